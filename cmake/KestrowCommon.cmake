@@ -1,0 +1,22 @@
+# One interface target carries the project's strictness and options; every
+# target of ours links it, so the rules live in one place.
+add_library(kestrow_options INTERFACE)
+target_compile_features(kestrow_options INTERFACE cxx_std_20)
+target_compile_options(kestrow_options INTERFACE -Wall -Wextra)
+target_compile_definitions(kestrow_options INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CONTEXTLESS_CONNECT
+    KESTROW_VERSION="${PROJECT_VERSION}")
+
+if(KESTROW_SANITIZE)
+    target_compile_options(kestrow_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(kestrow_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Each layer's sources are the .cpp files of its folder; a new concept is a
+# new file pair and needs no edit here.
+function(kestrow_layer_sources out_var)
+    file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    set(${out_var} ${_srcs} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,47 @@
+// content/page_info.h — the framed page-information block put at the top of
+// each stored page's body: who saved it and when, its address, title, size
+// and last-modified date.
+//
+// The block sits between two fixed comment markers; saving a page again
+// first removes an earlier block, so blocks never stack. A page without a
+// "<body ...>" tag gets no block.
+//
+//   std::string page = "<html><BODY bgcolor=white>Hi</BODY></html>";
+//   AddPageInfoBlock(page, "http://host/a.htm", "A", "Kestrow 7.0.0.1",
+//                    "https://kestrow.org/", "", "12 KB");
+//   // page now holds the block right after "<BODY bgcolor=white>"
+#pragma once
+
+#include "content/date_time.h"
+
+#include <string>
+#include <string_view>
+
+namespace ks {
+
+// "\r\n\r\n\r\n<!--Kestrow Page Info-->\r\n"
+extern const std::string_view kPageInfoOpenMarker;
+// "<!--/Kestrow Page Info-->\r\n\r\n"
+extern const std::string_view kPageInfoCloseMarker;
+
+// Removes the block from the first opening marker to the end of the first
+// closing marker; nothing changes unless both are present.
+void RemovePageInfoBlock(std::string& text);
+
+// Removes an earlier block, then inserts a new one right after the ">" of the
+// first "<body" (any letter case). The address and title come from the web
+// and are escaped for HTML where they are written; the time of insertion is
+// written in the short "mm/dd/yy hh:mm:ss" form.
+void AddPageInfoBlock(std::string& text, std::string_view pageAddress, std::string_view title,
+    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified,
+    std::string_view size);
+// The same with the moment of insertion given (for reproducible output).
+void AddPageInfoBlockAt(std::string& text, std::string_view pageAddress, std::string_view title,
+    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified,
+    std::string_view size, TDateTime insertedAt);
+
+// The short date and time form the block and the schedule texts use:
+// "mm/dd/yy hh:mm:ss".
+std::string ShortDateTimeText(TDateTime when);
+
+} // namespace ks
