@@ -1,37 +1,77 @@
-// cli/main.cpp — entry point of kestrow-cli, the headless front end.
+// cli/main.cpp — entry point of kestrow-cli, the headless front end: the
+// command line is read, the application context and the link parser's rules
+// are loaded as the desktop program loads them, and the command runs.
+#include "cli/cli_commands.h"
+#include "cli/cli_options.h"
+#include "cli/interrupt.h"
+#include "content/link_parser.h"
+#include "engine/app_context.h"
 #include "engine/version.h"
+#include "platform/app_folders.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-void PrintUsage(FILE* out)
+using namespace ks::cli;
+
+int RunCommand(const TCliOptions& options)
 {
-    std::fprintf(out,
-        "Usage: kestrow-cli COMMAND [OPTIONS]\n"
-        "\n"
-        "Kestrow %s, the headless offline browser: copies websites to the local disk.\n"
-        "\n"
-        "Commands:\n"
-        "  --help       show this help\n"
-        "  --version    show the program's version\n",
-        ks::ProductVersion().c_str());
+    switch (options.command) {
+    case TCommand::Mirror: return MirrorCommand(options);
+    case TCommand::Run: return RunProjectCommand(options);
+    case TCommand::List: return ListCommand(options);
+    case TCommand::Status: return StatusCommand(options);
+    case TCommand::Schedule: return ScheduleCommand(options);
+    case TCommand::None: break;
+    }
+    return kExitUsage;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        PrintUsage(stdout);
-        return argc < 2 ? 2 : 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const TParsedCommandLine parsed = ParseCommandLine(args);
+    const TCliOptions& options = parsed.options;
+    if (!parsed.error.empty())
+        return UsageError(parsed.error, options.command);
+    if (options.version) {
         std::printf("%s\n", ks::NameAndVersion().c_str());
-        return 0;
+        return kExitDone;
     }
-    std::fprintf(stderr, "kestrow-cli: unknown command \"%s\" (try --help)\n", argv[1]);
-    return 2;
+    if (options.help || options.command == TCommand::None) {
+        std::fputs(UsageText(options.command).c_str(), options.help ? stdout : stderr);
+        return options.help ? kExitDone : kExitUsage;
+    }
+
+    QCoreApplication application(argc, argv);
+    InstallInterruptHandlers();
+    std::unique_ptr<ks::TKSApp> app;
+    try {
+        app = std::make_unique<ks::TKSApp>();
+    } catch (const ks::TMissingFileTypesError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kestrow-cli: %s\n", e.what());
+        return kExitFailure;
+    }
+    const ks::TParserRulesLoad rules = ks::LoadParserRules(ks::DataFolder() + "parser.ini", ks::SupportAddress());
+    if (!rules) {
+        std::fprintf(stderr, "%s\n", rules.Message.c_str());
+        return kExitFailure;
+    }
+    try {
+        return RunCommand(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kestrow-cli: %s\n", e.what());
+        return kExitFailure;
+    }
 }

@@ -38,8 +38,10 @@ int WeekdayIndex(TDateTime when);
 
 // "mm/dd/yyyy hh:mm:ss", the form of dates in the stored files.
 std::string FormatFileDate(TDateTime when);
-// Reads that form (also without the time, and with one-digit fields);
-// nothing when the text is not a date.
+// Reads that form, also without the seconds or the whole time, with one-digit
+// fields, with a two-digit year (taken within fifty years of today), and a
+// time alone ("01:30:00", a duration: day 0). Nothing when the text is not a
+// valid date, such as "02/30/2023" or "13/01/2023".
 std::optional<TDateTime> ParseFileDate(std::string_view text);
 
 } // namespace ks

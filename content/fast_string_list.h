@@ -30,20 +30,22 @@ public:
     TDuplicates Duplicates() const { return m_duplicates; }
     void SetDuplicates(TDuplicates duplicates) { m_duplicates = duplicates; }
 
-    int Count() const { return static_cast<int>(m_items.size()); }
-    const std::string& operator[](int index) const { return m_items[static_cast<std::size_t>(index)].text; }
+    int Count() const { return m_count; }
+    const std::string& operator[](int index) const { return At(index).text; }
     const std::string& Strings(int index) const { return (*this)[index]; }
+    // Not allowed on a sorted list (std::logic_error), as the order would break.
     void SetString(int index, std::string text);
-    Object Objects(int index) const { return m_items[static_cast<std::size_t>(index)].object; }
-    void SetObject(int index, Object object) { m_items[static_cast<std::size_t>(index)].object = object; }
+    Object Objects(int index) const { return At(index).object; }
+    void SetObject(int index, Object object) { At(index).object = object; }
 
     // Sorted: inserted at its place (a duplicate is ignored, accepted or
     // throws std::invalid_argument per the policy); unsorted: appended.
     // Returns the index of the entry, or -1 when an ignored duplicate.
     int Add(std::string text, Object object = 0);
+    // Not allowed on a sorted list (std::logic_error).
     void Insert(int index, std::string text, Object object = 0);
     void Delete(int index);
-    void Clear() { m_items.clear(); }
+    void Clear();
 
     // Binary search, letters folded. Hit: true and the first equal entry
     // (unless duplicates are accepted); miss: false and the insert position.
@@ -61,9 +63,24 @@ private:
         std::string text;
         Object object = 0;
     };
-    std::vector<Item> m_items;
+    // The entries live in blocks of a few hundred, so that adding to a sorted
+    // list of a hundred thousand addresses moves a block, not the whole list.
+    // m_blockStart[b] is the list index of the first entry of block b.
+    std::vector<std::vector<Item>> m_blocks;
+    std::vector<int> m_blockStart;
+    int m_count = 0;
     bool m_sorted = false;
     TDuplicates m_duplicates = TDuplicates::Ignore;
+
+    struct Place {
+        std::size_t block;
+        std::size_t offset;
+    };
+    Place Locate(int index) const;
+    const Item& At(int index) const;
+    Item& At(int index);
+    void InsertItem(int index, Item item);
+    void Rebuild(std::vector<Item> items);
 };
 
 } // namespace ks

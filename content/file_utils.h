@@ -22,12 +22,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Lines joined, each followed by CR LF (LF, CR LF or CR ends accepted).
+// Lines joined, each followed by CR LF (LF, CR LF or CR ends accepted), so a
+// final CR LF is always there: "a\nb" reads "a\r\nb\r\n". Every other byte,
+// NUL included, is kept.
 std::string LoadTextFile(const std::string& path);
 // Exactly these bytes; creates the file's folder when missing.
 void SaveTextFile(const std::string& path, std::string_view text);
-// Writes to a temporary file beside path and renames it into place, so a
-// crash leaves the old file or the new one, never half of one.
+// Writes to a temporary file beside path, flushes it to disk and renames it
+// into place, so a crash leaves the old file or the new one, never half of
+// one. A file that existed keeps its permissions; creates the folder.
 void SaveTextFileAtomic(const std::string& path, std::string_view text);
 // Creates the file and its folders when missing.
 void AppendTextFile(const std::string& path, std::string_view text);
@@ -41,6 +44,7 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 // Creates the folder and its parents; false on failure.
 bool ForceFolders(const std::string& path);
+// True when a file was there and is now deleted (folders are left alone).
 bool DeleteFileIfExists(const std::string& path);
 
 // Folder part with trailing "/", or empty.
@@ -54,9 +58,15 @@ std::string IncludeTrailingSlash(std::string_view path);
 std::string ExcludeTrailingSlash(std::string_view path);
 std::string FileNameNoExt(std::string_view path);
 
+// path when nothing of that name exists, else the first free of
+// "name(0).ext", "name(1).ext", ... (a file or a folder takes a name).
 std::string UniqueFileName(const std::string& path);
+// path when free; a last segment ending in "(n)" is cut there and counting
+// starts at n, else at 0: for "site(3)" the tries are site, site(3), site(4) ...
+// and for "site" they are site, site(0), site(1) ...
 std::string UniqueFolderName(const std::string& path);
 
+// Size in bytes, 0 when not found; capped at the largest 32-bit count.
 std::int32_t FileSizeOf(const std::string& path);
 std::int64_t FileSize64(const std::string& path);
 TDateTime FileDateOf(const std::string& path);
@@ -65,8 +75,17 @@ std::string FileSizeText(const std::string& path);
 
 // Wildcard match without regard to letter case: "*" any run, "?" one character.
 bool MatchesMask(std::string_view text, std::string_view mask);
+// Full paths ("/" separators) of the files below folder whose full path
+// matches pattern ("*.htm" matches every page). With recurse every subfolder
+// is searched, depth first; without, only the entries whose names match the
+// pattern are looked at, and those that are folders are searched the same
+// way. Names beginning with "." are skipped; linked folders are not entered.
+// Each folder's entries come in name order, letters folded.
+//   FilesMatching("/site", "*.htm", true) == {"/site/a.htm", "/site/sub/b.htm"}
 std::vector<std::string> FilesMatching(const std::string& folder, std::string_view pattern, bool recurse);
+// Names (not paths) of the files of one folder matching mask, in name order.
 std::vector<std::string> FolderFiles(const std::string& folder, std::string_view mask);
+// Names of the subfolders of a folder, in name order.
 std::vector<std::string> SubFolders(const std::string& folder);
 
 } // namespace ks

@@ -5,11 +5,16 @@
 // Rules the stored files rely on:
 //  - section and key names compare without regard to ASCII letter case;
 //    the first matching section and the first matching key win;
+//  - an entry is "name=value"; spaces and control characters around the name
+//    and the value are dropped when read; a line starting with ";" is a
+//    comment; "[name]" (up to the first "]") starts a section;
 //  - one outer pair of double quotes around a value is removed when read;
 //  - writing a key replaces its value in place and keeps every other line
 //    (comments, order, unknown keys) as it was; a new key goes to the end of
 //    its section, a new section to the end of the file;
-//  - lines end in CR LF when written; LF, CR LF and CR are accepted.
+//  - lines end in CR LF when written; LF, CR LF and CR are accepted; a line
+//    break inside a written name or value becomes a space, so a value can
+//    never add lines (keys, sections) of its own.
 //
 //   TProfileFile ini("/p/site.kprj");
 //   ini.WriteString("Project", "Name", "Site");
@@ -40,7 +45,8 @@ public:
 
     // Typed values: integers and booleans ("1"/"0"; "true"/"false" read too)
     // as decimal texts, floats with "." as the decimal point, dates in the
-    // "mm/dd/yyyy hh:mm:ss" form. A missing or unreadable value gives fallback.
+    // "mm/dd/yyyy hh:mm:ss" form (a zero date is written as an empty text).
+    // A missing, empty or unreadable value gives fallback.
     std::int64_t ReadInteger(std::string_view section, std::string_view name, std::int64_t fallback) const;
     void WriteInteger(std::string_view section, std::string_view name, std::int64_t value);
     bool ReadBool(std::string_view section, std::string_view name, bool fallback) const;
@@ -52,13 +58,17 @@ public:
 
     bool SectionExists(std::string_view section) const;
     bool KeyExists(std::string_view section, std::string_view name) const;
+    // Removes the first matching key of the first matching section.
     void DeleteKey(std::string_view section, std::string_view name);
+    // Removes the section, and any later section of the same name, with all their lines.
     void EraseSection(std::string_view section);
     // Section names in file order.
     std::vector<std::string> Sections() const;
     // Key names of a section in file order (nothing if the section is missing).
     std::vector<std::string> SectionNames(std::string_view section) const;
-    // Values of a section's entries in file order, values only.
+    // Values of a section's entries in file order, values only, as they stand
+    // (outer quotes kept, as the platform's section read gives them); lines
+    // without "=" give an empty value, so both lists run in parallel.
     std::vector<std::string> SectionValues(std::string_view section) const;
     // The section's lines as they stand in the file (not parsed as keys),
     // without empty lines: for sections that hold plain lists.
@@ -73,16 +83,43 @@ public:
     void SaveAs(const std::string& path);
 
 private:
+    // One line of the file, kept as written, with where its parts lie.
+    struct Line {
+        enum class Kind : std::uint8_t { Blank, Comment, Section, Entry };
+        std::string text;
+        Kind kind = Kind::Blank;
+        // Section: the name inside the brackets. Entry: the name before "="
+        // (the whole line when there is none), trimmed.
+        std::uint32_t nameBegin = 0, nameEnd = 0;
+        // Entry: the value after "=", trimmed, quotes kept. An entry line
+        // without "=" has a name and no value: it reads as missing.
+        std::uint32_t valueBegin = 0, valueEnd = 0;
+        bool hasValue = false;
+
+        std::string_view Name() const { return std::string_view(text).substr(nameBegin, nameEnd - nameBegin); }
+        std::string_view Value() const { return std::string_view(text).substr(valueBegin, valueEnd - valueBegin); }
+    };
+    static Line ParseLine(std::string text);
+    void ParseText(std::string_view text);
+    // Index of the first section header of that name, or npos.
+    std::size_t FindSection(std::string_view section) const;
+    // Index of the next section header after header, or the line count.
+    std::size_t SectionEnd(std::size_t header) const;
+    std::size_t FindEntry(std::string_view section, std::string_view name) const;
+    // Where a new line of the section goes: after its last non-blank line.
+    std::size_t AppendPoint(std::size_t header) const;
+    std::size_t AddSection(std::string_view section);
+
     std::string m_path;
-    std::vector<std::string> m_lines;
+    std::vector<Line> m_lines;
+    bool m_hasBom = false;
 };
 
 // One-shot forms that read the file, and for writes change and save it at
 // once, as the platform's profile functions do.
-std::string IniReadString(const std::string& file, std::string_view section, std::string_view name,
-    std::string_view fallback);
-void IniWriteString(const std::string& file, std::string_view section, std::string_view name,
-    std::string_view value);
+std::string IniReadString(
+    const std::string& file, std::string_view section, std::string_view name, std::string_view fallback);
+void IniWriteString(const std::string& file, std::string_view section, std::string_view name, std::string_view value);
 void IniDeleteKey(const std::string& file, std::string_view section, std::string_view name);
 std::vector<std::string> IniSectionNames(const std::string& file, std::string_view section);
 std::vector<std::string> IniSectionValues(const std::string& file, std::string_view section);

@@ -23,7 +23,8 @@ char AsciiLower(char c);
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
-// <0, 0, >0 like strcmp, ASCII letters folded.
+// <0, 0, >0 like strcmp, ASCII letters folded to upper case (so "_" sorts
+// after the letters); other bytes compare as unsigned codes.
 int CompareText(std::string_view a, std::string_view b);
 bool StartsText(std::string_view text, std::string_view prefix);
 bool EndsText(std::string_view text, std::string_view suffix);
@@ -54,6 +55,14 @@ std::string TextBetweenUpper(std::string_view text, std::string_view open, std::
 std::string CleanText(std::string_view text);
 // Splits at every sep; an empty text gives one empty field.
 std::vector<std::string> SplitText(std::string_view text, char sep);
+
+// Cleans a typed file/project name (isName) or folder path: two backslashes
+// in a row become one, "//" becomes "/" and "::" becomes ":" (each occurrence,
+// not rescanned); then the characters a name may not hold are deleted:
+// backslash / : * ? " < > | for a name; * ? " < > | for a folder, which keeps
+// its separators ("/" here, the backslash by habit) and a drive colon.
+//   FilterNameText("a:b*c", true) == "abc";  FilterNameText("/x//y?", false) == "/x/y"
+std::string FilterNameText(std::string_view text, bool isName);
 
 // "1,234" style: decimal digits with "," between groups of three.
 std::string ThousandsText(std::int64_t value);

@@ -77,7 +77,8 @@ std::string AbsoluteUrl(std::string_view link, std::string_view base);
 
 std::string ToBackslashes(std::string_view text);
 std::string ToSlashes(std::string_view text);
-// "%41" and "+" decoded; a "%" without two following characters is copied.
+// "%41" and "+" decoded; a "%" not followed by two hexadecimal digits, and
+// "%00", are copied as written.
 std::string UrlDecode(std::string_view text);
 // Hexadecimal numeral, optional trailing "H"; any other character gives 0.
 std::int64_t HexToInt(std::string_view text);

@@ -1,0 +1,439 @@
+#include "cli/cli_commands.h"
+
+#include "cli/interrupt.h"
+#include "cli/progress_reporter.h"
+#include "content/file_utils.h"
+#include "content/template_scan.h"
+#include "content/text_utils.h"
+#include "engine/app_context.h"
+#include "engine/kestrow_engine.h"
+#include "engine/main_thread.h"
+#include "engine/project.h"
+#include "engine/project_names.h"
+#include "engine/start_page.h"
+
+#include <QCoreApplication>
+#include <QLockFile>
+#include <QString>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <unistd.h>
+
+namespace ks::cli {
+
+namespace {
+
+constexpr int kPollMs = 50;
+
+void PrintError(const std::string& message) { std::fprintf(stderr, "kestrow-cli: %s\n", message.c_str()); }
+
+// The engine settings a command line may change for one run. The settings
+// are the desktop program's, so the previous values are put back afterwards.
+class TSettingsOverride {
+public:
+    explicit TSettingsOverride(const TCliOptions& options)
+    {
+        if (options.connections) {
+            m_connections = App().Connections();
+            App().SetConnections(*options.connections);
+        }
+        if (options.delayMs) {
+            m_delayMs = App().DownloadDelayMS();
+            App().SetDownloadDelayMS(*options.delayMs);
+        }
+        if (options.parseBatch) {
+            m_parseBatch = App().ParseBatch();
+            App().SetParseBatch(*options.parseBatch);
+        }
+    }
+    ~TSettingsOverride()
+    {
+        if (m_connections)
+            App().SetConnections(*m_connections);
+        if (m_delayMs)
+            App().SetDownloadDelayMS(*m_delayMs);
+        if (m_parseBatch)
+            App().SetParseBatch(*m_parseBatch);
+    }
+    TSettingsOverride(const TSettingsOverride&) = delete;
+    TSettingsOverride& operator=(const TSettingsOverride&) = delete;
+
+private:
+    std::optional<int> m_connections;
+    std::optional<int> m_delayMs;
+    std::optional<int> m_parseBatch;
+};
+
+// Installs the reporter as the engine's observer while it lives.
+class TObserverScope {
+public:
+    explicit TObserverScope(TEngineObserver& observer) { SetEngineObserver(&observer); }
+    ~TObserverScope() { SetEngineObserver(nullptr); }
+    TObserverScope(const TObserverScope&) = delete;
+    TObserverScope& operator=(const TObserverScope&) = delete;
+};
+
+std::string AbsoluteFolder(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(folder, error).lexically_normal();
+    return IncludeTrailingSlash(path.generic_string());
+}
+
+std::string ElapsedText(TDateTime elapsed)
+{
+    const auto seconds = static_cast<long long>(elapsed.days * kSecondsPerDay + 0.5);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return buffer;
+}
+
+std::string RelativeToProjects(const std::string& path)
+{
+    std::string shown = path;
+    if (StartsText(shown, App().ProjectsFolder()))
+        shown.erase(0, App().ProjectsFolder().size());
+    if (EndsText(shown, kProjectFileExt))
+        shown.resize(shown.size() - kProjectFileExt.size());
+    return shown;
+}
+
+std::vector<std::string> AllProjectFiles()
+{
+    return FilesMatching(App().ProjectsFolder(), "*.kprj", true);
+}
+
+// A project named on the command line: a ".kprj" file, or a name (with or
+// without its category folder) in the projects folder.
+std::optional<std::string> FindProject(const std::string& argument, std::string& error)
+{
+    if (EndsText(argument, kProjectFileExt) && FileExists(argument)) {
+        std::error_code failure;
+        return std::filesystem::absolute(argument, failure).lexically_normal().generic_string();
+    }
+    std::vector<std::string> matches;
+    for (const std::string& file : AllProjectFiles()) {
+        const std::string shown = RelativeToProjects(file);
+        if (shown == argument || FileNameNoExt(ExtractFileName(file)) == argument)
+            matches.push_back(file);
+    }
+    if (matches.size() == 1)
+        return matches.front();
+    if (matches.empty()) {
+        error = "no project \"" + argument + "\" (see 'kestrow-cli list')";
+    } else {
+        error = "\"" + argument + "\" names several projects:";
+        for (const std::string& file : matches)
+            error += "\n  " + RelativeToProjects(file);
+    }
+    return std::nullopt;
+}
+
+// The template file of --template: a file, a listed template's name (in
+// full or its last part), or a name below the templates folder. Empty with
+// no error: no template at all (the rules' defaults).
+std::optional<std::string> FindTemplate(const std::string& wanted, std::string& error)
+{
+    const std::vector<std::string> listed = App().Templates();
+    const auto pathOf = [](const std::string& entry) { return entry.substr(entry.find('=') + 1); };
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    if (wanted.empty())
+        return listed.empty() ? std::string() : pathOf(listed.front());
+    if (FileExists(wanted))
+        return std::filesystem::absolute(wanted).generic_string();
+    std::vector<std::string> matches;
+    for (const std::string& entry : listed)
+        if (SameText(nameOf(entry), wanted))
+            return pathOf(entry);
+    for (const std::string& entry : listed) {
+        const std::string name = nameOf(entry);
+        const std::size_t last = name.rfind("  - ");
+        if (SameText(last == std::string::npos ? name : name.substr(last + 4), wanted))
+            matches.push_back(pathOf(entry));
+    }
+    if (matches.size() == 1)
+        return matches.front();
+    const std::string inFolder = App().TemplatesFolder() + wanted + std::string(kTemplateFileExt);
+    if (matches.empty() && FileExists(inFolder))
+        return inFolder;
+    error = matches.empty() ? "no template \"" + wanted + "\" (see 'kestrow-cli list --templates')"
+                            : "\"" + wanted + "\" names several templates (see 'kestrow-cli list --templates')";
+    return std::nullopt;
+}
+
+int RunMethodOf(TRunMethodChoice choice, const TKSTask& task)
+{
+    switch (choice) {
+    case TRunMethodChoice::New: return kRunNew;
+    case TRunMethodChoice::Resume: return kRunResume;
+    case TRunMethodChoice::Update: return kRunUpdate;
+    case TRunMethodChoice::Recover: return kRunRecoverErrors;
+    case TRunMethodChoice::Default: break;
+    }
+    // As the Run command chooses.
+    return task.TotalBytes > 0 ? kRunResume : kRunNew;
+}
+
+std::string StartPageOf(TKSTask& task)
+{
+    if (task.StartPageType == kStartPageSimpleContents && FileExists(task.Destination + kContentsPageName))
+        return task.Destination + kContentsPageName;
+    if (task.StartPageType == kStartPageSelected && !task.SelectedStartPage.empty())
+        return task.Destination + task.SelectedStartPage;
+    return task.LocalStartPage();
+}
+
+// What a finished run prints; its exit status.
+int ReportRunEnd(TKSTask& task, TProgressReporter& reporter, bool interrupted, int interruptStatus)
+{
+    reporter.FinishLine();
+    const int failed = task.PageErrors + task.ResourceErrors;
+    reporter.Note(std::string(interrupted ? "Stopped: " : "Done: ") + IntToStr(task.PagesSaved) + " pages, "
+        + IntToStr(task.ResourcesSaved) + " media, " + SizeText64(task.TotalBytes) + " in "
+        + ElapsedText(task.ElapsedTime) + " -> " + task.Destination);
+    if (interrupted) {
+        reporter.Note("The project is saved; continue with: kestrow-cli run \"" + task.FileName + "\" --method resume");
+        return interruptStatus;
+    }
+    const std::string startPage = StartPageOf(task);
+    if (task.PagesSaved > 0 && FileExists(startPage))
+        reporter.Note("Browse offline: " + startPage);
+    if (failed > 0) {
+        // Said even with --quiet: it is the outcome, not progress.
+        std::fprintf(stderr, "kestrow-cli: %d item%s failed (retry them with: kestrow-cli run \"%s\" --method recover)\n",
+            failed, failed == 1 ? "" : "s", task.FileName.c_str());
+        return kExitItemsFailed;
+    }
+    return kExitDone;
+}
+
+// Runs the project of path by runMethod until it ends, is stopped by a
+// signal, or fails to start.
+int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions& options)
+{
+    QLockFile lock(QString::fromStdString(path + ".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        PrintError("the project is being run by another kestrow-cli: " + path);
+        return kExitFailure;
+    }
+    TSettingsOverride settings(options);
+    TProgressReporter reporter(options.quiet, ::isatty(STDERR_FILENO) == 1);
+    TObserverScope observer(reporter);
+    TKSEngine engine(TKSEngine::TOptions {.scheduleStartDelayMs = 0, .startDueProjects = false});
+    engine.Hooks().passProgress = &reporter;
+    engine.Start();
+
+    App().LoadActiveTask(path);
+    const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    if (!task || task->FileName != path) {
+        PrintError("cannot load the project " + path);
+        return kExitFailure;
+    }
+    if (task->IsPageSaverProject) {
+        PrintError("a page-saver project has nothing to download: " + path);
+        return kExitFailure;
+    }
+    task->RunMethod = RunMethodOf(method, *task);
+    reporter.Note("Downloading " + task->ProjectName() + " (" + task->URL + ") into " + task->Destination);
+    reporter.BeginRun(*task);
+    try {
+        engine.StartActiveProject();
+    } catch (const std::exception& e) {
+        PrintError(e.what());
+        return kExitFailure;
+    }
+
+    bool interrupted = false;
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (engine.Stopping())
+            return; // the stop lets events run; its end is seen afterwards
+        if (InterruptRequested() && !interrupted) {
+            interrupted = true;
+            if (task->IsRunning())
+                engine.Pause();
+        }
+        if (!task->IsRunning())
+            QCoreApplication::exit();
+    });
+    poll.start();
+    QCoreApplication::exec();
+    poll.stop();
+    return ReportRunEnd(*task, reporter, interrupted, InterruptExitStatus());
+}
+
+} // namespace
+
+int UsageError(const std::string& message, TCommand command)
+{
+    PrintError(message);
+    const char* name = CommandName(command);
+    std::fprintf(stderr, "Try 'kestrow-cli %s%s--help'.\n", name, *name ? " " : "");
+    return kExitUsage;
+}
+
+int MirrorCommand(const TCliOptions& options)
+{
+    std::string url = options.positional.front();
+    std::string error;
+    if (!ValidateProjectUrl(url, error))
+        return UsageError(error, TCommand::Mirror);
+    const std::optional<std::string> templateFile = FindTemplate(options.templateName, error);
+    if (!templateFile)
+        return UsageError(error, TCommand::Mirror);
+
+    std::string name;
+    if (options.name.empty()) {
+        name = SuggestProjectNameFromUrl(url, App().MyWebsitesFolder());
+    } else {
+        name = FilterNameText(options.name, true);
+        if (name.empty())
+            return UsageError("--name \"" + options.name + "\" leaves no usable name", TCommand::Mirror);
+    }
+    if (name.empty())
+        return UsageError("no project name can be made from " + url + " (give --name)", TCommand::Mirror);
+
+    TKSTask task;
+    task.URL = url;
+    if (templateFile->empty()) {
+        task.Template.PageLocation = kLocationCurrentSite;
+        task.Template.ResourceLocation = kLocationAnywhere;
+        task.Template.Depth = kDepthAllLevels;
+    } else {
+        task.Template.TemplateFile = *templateFile;
+        task.Template.LoadTemplate();
+    }
+    if (options.depth)
+        task.Template.Depth = *options.depth;
+    task.Destination = options.dest.empty() ? App().MyWebsitesFolder() + name + "/" : AbsoluteFolder(options.dest);
+    const std::string category = App().LastCategory();
+    task.FileName = App().ProjectsFolder() + (category.empty() ? std::string() : IncludeTrailingSlash(category)) + name
+        + std::string(kProjectFileExt);
+    if (FileExists(task.FileName)) {
+        PrintError("a project named \"" + name + "\" exists already; run it with: kestrow-cli run \"" + task.FileName + "\"");
+        return kExitFailure;
+    }
+    // Saved as the desktop program saves a new project that is to run now,
+    // so that it is not lost should this process end before it starts.
+    task.Schedule = std::string(kScheduleNow);
+    task.Status = kStatusScheduled;
+    task.RunMethod = kRunNew;
+    try {
+        task.SaveProject();
+    } catch (const std::exception& e) {
+        PrintError(e.what());
+        return kExitFailure;
+    }
+    return RunToEnd(task.FileName, TRunMethodChoice::New, options);
+}
+
+int RunProjectCommand(const TCliOptions& options)
+{
+    std::string error;
+    const std::optional<std::string> path = FindProject(options.positional.front(), error);
+    if (!path)
+        return UsageError(error, TCommand::Run);
+    return RunToEnd(*path, options.method, options);
+}
+
+int ListCommand(const TCliOptions& options)
+{
+    if (options.templates) {
+        for (const std::string& entry : App().Templates())
+            std::printf("%s\n", entry.substr(0, entry.find('=')).c_str());
+        return kExitDone;
+    }
+    for (const std::string& file : AllProjectFiles()) {
+        const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(file);
+        if (!task)
+            continue;
+        std::printf("%s\t%s\t%s\n", RelativeToProjects(file).c_str(), task->StatusText().c_str(), task->URL.c_str());
+    }
+    return kExitDone;
+}
+
+int StatusCommand(const TCliOptions& options)
+{
+    std::string error;
+    const std::optional<std::string> path = FindProject(options.positional.front(), error);
+    if (!path)
+        return UsageError(error, TCommand::Status);
+    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(*path);
+    if (!task) {
+        PrintError("cannot load the project " + *path);
+        return kExitFailure;
+    }
+    const auto line = [](const char* label, const std::string& value) { std::printf("%-13s%s\n", label, value.c_str()); };
+    const auto date = [](TDateTime when) { return when.IsZero() ? std::string("-") : FormatFileDate(when); };
+    line("Project:", RelativeToProjects(*path));
+    line("File:", *path);
+    line("Address:", task->URL);
+    for (const std::string& address : task->URLs)
+        if (address != task->URL)
+            line("", address);
+    line("Destination:", task->Destination);
+    line("Status:", task->StatusText() + " (" + IntToStr(task->Status) + ")");
+    line("Schedule:", task->Schedule.empty() ? std::string("-") : task->Schedule);
+    line("Next run:", date(task->NextRun));
+    line("Last run:", date(task->LastRun));
+    line("Pages:", IntToStr(task->PagesSaved) + " saved, " + IntToStr(task->PageErrors) + " failed, "
+        + IntToStr(task->TotalPages) + " queued");
+    line("Media:", IntToStr(task->ResourcesSaved) + " saved, " + IntToStr(task->ResourceErrors) + " failed, "
+        + IntToStr(task->TotalResources) + " queued");
+    line("Received:", SizeText64(task->TotalBytes));
+    line("Elapsed:", ElapsedText(task->ElapsedTime));
+    if (task->PagesSaved > 0)
+        line("Start page:", StartPageOf(*task));
+    return kExitDone;
+}
+
+int ScheduleCommand(const TCliOptions& options)
+{
+    TSettingsOverride settings(options);
+    TProgressReporter reporter(options.quiet, ::isatty(STDERR_FILENO) == 1);
+    TObserverScope observer(reporter);
+    TKSEngine engine(TKSEngine::TOptions {.scheduleStartDelayMs = 0});
+    engine.Hooks().passProgress = &reporter;
+    reporter.Note("Waiting for due projects (Ctrl+C ends).");
+    engine.Start();
+
+    std::shared_ptr<TKSTask> running; // the project whose run was announced
+    int failures = 0;
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (engine.Stopping())
+            return;
+        const std::shared_ptr<TKSTask> active = App().ActiveTask();
+        if (InterruptRequested()) {
+            if (active && active->IsRunning())
+                engine.Pause();
+            QCoreApplication::exit();
+            return;
+        }
+        if (active && active->IsRunning() && active != running) {
+            running = active;
+            reporter.Note("Starting " + RelativeToProjects(active->FileName) + " (" + active->URL + ")");
+            reporter.BeginRun(*active);
+        } else if (running && !running->IsRunning()) {
+            const int status = ReportRunEnd(*running, reporter, false, 0);
+            failures += status == kExitItemsFailed ? 1 : 0;
+            running.reset();
+        }
+    });
+    poll.start();
+    QCoreApplication::exec();
+    poll.stop();
+    reporter.FinishLine();
+    if (running)
+        ReportRunEnd(*running, reporter, true, 0);
+    return InterruptExitStatus();
+}
+
+} // namespace ks::cli

@@ -1,0 +1,34 @@
+// cli/cli_commands.h — the commands of kestrow-cli, each given the parsed
+// options and returning the process's exit status.
+//
+//   mirror URL     a project for URL from a template (as a new project from
+//                  an address is made in the desktop program), run at once
+//   run PROJECT    one project run to its end by the chosen run method
+//   list           the projects of the projects folder (or the templates)
+//   status PROJECT a project's state and counters
+//   schedule       the scheduler: due projects started one after another
+//
+// The application context (TKSApp) and the event loop exist before a
+// command runs; the commands that download make their own engine.
+#pragma once
+
+#include "cli/cli_options.h"
+
+namespace ks::cli {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitItemsFailed = 3;
+inline constexpr int kExitInterrupted = 130;
+
+int MirrorCommand(const TCliOptions& options);
+int RunProjectCommand(const TCliOptions& options);
+int ListCommand(const TCliOptions& options);
+int StatusCommand(const TCliOptions& options);
+int ScheduleCommand(const TCliOptions& options);
+
+// Prints "kestrow-cli: message" and the hint to --help; returns kExitUsage.
+int UsageError(const std::string& message, TCommand command);
+
+} // namespace ks::cli

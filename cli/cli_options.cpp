@@ -1,0 +1,289 @@
+#include "cli/cli_options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace ks::cli {
+
+const std::vector<TOptionSpec> kOptionTable {
+    {"help", 'h', TArgument::None, kEvery, TOptionId::Help, nullptr, "show this help"},
+    {"dest", 'd', TArgument::Text, kMirror, TOptionId::Dest, "DIR",
+        "folder that receives the site (default: the sites folder + the project name)"},
+    {"template", 't', TArgument::Text, kMirror, TOptionId::Template, "NAME|FILE",
+        "template by name (see 'list --templates') or a .ktpl file (default: the first template)"},
+    {"name", 'n', TArgument::Text, kMirror, TOptionId::Name, "NAME", "project name (default: made from the address)"},
+    {"depth", 0, TArgument::Number, kMirror, TOptionId::Depth, "N", "link levels to follow (-1: every level)"},
+    {"connections", 'c', TArgument::Number, kRunning, TOptionId::Connections, "N",
+        "simultaneous connections, for this run only"},
+    {"delay", 0, TArgument::Number, kRunning, TOptionId::Delay, "MS",
+        "pause between dispatch cycles in milliseconds, for this run only"},
+    {"parse-batch", 0, TArgument::Number, kRunning, TOptionId::ParseBatch, "N",
+        "pages parsed per turn (0: every page waiting), for this run only"},
+    {"method", 'm', TArgument::Text, kRun, TOptionId::Method, "new|resume|update|recover",
+        "how the run starts (default: resume when bytes were received, else new)"},
+    {"quiet", 'q', TArgument::None, kRunning, TOptionId::Quiet, nullptr, "no progress output"},
+    {"templates", 0, TArgument::None, kList, TOptionId::Templates, nullptr, "list the templates instead of the projects"},
+};
+
+namespace {
+
+struct TCommandInfo {
+    TCommand command;
+    const char* name;
+    unsigned bit;
+    const char* synopsis;
+    const char* summary;
+};
+
+constexpr TCommandInfo kCommands[] = {
+    {TCommand::Mirror, "mirror", kMirror, "mirror URL [OPTIONS]",
+        "create a project for URL and copy the site now; Ctrl+C stops it resumably"},
+    {TCommand::Run, "run", kRun, "run PROJECT [OPTIONS]",
+        "run a project (a .kprj file, or a name in the projects folder) to completion"},
+    {TCommand::List, "list", kList, "list [--templates]", "list the projects (or the templates)"},
+    {TCommand::Status, "status", kStatus, "status PROJECT", "show a project's state and counters"},
+    {TCommand::Schedule, "schedule", kSchedule, "schedule [OPTIONS]",
+        "start due projects one after another until interrupted"},
+};
+
+const TCommandInfo* InfoOf(TCommand command)
+{
+    for (const TCommandInfo& info : kCommands)
+        if (info.command == command)
+            return &info;
+    return nullptr;
+}
+
+std::optional<int> WholeNumber(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<TRunMethodChoice> MethodOf(const std::string& text)
+{
+    if (text == "new")
+        return TRunMethodChoice::New;
+    if (text == "resume")
+        return TRunMethodChoice::Resume;
+    if (text == "update")
+        return TRunMethodChoice::Update;
+    if (text == "recover")
+        return TRunMethodChoice::Recover;
+    return std::nullopt;
+}
+
+const TOptionSpec* FindLong(const std::string& name)
+{
+    for (const TOptionSpec& spec : kOptionTable)
+        if (name == spec.longName)
+            return &spec;
+    return nullptr;
+}
+
+const TOptionSpec* FindShort(char name)
+{
+    for (const TOptionSpec& spec : kOptionTable)
+        if (spec.shortName != 0 && spec.shortName == name)
+            return &spec;
+    return nullptr;
+}
+
+// Stores one option's value; a message on a bad value.
+std::string Apply(const TOptionSpec& spec, const std::string& value, TCliOptions& options)
+{
+    std::optional<int> number;
+    if (spec.argument == TArgument::Number) {
+        number = WholeNumber(value);
+        if (!number)
+            return std::string("--") + spec.longName + " needs a whole number, not \"" + value + "\"";
+    }
+    switch (spec.id) {
+    case TOptionId::Help: options.help = true; break;
+    case TOptionId::Quiet: options.quiet = true; break;
+    case TOptionId::Templates: options.templates = true; break;
+    case TOptionId::Dest: options.dest = value; break;
+    case TOptionId::Template: options.templateName = value; break;
+    case TOptionId::Name: options.name = value; break;
+    case TOptionId::Depth:
+        if (*number < -1)
+            return "--depth must be -1 (every level) or more";
+        options.depth = number;
+        break;
+    case TOptionId::Connections:
+        if (*number < 1 || *number > 100)
+            return "--connections must be between 1 and 100";
+        options.connections = number;
+        break;
+    case TOptionId::Delay:
+        if (*number < 0)
+            return "--delay cannot be negative";
+        options.delayMs = number;
+        break;
+    case TOptionId::ParseBatch:
+        if (*number < 0)
+            return "--parse-batch cannot be negative";
+        options.parseBatch = number;
+        break;
+    case TOptionId::Method: {
+        const auto method = MethodOf(value);
+        if (!method)
+            return "--method must be new, resume, update or recover, not \"" + value + "\"";
+        options.method = *method;
+        break;
+    }
+    }
+    return {};
+}
+
+std::string CheckPositionals(const TCliOptions& options)
+{
+    const std::size_t count = options.positional.size();
+    switch (options.command) {
+    case TCommand::Mirror:
+        return count == 1 ? std::string() : "mirror needs exactly one address";
+    case TCommand::Run:
+    case TCommand::Status:
+        return count == 1 ? std::string() : std::string(CommandName(options.command)) + " needs exactly one project";
+    case TCommand::List:
+    case TCommand::Schedule:
+        return count == 0 ? std::string() : "unexpected argument \"" + options.positional.front() + "\"";
+    case TCommand::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+const char* CommandName(TCommand command)
+{
+    const TCommandInfo* info = InfoOf(command);
+    return info ? info->name : "";
+}
+
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    TParsedCommandLine parsed;
+    TCliOptions& options = parsed.options;
+    if (args.empty())
+        return parsed;
+    const std::string& first = args.front();
+    if (first == "--help" || first == "-h" || first == "help") {
+        options.help = true;
+        if (first == "help" && args.size() > 1)
+            for (const TCommandInfo& info : kCommands)
+                if (args[1] == info.name)
+                    options.command = info.command;
+        return parsed;
+    }
+    if (first == "--version") {
+        options.version = true;
+        return parsed;
+    }
+    for (const TCommandInfo& info : kCommands)
+        if (first == info.name)
+            options.command = info.command;
+    if (options.command == TCommand::None) {
+        parsed.error = "unknown command \"" + first + "\"";
+        return parsed;
+    }
+    const unsigned commandBit = InfoOf(options.command)->bit;
+
+    bool onlyPositionals = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyPositionals || arg.size() < 2 || arg[0] != '-') {
+            options.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyPositionals = true;
+            continue;
+        }
+        const TOptionSpec* spec = nullptr;
+        std::optional<std::string> inlineValue;
+        if (arg[1] == '-') {
+            const std::size_t equals = arg.find('=');
+            spec = FindLong(arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2));
+            if (equals != std::string::npos)
+                inlineValue = arg.substr(equals + 1);
+        } else if (arg.size() == 2) {
+            spec = FindShort(arg[1]);
+        } else if (arg[1] >= '0' && arg[1] <= '9') {
+            options.positional.push_back(arg); // a negative number where an argument goes
+            continue;
+        }
+        if (!spec || (spec->commands & commandBit) == 0) {
+            parsed.error = "unknown option \"" + arg + "\" for " + CommandName(options.command);
+            return parsed;
+        }
+        std::string value;
+        if (spec->argument == TArgument::None) {
+            if (inlineValue) {
+                parsed.error = std::string("--") + spec->longName + " takes no value";
+                return parsed;
+            }
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            parsed.error = std::string("--") + spec->longName + " needs a value";
+            return parsed;
+        }
+        parsed.error = Apply(*spec, value, options);
+        if (!parsed.error.empty())
+            return parsed;
+    }
+    if (!options.help)
+        parsed.error = CheckPositionals(options);
+    return parsed;
+}
+
+std::string UsageText(TCommand command)
+{
+    std::string text;
+    const TCommandInfo* info = InfoOf(command);
+    if (!info) {
+        text += "Usage: kestrow-cli COMMAND [OPTIONS]\n\n";
+        text += "Copies websites to the local disk, with the projects, settings and folders of the\n";
+        text += "Kestrow desktop program.\n\nCommands:\n";
+        for (const TCommandInfo& each : kCommands) {
+            std::string line = std::string("  ") + each.name;
+            line.resize(12, ' ');
+            text += line + each.summary + "\n";
+        }
+        text += "\n  --help      show this help ('kestrow-cli COMMAND --help' for a command)\n";
+        text += "  --version   show the program's version\n";
+        text += "\nExit status: 0 done, 1 failure, 2 usage error, 3 finished with failed items,\n";
+        text += "130 interrupted (the project is saved and can be resumed).\n";
+        return text;
+    }
+    text += std::string("Usage: kestrow-cli ") + info->synopsis + "\n\n";
+    text += std::string(info->summary) + ".\n\nOptions:\n";
+    for (const TOptionSpec& spec : kOptionTable) {
+        if ((spec.commands & info->bit) == 0)
+            continue;
+        std::string line = "  ";
+        line += spec.shortName != 0 ? std::string("-") + spec.shortName + ", " : std::string("    ");
+        line += std::string("--") + spec.longName;
+        if (spec.valueName)
+            line += std::string(" ") + spec.valueName;
+        if (line.size() < 36)
+            line.resize(36, ' ');
+        else
+            line += "\n" + std::string(36, ' ');
+        text += line + spec.help + "\n";
+    }
+    return text;
+}
+
+} // namespace ks::cli

@@ -1,0 +1,144 @@
+#include "cli/progress_reporter.h"
+
+#include "content/text_utils.h"
+#include "engine/app_context.h"
+#include "engine/main_thread.h"
+#include "engine/project.h"
+
+#include <cstdio>
+
+namespace ks::cli {
+
+namespace {
+
+// Plain output (a log file, a pipe) gets a line this often at most.
+constexpr std::chrono::seconds kPlainLineInterval {10};
+
+std::string ElapsedText(double seconds)
+{
+    const auto total = static_cast<long long>(seconds);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+    return buffer;
+}
+
+std::string RateText(double bytesPerSecond)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f KB/s", bytesPerSecond / 1024.0);
+    return buffer;
+}
+
+} // namespace
+
+TProgressReporter::TProgressReporter(bool quiet, bool terminal)
+    : m_quiet(quiet)
+    , m_terminal(terminal)
+    , m_runStart(std::chrono::steady_clock::now())
+{
+}
+
+std::string TProgressReporter::CountersLine(const TKSTask& task, double seconds, std::int64_t bytesThisRun)
+{
+    const int pagesDone = task.PagesSaved + task.PageErrors;
+    const int mediaDone = task.ResourcesSaved + task.ResourceErrors;
+    std::string line = "pages " + IntToStr(pagesDone) + "/" + IntToStr(task.TotalPages);
+    line += "  media " + IntToStr(mediaDone) + "/" + IntToStr(task.TotalResources);
+    line += "  errors " + IntToStr(task.PageErrors + task.ResourceErrors);
+    line += "  " + SizeText64(task.TotalBytes);
+    line += "  " + RateText(seconds > 0 ? static_cast<double>(bytesThisRun) / seconds : 0.0);
+    line += "  " + ElapsedText(seconds);
+    return line;
+}
+
+void TProgressReporter::BeginRun(const TKSTask& task)
+{
+    m_runStart = std::chrono::steady_clock::now();
+    m_lastPlainLine = m_runStart;
+    m_bytesAtStart = task.TotalBytes;
+}
+
+void TProgressReporter::Refresh()
+{
+    m_refreshQueued = false;
+    const std::shared_ptr<TKSTask> task = HasApp() ? App().ActiveTask() : nullptr;
+    if (!task)
+        return;
+    // The running time is kept by whoever shows the statistics, as the
+    // desktop program's statistics display keeps it.
+    if (task->IsRunning())
+        task->ElapsedTime = TDateTime {Now().days - task->RunStart.days};
+    if (m_quiet)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_terminal && now - m_lastPlainLine < kPlainLineInterval)
+        return;
+    m_lastPlainLine = now;
+    const double seconds = std::chrono::duration<double>(now - m_runStart).count();
+    Show(CountersLine(*task, seconds, task->TotalBytes - m_bytesAtStart));
+}
+
+void TProgressReporter::Show(const std::string& line)
+{
+    if (m_terminal) {
+        std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+        m_lineOpen = true;
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    std::fflush(stderr);
+}
+
+void TProgressReporter::FinishLine()
+{
+    if (m_lineOpen) {
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+        m_lineOpen = false;
+    }
+}
+
+void TProgressReporter::Note(const std::string& text)
+{
+    if (m_quiet)
+        return;
+    FinishLine();
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+void TProgressReporter::RefreshStats()
+{
+    // From the scheduler thread, about once a second: one refresh waiting
+    // on the main thread is enough.
+    if (m_refreshQueued.exchange(true))
+        return;
+    PostToMainThread([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.lock())
+            Refresh();
+    });
+}
+
+void TProgressReporter::Begin(const std::string& caption)
+{
+    m_passCaption = caption;
+    m_passMaximum = 0;
+}
+
+void TProgressReporter::SetMaximum(int maximum)
+{
+    m_passMaximum = maximum;
+    if (!m_quiet && !m_terminal && maximum > 0)
+        Note(m_passCaption + " (" + IntToStr(maximum) + ")");
+}
+
+void TProgressReporter::Step(int position, const std::string&)
+{
+    if (m_quiet || !m_terminal)
+        return;
+    Show(m_passCaption + "  " + IntToStr(position) + "/" + IntToStr(m_passMaximum));
+}
+
+void TProgressReporter::End() { FinishLine(); }
+
+} // namespace ks::cli

@@ -1,0 +1,434 @@
+#include "content/file_utils.h"
+
+#include "content/text_utils.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace ks {
+
+namespace {
+
+std::string Slashed(std::string_view path)
+{
+    return ReplaceCharBy(path, '\\', "/");
+}
+
+fs::path PathOf(std::string_view path)
+{
+    return fs::path(Slashed(path));
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error = errno)
+{
+    throw TFileError(what + " " + path + ": " + std::strerror(error));
+}
+
+void EnsureParentFolder(const fs::path& file)
+{
+    if (!file.has_parent_path())
+        return;
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes, std::ios::openmode mode)
+{
+    const fs::path file = PathOf(path);
+    EnsureParentFolder(file);
+    std::ofstream out(file, std::ios::binary | mode);
+    if (!out)
+        Fail("cannot open", path);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        Fail("cannot write", path);
+}
+
+// Any entry of that name, file or folder, makes the name taken.
+bool NameTaken(const std::string& path)
+{
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(PathOf(path), ignored));
+}
+
+// Sorted by name, letters folded, so searches list files in a stable order.
+std::vector<fs::directory_entry> SortedEntries(const fs::path& folder)
+{
+    std::vector<fs::directory_entry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(*it);
+    std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        const std::string x = a.path().filename().string();
+        const std::string y = b.path().filename().string();
+        const int order = CompareText(x, y);
+        return order != 0 ? order < 0 : x < y;
+    });
+    return entries;
+}
+
+void CollectMatching(const fs::path& folder, std::string_view pattern, bool recurse, std::vector<std::string>& out)
+{
+    for (const fs::directory_entry& entry : SortedEntries(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with('.'))
+            continue;
+        if (!recurse && !MatchesMask(name, pattern))
+            continue;
+        std::error_code ignored;
+        if (entry.is_directory(ignored)) {
+            // Linked folders are not entered: a link back up would never end.
+            if (!entry.is_symlink(ignored))
+                CollectMatching(entry.path(), pattern, recurse, out);
+            continue;
+        }
+        const std::string full = entry.path().generic_string();
+        if (MatchesMask(full, pattern))
+            out.push_back(full);
+    }
+}
+
+} // namespace
+
+std::string LoadTextFile(const std::string& path)
+{
+    const std::string bytes = LoadRawFile(path);
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 32 + 2);
+    std::size_t begin = 0;
+    while (begin < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", begin);
+        if (end == std::string::npos) {
+            text.append(bytes, begin, std::string::npos);
+            text.append("\r\n");
+            break;
+        }
+        text.append(bytes, begin, end - begin);
+        text.append("\r\n");
+        begin = end + 1;
+        if (bytes[end] == '\r' && begin < bytes.size() && bytes[begin] == '\n')
+            ++begin;
+    }
+    return text;
+}
+
+void SaveTextFile(const std::string& path, std::string_view text)
+{
+    WriteBytes(path, text, std::ios::trunc);
+}
+
+void SaveTextFileAtomic(const std::string& path, std::string_view text)
+{
+    static std::atomic<unsigned> counter { 0 };
+    const fs::path target = PathOf(path);
+    EnsureParentFolder(target);
+    const std::string temp = target.generic_string() + ".tmp-" + std::to_string(::getpid()) + "-"
+        + std::to_string(counter++) + "-" + std::to_string(std::random_device {}() & 0xffff);
+
+    // 0666 lets the process's umask decide, as for any file it creates.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        Fail("cannot create", temp);
+    auto abandon = [&](const char* what) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        Fail(what, path, error);
+    };
+    struct stat old { };
+    if (::stat(target.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon("cannot write");
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    // The data must be on disk before the name points at it, or a crash could
+    // leave an empty file where the old one was.
+    if (::fsync(fd) != 0)
+        abandon("cannot flush");
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot write", path, error);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot replace", path, error);
+    }
+}
+
+void AppendTextFile(const std::string& path, std::string_view text)
+{
+    WriteBytes(path, text, std::ios::app);
+}
+
+std::string LoadRawFile(const std::string& path)
+{
+    std::ifstream in(PathOf(path), std::ios::binary);
+    if (!in)
+        Fail("cannot open", path);
+    std::error_code error;
+    const auto size = fs::file_size(PathOf(path), error);
+    std::string bytes;
+    if (!error)
+        bytes.reserve(static_cast<std::size_t>(size));
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        Fail("cannot read", path);
+    return bytes;
+}
+
+void SaveRawFile(const std::string& path, std::string_view bytes)
+{
+    WriteBytes(path, bytes, std::ios::trunc);
+}
+
+void AppendFileToFile(const std::string& target, const std::string& source)
+{
+    AppendTextFile(target, LoadRawFile(source));
+}
+
+bool CopyFileForce(const std::string& source, const std::string& target)
+{
+    const fs::path to = PathOf(target);
+    EnsureParentFolder(to);
+    std::error_code error;
+    fs::copy_file(PathOf(source), to, fs::copy_options::overwrite_existing, error);
+    return !error;
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(PathOf(path), error);
+    return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+bool FolderExists(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(PathOf(path), error);
+}
+
+bool ForceFolders(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::error_code error;
+    fs::create_directories(PathOf(path), error);
+    return !error && FolderExists(path);
+}
+
+bool DeleteFileIfExists(const std::string& path)
+{
+    if (!FileExists(path))
+        return false;
+    std::error_code error;
+    return fs::remove(PathOf(path), error);
+}
+
+std::string ExtractFilePath(std::string_view path)
+{
+    const std::string slashed = Slashed(path);
+    const std::size_t slash = slashed.rfind('/');
+    return slash == std::string::npos ? std::string() : slashed.substr(0, slash + 1);
+}
+
+std::string ExtractFileName(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string ExtractFileExt(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return {};
+    return std::string(path.substr(dot));
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view ext)
+{
+    const std::size_t extLength = ExtractFileExt(path).size();
+    std::string result(path.substr(0, path.size() - extLength));
+    result.append(ext);
+    return result;
+}
+
+std::string IncludeTrailingSlash(std::string_view path)
+{
+    std::string result = Slashed(path);
+    if (!result.empty() && result.back() != '/')
+        result.push_back('/');
+    return result;
+}
+
+std::string ExcludeTrailingSlash(std::string_view path)
+{
+    std::string result = Slashed(path);
+    // The root folder keeps its slash: it has no name without it.
+    while (result.size() > 1 && result.back() == '/')
+        result.pop_back();
+    return result;
+}
+
+std::string FileNameNoExt(std::string_view path)
+{
+    const std::string name = ExtractFileName(path);
+    return name.substr(0, name.size() - ExtractFileExt(name).size());
+}
+
+std::string UniqueFileName(const std::string& given)
+{
+    const std::string path = Slashed(given);
+    if (!NameTaken(path))
+        return path;
+    const std::string ext = ExtractFileExt(path);
+    const std::string stem = path.substr(0, path.size() - ext.size());
+    for (std::int64_t count = 0;; ++count) {
+        std::string candidate = stem + "(" + std::to_string(count) + ")" + ext;
+        if (!NameTaken(candidate))
+            return candidate;
+    }
+}
+
+std::string UniqueFolderName(const std::string& path)
+{
+    std::string base = ExcludeTrailingSlash(path);
+    std::int64_t count = 0;
+    // "site(3)": counting goes on from 3. Only the last segment is looked at,
+    // so a "(" in a parent folder's name never cuts the path.
+    const std::size_t nameStart = base.rfind('/') == std::string::npos ? 0 : base.rfind('/') + 1;
+    const std::size_t open = base.find('(', nameStart);
+    if (open != std::string::npos && open > nameStart && base.size() > open + 2 && base.back() == ')') {
+        const std::string_view digits = std::string_view(base).substr(open + 1, base.size() - open - 2);
+        const bool allDigits = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const std::int64_t start = allDigits ? StrToInt64Def(digits, -1) : -1;
+        if (start >= 0) {
+            count = start;
+            base.erase(open);
+        }
+    }
+    if (!NameTaken(base))
+        return base;
+    for (;; ++count) {
+        std::string candidate = base + "(" + std::to_string(count) + ")";
+        if (!NameTaken(candidate))
+            return candidate;
+    }
+}
+
+std::int32_t FileSizeOf(const std::string& path)
+{
+    const std::int64_t size = FileSize64(path);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int64_t FileSize64(const std::string& path)
+{
+    std::error_code error;
+    const auto size = fs::file_size(PathOf(path), error);
+    return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+TDateTime FileDateOf(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_time_type written = fs::last_write_time(PathOf(path), error);
+    if (error)
+        return {};
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return FromTimeT(std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system)));
+}
+
+std::string FileSizeText(const std::string& path)
+{
+    const std::int64_t size = FileSize64(path);
+    if (size <= 1023)
+        return std::to_string(size) + " Bytes";
+    const std::int64_t kilobytes = size / 1024;
+    const std::int64_t twiceRest = 2 * (size % 1024);
+    const bool roundUp = twiceRest > 1024 || (twiceRest == 1024 && kilobytes % 2 != 0);
+    return std::to_string(kilobytes + (roundUp ? 1 : 0)) + " KB";
+}
+
+bool MatchesMask(std::string_view text, std::string_view mask)
+{
+    // Greedy match with one backtrack point: the last "*" seen.
+    std::size_t t = 0, m = 0;
+    std::size_t starMask = std::string_view::npos, starText = 0;
+    while (t < text.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starText = t;
+        } else if (m < mask.size() && (mask[m] == '?' || AsciiLower(mask[m]) == AsciiLower(text[t]))) {
+            ++m;
+            ++t;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
+std::vector<std::string> FilesMatching(const std::string& folder, std::string_view pattern, bool recurse)
+{
+    std::vector<std::string> found;
+    CollectMatching(PathOf(ExcludeTrailingSlash(folder)), Slashed(pattern), recurse, found);
+    return found;
+}
+
+std::vector<std::string> FolderFiles(const std::string& folder, std::string_view mask)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : SortedEntries(PathOf(folder))) {
+        std::error_code ignored;
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory(ignored) && MatchesMask(name, mask))
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> SubFolders(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : SortedEntries(PathOf(folder))) {
+        std::error_code ignored;
+        if (entry.is_directory(ignored))
+            names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+} // namespace ks

@@ -1,0 +1,51 @@
+// content/local_path_guard.h — keeps local paths made from crawled addresses
+// inside the destination folder, and writes local names into links.
+//
+// An address is outside input: its path is percent-decoded when it is split,
+// so "%2e%2e", "%2F" and "%5C" arrive here as "..", "/" and "\". Every folder
+// segment, host folder and file name of a local path passes SafePathSegment,
+// which leaves nothing that could climb out of, or jump past, its folder.
+//
+//   SafePathSegment("..")          == "__"
+//   SafePathSegment("a\\b")        == "a_b"
+//   SafeFolderPath("/a//../b\\c/") == "a/__/b/c/"
+//   EncodeLinkText("list.php¿id=3 x.html") == "list.php%C2%BFid=3%20x.html"
+//   PercentDecode("a%20b+c")       == "a b+c"
+//   IsInsideFolder("/d/x/../y", "/d/") == true;  IsInsideFolder("/d/../e", "/d/") == false
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ks {
+
+// One segment made safe: "/", "\" and NUL become "_", and a segment made only
+// of dots has each dot replaced by "_". Anything else is kept.
+std::string SafePathSegment(std::string_view segment);
+
+// A folder path ("/" or "\" between segments) as safe segments, each followed
+// by "/"; empty segments (a leading "/", "a//b") are dropped, so the result
+// is always relative. An empty folder stays empty.
+std::string SafeFolderPath(std::string_view folder);
+
+// Percent-encodes the bytes a browser would misread in a relative link: the
+// controls and space, '"', '#', '%', '\'', ':', '<', '>', '?', '\' and every
+// byte above 0x7F. So the UTF-8 "¿" of a local name is written as "%C2%BF",
+// which reaches the same file whatever the page's charset.
+std::string EncodeLinkText(std::string_view text);
+// The same, appended to link.
+void AppendLinkText(std::string& link, std::string_view text);
+
+// "%" and two hexadecimal digits decoded; "+" and everything else kept.
+std::string PercentDecode(std::string_view text);
+
+// "." and ".." segments of a path resolved without touching the disk, as
+// std::filesystem's lexically_normal does ("\" read as "/"); a ".." above
+// the root is dropped, a leading ".." of a relative path kept.
+std::string LexicallyNormal(std::string_view path);
+
+// True when path, lexically normalised, is folder or lies below it. An empty
+// folder stands for the current folder.
+bool IsInsideFolder(std::string_view path, std::string_view folder);
+
+} // namespace ks

@@ -1,0 +1,198 @@
+// content/relink.cpp — one pass over a page's links, rewriting each in place.
+#include "content/relink.h"
+
+#include "content/file_utils.h"
+#include "content/link_parser.h"
+#include "content/local_naming.h"
+#include "content/local_path_guard.h"
+#include "content/text_utils.h"
+#include "content/url.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ks {
+
+namespace {
+
+// The links of one page (one base address) and what they lead to.
+class PageRelinker {
+public:
+    PageRelinker(
+        std::string_view destination, std::string_view base, const TRenameList& renameList, TStoredFiles& storedFiles)
+        : m_destination(destination)
+        , m_base(base)
+        , m_baseCopy(LocalCopyOf(base, renameList))
+        , m_baseFolder(LocalFolderOf(destination, base))
+        , m_renameList(renameList)
+        , m_stored(storedFiles)
+    {
+    }
+
+    std::string Relinked(std::string_view link)
+    {
+        const std::string converted = Trim(ToSlashes(link));
+        if (StaysAsWritten(converted) || LeadsToStoredFile(converted))
+            return std::string(link);
+        const std::string absolute = AbsoluteUrl(converted, m_base);
+        if (absolute.empty())
+            return std::string(link);
+        const TLocalCopy target = LocalCopyOf(absolute, m_renameList);
+        std::string relinked
+            = m_stored.Exists(LocalFileOf(m_destination, target, true)) ? LocalLinkTo(target, m_baseCopy) : absolute;
+        return relinked == converted ? std::string(link) : relinked;
+    }
+
+private:
+    static bool StaysAsWritten(std::string_view link)
+    {
+        // Blank values (a quoted run of spaces) stand for the page itself;
+        // resolving them would turn them into the page's folder address.
+        return link.empty() || link.front() == '#' || FindText(link, "mailto:") != std::string_view::npos;
+    }
+
+    // A "../" link written by an earlier relinking (the climb to another
+    // host's folder, for instance) resolves against the page's local folder,
+    // not against its address: kept when it leads to a stored file. Our own
+    // links percent-encode names, so the file is looked for decoded; only
+    // files below the destination count.
+    bool LeadsToStoredFile(std::string_view link)
+    {
+        if (!link.starts_with("../"))
+            return false;
+        const std::string_view path = link.substr(0, link.find_first_of("?#"));
+        const std::string file = LexicallyNormal(m_baseFolder + PercentDecode(path));
+        return IsInsideFolder(file, m_destination) && m_stored.Exists(file);
+    }
+
+    std::string m_destination;
+    std::string m_base;
+    TLocalCopy m_baseCopy;
+    std::string m_baseFolder; // the local folder of the page, ending in "/"
+    const TRenameList& m_renameList;
+    TStoredFiles& m_stored;
+};
+
+// Overwrites the file in place and then cuts it to length. Opening with
+// O_TRUNC would be simpler, but ext4 flushes a file that was truncated to
+// zero and rewritten when it is closed, which made the relink pass wait on
+// the disk for every page.
+void OverwriteFile(const std::string& path, std::string_view text)
+{
+    const int fd = ::open(ToSlashes(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw TFileError("cannot open " + path + ": " + std::strerror(errno));
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = errno;
+            ::close(fd);
+            throw TFileError("cannot write " + path + ": " + std::strerror(error));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw TFileError("cannot write " + path + ": " + std::strerror(error));
+    }
+    if (::close(fd) != 0)
+        throw TFileError("cannot write " + path + ": " + std::strerror(errno));
+}
+
+// One rewritten link: the text at a 0-based position replaced.
+struct LinkEdit {
+    std::int64_t pos;
+    std::size_t length;
+    std::string text;
+};
+
+bool StandsAt(const std::string& document, std::int64_t pos, std::string_view link)
+{
+    return pos >= 0 && static_cast<std::size_t>(pos) <= document.size()
+        && std::string_view(document).substr(static_cast<std::size_t>(pos)).starts_with(link);
+}
+
+// The page with its rewritten links, built in one pass. Replacing each link
+// in the parser's document as it is found (ReplaceLink) would move the rest
+// of the page once per link; the parser walks the unchanged text exactly as
+// it walks a changed one, so collecting the edits finds the same links. An
+// edit that overlaps the one before is left out.
+std::string WithEdits(const std::string& document, const std::vector<LinkEdit>& edits)
+{
+    std::string result;
+    result.reserve(document.size() + document.size() / 8);
+    std::size_t copied = 0;
+    for (const LinkEdit& edit : edits) {
+        const auto pos = static_cast<std::size_t>(edit.pos);
+        if (pos < copied)
+            continue;
+        result.append(document, copied, pos - copied).append(edit.text);
+        copied = pos + edit.length;
+    }
+    return result.append(document, copied, std::string::npos);
+}
+
+} // namespace
+
+bool TStoredFiles::Exists(const std::string& file)
+{
+    auto [entry, added] = m_known.try_emplace(file, false);
+    if (added) {
+        // What FileExists answers, without the std::filesystem::path it
+        // builds per call: the pass asks for every link of every page.
+        struct stat status { };
+        entry->second = ::stat(file.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+    }
+    return entry->second;
+}
+
+std::string RelinkedLink(
+    std::string_view destination, std::string_view base, std::string_view link, const TRenameList& renameList)
+{
+    TStoredFiles stored;
+    return PageRelinker(destination, base, renameList, stored).Relinked(link);
+}
+
+void RelinkPage(std::string_view destination, const std::string& pageFile, std::string_view contentType,
+    const TRenameList& renameList, std::string_view pageAddress, const std::function<void()>& betweenLinks)
+{
+    TStoredFiles stored;
+    RelinkPage(destination, pageFile, contentType, renameList, pageAddress, stored, betweenLinks);
+}
+
+void RelinkPage(std::string_view destination, const std::string& pageFile, std::string_view contentType,
+    const TRenameList& renameList, std::string_view pageAddress, TStoredFiles& storedFiles,
+    const std::function<void()>& betweenLinks)
+{
+    std::string text = LoadTextFile(pageFile);
+    std::string (TKSParser::*nextLink)() = nullptr;
+    if (contentType == "text/html")
+        nextLink = &TKSParser::NextPageLink;
+    if (contentType == "text/css")
+        nextLink = &TKSParser::NextStyleLink;
+
+    if (nextLink != nullptr) {
+        PageRelinker relinker(destination, BaseUrlOf(text, pageAddress), renameList, storedFiles);
+        TKSParser parser(std::move(text));
+        std::vector<LinkEdit> edits;
+        for (std::string link = (parser.*nextLink)(); !link.empty(); link = (parser.*nextLink)()) {
+            std::string relinked = relinker.Relinked(link);
+            if (relinked != link && StandsAt(parser.Document, parser.LinkPos - 1, link))
+                edits.push_back({ parser.LinkPos - 1, link.size(), std::move(relinked) });
+            if (betweenLinks)
+                betweenLinks();
+        }
+        text = WithEdits(parser.Document, edits);
+    }
+    OverwriteFile(pageFile, text);
+}
+
+} // namespace ks

@@ -1,0 +1,60 @@
+// content/relink.h — RelinkPage: rewrites the links of one stored page or
+// style sheet so that they lead to the stored copies.
+//
+// A link whose target is stored below the destination (full-path layout)
+// becomes a relative link to it; any other link that can be made absolute
+// becomes its absolute, normalised address; anything else stays as written.
+// In-page anchors ("#top"), mailto links and blank values are left alone; a
+// "../" link that already leads to a stored file is kept.
+//
+//   page /d/host/a/b/p.htm of http://host/a/b/p.htm, /d/host/a/c/q.htm stored:
+//     href="http://host/a/c/q.htm#s"  ->  href="../c/q.htm#s"
+//     href="/a/missing.htm"           ->  href="http://host/a/missing.htm"
+//   RelinkPage("/d/", "/d/host/a/b/p.htm", "text/html", renameList,
+//              "http://host/a/b/p.htm");
+//
+// The page is read once and written once (also when nothing changed, with
+// CR LF line ends); each link target is looked for on disk once. The links are found by the process-wide parser rules
+// (HTML: NextPageLink, "text/css": NextStyleLink; any other content type has none). A page that cannot be read or
+// written throws TFileError (file_utils.h).
+#pragma once
+
+#include "content/rename_list.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace ks {
+
+// Which local files are stored, asked of the file system once per file. A
+// pass over a whole site shares one, since its pages link to the same menus,
+// pictures and neighbours; it must not outlive the pass, as files may come
+// and go between passes.
+//   TStoredFiles stored;
+//   for (each page) RelinkPage(dest, file, type, renameList, address, stored);
+class TStoredFiles {
+public:
+    bool Exists(const std::string& file);
+
+private:
+    std::unordered_map<std::string, bool> m_known;
+};
+
+// betweenLinks, when given, runs after every link: the caller's chance to
+// keep its user interface responsive during long pages.
+void RelinkPage(std::string_view destination, const std::string& pageFile, std::string_view contentType,
+    const TRenameList& renameList, std::string_view pageAddress, TStoredFiles& storedFiles,
+    const std::function<void()>& betweenLinks = {});
+// The same for a single page.
+void RelinkPage(std::string_view destination, const std::string& pageFile, std::string_view contentType,
+    const TRenameList& renameList, std::string_view pageAddress, const std::function<void()>& betweenLinks = {});
+
+// The text a link of a page (base address base) is rewritten to, or the link
+// itself when it stays as written; the single-link rule of RelinkPage.
+//   RelinkedLink("/d/", "http://host/a/b/", " ..\\c\\q.htm ", list) == "../c/q.htm"  (when stored)
+std::string RelinkedLink(
+    std::string_view destination, std::string_view base, std::string_view link, const TRenameList& renameList);
+
+} // namespace ks

@@ -1,0 +1,94 @@
+#include "engine/scheduler.h"
+
+#include "engine/app_context.h"
+#include "engine/engine_observer.h"
+#include "engine/main_thread.h"
+#include "engine/project.h"
+
+#include <exception>
+
+namespace ks {
+
+namespace {
+
+bool ActiveProjectRunning()
+{
+    const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    return task && task->IsRunning();
+}
+
+} // namespace
+
+TThreadSchedule::TThreadSchedule(TRunHost& host, int startDelayMs, int tickMs)
+    : m_host(host)
+    , m_startDelayMs(startDelayMs)
+    , m_tickMs(tickMs)
+{
+}
+
+TThreadSchedule::~TThreadSchedule() { Shutdown(); }
+
+void TThreadSchedule::Shutdown()
+{
+    Terminate();
+    WaitPumping([this] { return m_bodyDone.load(); });
+    TerminateAndWait();
+}
+
+void TThreadSchedule::Execute()
+{
+    m_bodyDone = false;
+    SleepFor(m_startDelayMs);
+    while (!Terminated()) {
+        if (!WaitWhilePaused())
+            break;
+        Synchronize([this] {
+            if (StepAllowed())
+                CheckDue();
+        });
+        SleepFor(m_tickMs);
+        if (Terminated())
+            break;
+        const std::shared_ptr<TKSTask> task = App().ActiveTask();
+        if (task && task->IsRunning()) {
+            ++task->SecondsSinceSave;
+            Synchronize([this] {
+                if (StepAllowed())
+                    CheckComplete();
+            });
+            PostRefreshStats();
+            SleepFor(m_tickMs);
+        }
+    }
+    m_bodyDone = true;
+}
+
+void TThreadSchedule::CheckDue()
+{
+    if (!m_startsDueProjects || ActiveProjectRunning())
+        return;
+    const std::string path = App().NextDueProject();
+    if (path.empty())
+        return;
+    try {
+        App().LoadActiveTask(path);
+        const std::shared_ptr<TKSTask> task = App().ActiveTask();
+        if (!task || task->FileName != path)
+            return;
+        m_host.StartActiveProject();
+    } catch (const std::exception& e) {
+        App().RemoveActiveProject(path);
+        PostStatusText(e.what());
+    }
+}
+
+void TThreadSchedule::CheckComplete()
+{
+    const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    if (!task || task->Status != kStatusDownloadComplete)
+        return;
+    task->Status = kStatusProjectComplete;
+    m_host.StopActiveProject(true);
+}
+
+} // namespace ks

@@ -1,0 +1,143 @@
+// platform/http_client_impl.h — the inside of THttpClient, shared by
+// http_client.cpp (properties, actions, response facts) and
+// http_client_transfer.cpp (one request through libcurl). Nothing else
+// includes it.
+//
+//   TImpl::settings   what the next request will use (under TImpl::lock)
+//   TImpl::response   facts of the last answer (under TImpl::lock)
+//   TImpl::transfer   the running request's own state (its thread only)
+#pragma once
+
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <optional>
+
+namespace ks {
+namespace http_internal {
+
+inline constexpr int kDefaultTimeoutSeconds = 60;
+
+struct TSettings {
+    std::string url;
+    std::string localFile;
+    int timeout = kDefaultTimeoutSeconds;
+    std::string userAgent;
+    std::string user;
+    std::string password;
+    std::string referer;
+    std::string ifModifiedSince;
+    std::string range;
+    std::string otherHeaders;
+    std::string proxyServer;
+    int proxyPort = 0;
+    std::string proxyUser;
+    std::string proxyPassword;
+    bool followRedirects = true;
+};
+
+struct TResponse {
+    std::string statusLine;
+    int statusCode = 0;
+    std::vector<THttpHeader> headers;
+    std::string finalUrl;
+    std::int64_t bytesTransferred = 0;
+};
+
+// A curl_slist that frees itself.
+class TSlist {
+public:
+    TSlist() = default;
+    ~TSlist() { curl_slist_free_all(m_list); }
+    TSlist(const TSlist&) = delete;
+    TSlist& operator=(const TSlist&) = delete;
+
+    void Add(const std::string& line) { m_list = curl_slist_append(m_list, line.c_str()); }
+    curl_slist* get() const { return m_list; }
+
+private:
+    curl_slist* m_list = nullptr;
+};
+
+} // namespace http_internal
+
+struct THttpClient::TImpl {
+    CURL* easy = nullptr;
+    // A private multi handle lets Interrupt() wake the wait at once, and it
+    // keeps the connection for the next request.
+    CURLM* multi = nullptr;
+    // Holds this client's cookies across requests (see Configure).
+    CURLSH* cookies = nullptr;
+
+    mutable std::mutex lock; // guards settings, response, running, interruptPending
+    http_internal::TSettings settings;
+    http_internal::TResponse response;
+    bool running = false;
+    bool interruptPending = false;
+    std::atomic<bool> abort { false };
+
+    // The running request's own state; only the thread inside Perform
+    // touches it.
+    struct TTransfer {
+        bool headOnly = false;
+        std::string statusLine; // of the answer being received
+        int statusCode = 0;
+        std::vector<THttpHeader> headers;
+        bool announced = false; // start and header events raised
+        std::FILE* file = nullptr;
+        bool fileOpened = false; // once per request: a reopen would truncate
+        std::string filePath;
+        bool fileFailed = false;
+        std::int64_t bytes = 0;
+        std::exception_ptr handlerError;
+        char errorBuffer[CURL_ERROR_SIZE] = {};
+    } transfer;
+
+    template <class T> T Read(T http_internal::TSettings::*member) const
+    {
+        std::lock_guard guard(lock);
+        return settings.*member;
+    }
+    template <class T> void Write(T http_internal::TSettings::*member, T value)
+    {
+        std::lock_guard guard(lock);
+        settings.*member = std::move(value);
+    }
+
+    http_internal::TSettings BeginRequest()
+    {
+        std::lock_guard guard(lock);
+        running = true;
+        abort = interruptPending;
+        interruptPending = false;
+        response = {};
+        return settings;
+    }
+
+    void EndRequest()
+    {
+        std::lock_guard guard(lock);
+        running = false;
+        abort = false;
+    }
+
+    void Configure(http_internal::TSettings s, THttpClient& client, http_internal::TSlist& headers,
+        http_internal::TSlist& proxyHeaders);
+    CURLcode Run();
+    void Announce(THttpClient& client);
+    bool WriteBody(const char* data, std::size_t size);
+    bool CreateFileIfUnopened();
+    void CloseFile();
+    std::optional<THttpError> FailureOf(CURLcode result) const;
+
+    static std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* user);
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
+    static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+};
+
+} // namespace ks

@@ -1,0 +1,94 @@
+#include "platform/url_download.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace ks {
+namespace {
+
+std::string MediaTypeOf(const std::string& contentType)
+{
+    const std::size_t semicolon = contentType.find(';');
+    std::string type = contentType.substr(0, semicolon);
+    while (!type.empty() && type.back() == ' ')
+        type.pop_back();
+    return type;
+}
+
+} // namespace
+
+TUrlDownload::TUrlDownload(std::string url, std::string fileName, TProgressHandler onProgress)
+    : m_url(std::move(url))
+    , m_fileName(std::move(fileName))
+    , m_onProgress(std::move(onProgress))
+{
+}
+
+TUrlDownload::~TUrlDownload()
+{
+    if (m_thread.joinable()) {
+        Cancel();
+        m_thread.join();
+    }
+}
+
+void TUrlDownload::SetUserAgent(std::string userAgent)
+{
+    m_userAgent = std::move(userAgent);
+}
+
+void TUrlDownload::Start()
+{
+    if (m_thread.joinable() || m_running)
+        return;
+    m_running = true;
+    m_thread = std::thread([this] { Run(); });
+}
+
+void TUrlDownload::Cancel()
+{
+    m_cancelled = true;
+    // Also stops a request that has not begun yet.
+    m_http.Interrupt();
+}
+
+void TUrlDownload::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void TUrlDownload::Run()
+{
+    const std::string partFile = m_fileName + ".kestrow-download";
+    m_http.SetURL(m_url);
+    m_http.SetLocalFile(partFile);
+    m_http.SetUserAgent(m_userAgent);
+    m_http.OnTransfer = [this](std::int64_t bytes, std::string_view) {
+        if (m_onProgress)
+            m_onProgress(bytes, m_http.ContentLength());
+    };
+    std::error_code ignored;
+    try {
+        m_http.Get();
+        if (m_http.StatusCode() / 100 == 2) {
+            std::filesystem::rename(partFile, m_fileName);
+            m_succeeded = true;
+        } else {
+            // A 3xx that was not followed carries no file.
+            m_errorText = "No file in the answer: " + m_http.StatusLine();
+        }
+    } catch (const std::exception& error) {
+        m_errorText = error.what();
+    } catch (...) {
+        m_errorText = "Download failed";
+    }
+    if (!m_succeeded)
+        std::filesystem::remove(partFile, ignored);
+    m_mimeType = MediaTypeOf(m_http.ContentType());
+    m_statusCode = m_http.StatusCode();
+    m_finalUrl = m_http.FinalURL();
+    m_running = false;
+}
+
+} // namespace ks

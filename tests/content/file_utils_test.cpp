@@ -1,0 +1,323 @@
+#include "content/file_utils.h"
+
+#include "tests/support/temp_world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+TEST(LoadTextFile, EveryLineEndsInCrLf)
+{
+    struct Case {
+        const char* name;
+        const char* bytes;
+        const char* text;
+    } const cases[] = {
+        { "bare line feeds and no final end", "a\nb\n\nc", "a\r\nb\r\n\r\nc\r\n" },
+        { "CR LF kept, not doubled", "a\r\nb\r\n", "a\r\nb\r\n" },
+        { "bare carriage returns", "a\rb\r", "a\r\nb\r\n" },
+        { "LF CR is two ends", "a\n\rb", "a\r\n\r\nb\r\n" },
+        { "empty file", "", "" },
+        { "one empty line", "\n", "\r\n" },
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        WriteBytes(dir.path() / "t.txt", c.bytes);
+        EXPECT_EQ(LoadTextFile(dir.file("t.txt")), c.text) << c.name;
+    }
+}
+
+TEST(LoadTextFile, LfFileSavedBackHasCrLfAndFinalCrLf)
+{
+    TempDir dir;
+    WriteBytes(dir.path() / "page.htm", "<html>\n<body>\n</html>");
+    SaveTextFile(dir.file("page.htm"), LoadTextFile(dir.file("page.htm")));
+    EXPECT_EQ(ReadBytes(dir.path() / "page.htm"), "<html>\r\n<body>\r\n</html>\r\n");
+}
+
+TEST(LoadTextFile, KeepsNulBytes)
+{
+    TempDir dir;
+    WriteBytes(dir.path() / "u16.htm", std::string("<\0h\0>\0\n", 7));
+    EXPECT_EQ(LoadTextFile(dir.file("u16.htm")), std::string("<\0h\0>\0\r\n", 8));
+}
+
+TEST(FileOperations, MissingFilesThrowOnOpen)
+{
+    TempDir dir;
+    EXPECT_THROW(LoadTextFile(dir.file("none.txt")), TFileError);
+    EXPECT_THROW(LoadRawFile(dir.file("none.bin")), TFileError);
+    EXPECT_THROW(AppendFileToFile(dir.file("t.bin"), dir.file("none.bin")), TFileError);
+    WriteBytes(dir.path() / "file", "x");
+    EXPECT_THROW(SaveTextFile(dir.file("file/below.txt"), "x"), TFileError);
+}
+
+TEST(FileOperations, SaveAppendCopyCreateFolders)
+{
+    TempDir dir;
+    const std::string binary("\x00\xff\r\n\x1a", 5);
+    SaveRawFile(dir.file("a/b/raw.swf"), binary);
+    EXPECT_EQ(LoadRawFile(dir.file("a/b/raw.swf")), binary);
+
+    AppendTextFile(dir.file("new/log.txt"), "one\r\n");
+    AppendTextFile(dir.file("new/log.txt"), "two\r\n");
+    EXPECT_EQ(ReadBytes(dir.path() / "new/log.txt"), "one\r\ntwo\r\n");
+
+    AppendFileToFile(dir.file("new/log.txt"), dir.file("a/b/raw.swf"));
+    EXPECT_EQ(ReadBytes(dir.path() / "new/log.txt"), "one\r\ntwo\r\n" + binary);
+
+    WriteBytes(dir.path() / "target.txt", "old contents, longer");
+    EXPECT_TRUE(CopyFileForce(dir.file("a/b/raw.swf"), dir.file("target.txt")));
+    EXPECT_EQ(ReadBytes(dir.path() / "target.txt"), binary);
+    EXPECT_TRUE(CopyFileForce(dir.file("a/b/raw.swf"), dir.file("x/y/copy.swf")));
+    EXPECT_EQ(ReadBytes(dir.path() / "x/y/copy.swf"), binary);
+    EXPECT_FALSE(CopyFileForce(dir.file("none"), dir.file("copy2")));
+}
+
+TEST(FileOperations, BackslashesInPathsAreSlashes)
+{
+    TempDir dir;
+    WriteBytes(dir.path() / "sub/f.txt", "x\n");
+    std::string windowsStyle = dir.file("sub/f.txt");
+    std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+    EXPECT_TRUE(FileExists(windowsStyle));
+    EXPECT_EQ(LoadTextFile(windowsStyle), "x\r\n");
+    EXPECT_EQ(FileSizeOf(windowsStyle), 2);
+    EXPECT_EQ(ExtractFilePath("C:\\sites\\a.htm"), "C:/sites/");
+    EXPECT_EQ(ExtractFileName("C:\\sites\\a.htm"), "a.htm");
+}
+
+TEST(SaveTextFileAtomic, ReplacesWholeFileAndKeepsItsMode)
+{
+    TempDir dir;
+    const std::string path = dir.file("p/site.kprj");
+    SaveTextFileAtomic(path, "first\r\n");
+    EXPECT_EQ(ReadBytes(path), "first\r\n");
+    ::chmod(path.c_str(), 0640);
+    SaveTextFileAtomic(path, "second");
+    EXPECT_EQ(ReadBytes(path), "second");
+    struct stat info { };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "p"), fs::directory_iterator()), 1);
+}
+
+TEST(SaveTextFileAtomic, FailureLeavesOldFileAndThrows)
+{
+    TempDir dir;
+    const std::string path = dir.file("folder");
+    fs::create_directories(path + "/inside");
+    EXPECT_THROW(SaveTextFileAtomic(path, "x"), TFileError);
+    EXPECT_TRUE(FolderExists(path + "/inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(PathParts, NamesAndExtensions)
+{
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* ext;
+        const char* noExt;
+    } const cases[] = {
+        { "/d/name.ext", "/d/", "name.ext", ".ext", "name" },
+        { "/d/archive.tar.gz", "/d/", "archive.tar.gz", ".gz", "archive.tar" },
+        { "/d.x/name", "/d.x/", "name", "", "name" },
+        { "name.htm", "", "name.htm", ".htm", "name" },
+        { "/d/", "/d/", "", "", "" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtractFilePath(c.path), c.folder) << c.path;
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
+        EXPECT_EQ(FileNameNoExt(c.path), c.noExt) << c.path;
+    }
+    EXPECT_EQ(ChangeFileExt("/d/a.htm", ".dwn"), "/d/a.dwn");
+    EXPECT_EQ(ChangeFileExt("/d.x/a", ".dwn"), "/d.x/a.dwn");
+    EXPECT_EQ(IncludeTrailingSlash("/d"), "/d/");
+    EXPECT_EQ(IncludeTrailingSlash("/d/"), "/d/");
+    EXPECT_EQ(IncludeTrailingSlash(""), "");
+    EXPECT_EQ(ExcludeTrailingSlash("/d//"), "/d");
+    EXPECT_EQ(ExcludeTrailingSlash("/"), "/");
+}
+
+TEST(UniqueFileName, CountsFromZeroBeforeTheExtension)
+{
+    TempDir dir;
+    const std::string path = dir.file("name.ext");
+    EXPECT_EQ(UniqueFileName(path), path);
+    WriteBytes(path, "");
+    EXPECT_EQ(UniqueFileName(path), dir.file("name(0).ext"));
+    WriteBytes(dir.file("name(0).ext"), "");
+    EXPECT_EQ(UniqueFileName(path), dir.file("name(1).ext"));
+    // A folder of that name takes the name as well.
+    fs::create_directory(dir.file("name(1).ext"));
+    EXPECT_EQ(UniqueFileName(path), dir.file("name(2).ext"));
+    WriteBytes(dir.file("noext"), "");
+    EXPECT_EQ(UniqueFileName(dir.file("noext")), dir.file("noext(0)"));
+}
+
+TEST(UniqueFolderName, Sequences)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> existing;
+        const char* asked;
+        const char* expected;
+    } const cases[] = {
+        { "free name is itself", {}, "site", "site" },
+        { "taken name counts from 0", { "site" }, "site", "site(0)" },
+        { "counting goes on", { "site", "site(0)", "site(1)" }, "site", "site(2)" },
+        { "numbered name tries the base first", {}, "site(3)", "site" },
+        { "then the number it had", { "site" }, "site(3)", "site(3)" },
+        { "then the next one", { "site", "site(3)" }, "site(3)", "site(4)" },
+        { "a word in brackets is part of the name", { "site(x)" }, "site(x)", "site(x)(0)" },
+        { "empty brackets are part of the name", { "site()" }, "site()", "site()(0)" },
+        { "a bracket alone is not cut to nothing", { "(3)" }, "(3)", "(3)(0)" },
+        { "a file of that name takes it too", { "file:site" }, "site", "site(0)" },
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        for (std::string e : c.existing) {
+            if (e.starts_with("file:"))
+                WriteBytes(dir.path() / e.substr(5), "");
+            else
+                fs::create_directories(dir.path() / e);
+        }
+        EXPECT_EQ(UniqueFolderName(dir.file(c.asked)), dir.file(c.expected)) << c.name;
+    }
+}
+
+TEST(UniqueFolderName, BracketsInParentFoldersAreLeftAlone)
+{
+    TempDir dir;
+    fs::create_directories(dir.path() / "My (2) Sites" / "site");
+    EXPECT_EQ(UniqueFolderName(dir.file("My (2) Sites/site")), dir.file("My (2) Sites/site(0)"));
+    EXPECT_EQ(UniqueFolderName(dir.file("My (2) Sites/site/")), dir.file("My (2) Sites/site(0)"));
+}
+
+TEST(FileFacts, SizeDateAndSizeText)
+{
+    TempDir dir;
+    EXPECT_EQ(FileSizeOf(dir.file("none")), 0);
+    EXPECT_TRUE(FileDateOf(dir.file("none")).IsZero());
+    EXPECT_FALSE(FileExists(dir.file("none")));
+    EXPECT_FALSE(FileExists(dir.path().string()));
+    EXPECT_TRUE(FolderExists(dir.path().string()));
+
+    struct Case {
+        std::size_t size;
+        const char* text;
+    } const cases[] = { { 0, "0 Bytes" }, { 1023, "1023 Bytes" }, { 1024, "1 KB" }, { 1536, "2 KB" }, { 2560, "2 KB" },
+        { 2561, "3 KB" }, { 1048576, "1024 KB" } };
+    for (const auto& c : cases) {
+        WriteBytes(dir.path() / "f", std::string(c.size, 'x'));
+        EXPECT_EQ(FileSizeText(dir.file("f")), c.text) << c.size;
+    }
+
+    const std::time_t before = std::time(nullptr);
+    WriteBytes(dir.path() / "new", "x");
+    const std::time_t written = ToTimeT(FileDateOf(dir.file("new")));
+    EXPECT_GE(written, before - 1);
+    EXPECT_LE(written, std::time(nullptr) + 1);
+}
+
+TEST(FileFacts, ForceAndDelete)
+{
+    TempDir dir;
+    EXPECT_TRUE(ForceFolders(dir.file("a/b/c")));
+    EXPECT_TRUE(FolderExists(dir.file("a/b/c")));
+    EXPECT_TRUE(ForceFolders(dir.file("a/b/c")));
+    WriteBytes(dir.path() / "f", "x");
+    EXPECT_FALSE(ForceFolders(dir.file("f/sub")));
+    EXPECT_TRUE(DeleteFileIfExists(dir.file("f")));
+    EXPECT_FALSE(DeleteFileIfExists(dir.file("f")));
+    EXPECT_FALSE(DeleteFileIfExists(dir.file("a")));
+    EXPECT_TRUE(FolderExists(dir.file("a")));
+}
+
+TEST(MatchesMask, WildcardsWithoutLetterCase)
+{
+    struct Case {
+        const char* text;
+        const char* mask;
+        bool matches;
+    } const cases[] = {
+        { "index.HTM", "*.htm", true },
+        { "index.html", "*.htm", false },
+        { "a.htm", "?.htm", true },
+        { "ab.htm", "?.htm", false },
+        { "", "*", true },
+        { "", "?", false },
+        { "abcabd", "*ab?", true },
+        { "/d/_Reports/r.htm", "*/_reports/*", true },
+        { "aaa", "a*a*a", true },
+        { "aa", "a*a*a", false },
+        { "x", "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesMask(c.text, c.mask), c.matches) << c.text << " ~ " << c.mask;
+}
+
+// site/
+//   a.htm  b.GIF  .hidden.htm
+//   pages/ c.htm  deep/ d.htm
+//   x.htm/ e.htm          (a folder whose name matches the mask)
+//   .git/  f.htm
+class FilesMatchingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* f :
+            { "a.htm", "b.GIF", ".hidden.htm", "pages/c.htm", "pages/deep/d.htm", "x.htm/e.htm", ".git/f.htm" })
+            WriteBytes(dir.path() / "site" / f, "x");
+    }
+    std::string Site(const char* relative) const { return dir.file(std::string("site/") + relative); }
+    TempDir dir;
+};
+
+TEST_F(FilesMatchingTest, RecursiveSearchesEveryFolderDepthFirst)
+{
+    EXPECT_EQ(FilesMatching(dir.file("site"), "*.htm", true),
+        (std::vector<std::string> {
+            Site("a.htm"), Site("pages/c.htm"), Site("pages/deep/d.htm"), Site("x.htm/e.htm") }));
+    EXPECT_EQ(FilesMatching(dir.file("site/"), "*.gif", true), (std::vector<std::string> { Site("b.GIF") }));
+    EXPECT_EQ(FilesMatching(dir.file("site"), "*/pages/*", true),
+        (std::vector<std::string> { Site("pages/c.htm"), Site("pages/deep/d.htm") }));
+}
+
+TEST_F(FilesMatchingTest, FlatSearchEntersOnlyFoldersWhoseNamesMatch)
+{
+    EXPECT_EQ(FilesMatching(dir.file("site"), "*.htm", false),
+        (std::vector<std::string> { Site("a.htm"), Site("x.htm/e.htm") }));
+}
+
+TEST_F(FilesMatchingTest, FolderListings)
+{
+    EXPECT_EQ(FolderFiles(dir.file("site"), "*.htm"), (std::vector<std::string> { ".hidden.htm", "a.htm" }));
+    EXPECT_EQ(FolderFiles(dir.file("site"), "*"), (std::vector<std::string> { ".hidden.htm", "a.htm", "b.GIF" }));
+    EXPECT_EQ(SubFolders(dir.file("site")), (std::vector<std::string> { ".git", "pages", "x.htm" }));
+    EXPECT_TRUE(SubFolders(dir.file("none")).empty());
+    EXPECT_TRUE(FilesMatching(dir.file("none"), "*", true).empty());
+}
+
+TEST_F(FilesMatchingTest, LinkedFoldersAreNotEntered)
+{
+    fs::create_directory_symlink(dir.path() / "site", dir.path() / "site" / "pages" / "loop");
+    EXPECT_EQ(FilesMatching(dir.file("site"), "*.htm", true).size(), 4u);
+}
+
+} // namespace
+} // namespace ks

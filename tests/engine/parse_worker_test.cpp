@@ -1,0 +1,407 @@
+// The parse worker: stored pages of a project in a temporary destination
+// are parsed for links, and admitted links join the queue.
+
+#include "engine/parse_worker.h"
+
+#include "content/link_parser.h"
+#include "engine/app_context.h"
+#include "engine/engine_observer.h"
+#include "engine/main_thread.h"
+#include "engine/project.h"
+#include "engine/redirect_bases.h"
+#include "tests/support/temp_app.h"
+#include "tests/support/temp_world.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ks {
+namespace {
+
+const std::string kCorpus = std::string(KESTROW_FIXTURES_DIR) + "/parser_corpus/";
+
+class StatusRecorder : public TEngineObserver {
+public:
+    StatusRecorder() { SetEngineObserver(this); }
+    ~StatusRecorder() override { SetEngineObserver(nullptr); }
+
+    void StatusText(const StatusMessage& message) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_texts.push_back(message.text);
+    }
+    std::vector<std::string> Texts()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_texts;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_texts;
+};
+
+void LoadRulesOnce()
+{
+    static const bool loaded
+        = static_cast<bool>(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
+    ASSERT_TRUE(loaded);
+}
+
+// A project whose start folder is http://h/d/, every level, links anywhere.
+struct ParseWorld {
+    test::TempApp world;
+    std::shared_ptr<TKSTask> active; // before task: MakeActiveProject fills it
+    TKSTask& task;
+    TThreadParse parser;
+
+    ParseWorld()
+        : task(MakeActiveProject())
+    {
+        LoadRulesOnce();
+    }
+
+    TKSTask& MakeActiveProject()
+    {
+        const std::string file = world.ProjectsFolder() + "General/site.kprj";
+        {
+            TKSTask project;
+            project.FileName = file;
+            project.URL = "http://h/d/index.htm";
+            project.Destination = world.SitesFolder() + "site/";
+            project.Template.Depth = kDepthAllLevels;
+            project.Template.PageLocation = kLocationAnywhere;
+            project.Template.ResourceLocation = kLocationAnywhere;
+            project.SaveProject();
+        }
+        App().LoadActiveTask(file);
+        active = App().ActiveTask();
+        return *active;
+    }
+
+    // A transfer that saved text at url's local file: the item goes 0 → 5.
+    std::unique_ptr<TKSQItem> Stored(const std::string& url, const std::string& text, int level = 0,
+        const std::string& fileType = "HTML", int fetchMode = kFetchNormal)
+    {
+        auto item = Queued(url, fileType, level, fetchMode);
+        item->SetState(kItemSaved);
+        item->SaveItem();
+        test::WriteBytes(item->LocalFile(), text);
+        return Reloaded(url);
+    }
+
+    std::unique_ptr<TKSQItem> Queued(
+        const std::string& url, const std::string& fileType = "HTML", int level = 0, int fetchMode = kFetchNormal)
+    {
+        TKSQItem item(&task);
+        item.URL = url;
+        item.FileType = fileType;
+        item.Level = level;
+        item.FetchMode = fetchMode;
+        item.SaveItem();
+        return Reloaded(url);
+    }
+
+    std::unique_ptr<TKSQItem> Reloaded(const std::string& url) { return task.LoadItem(task.IndexOfUrl(url)); }
+
+    // Every address of the queue, in order.
+    std::vector<std::string> Addresses()
+    {
+        std::vector<std::string> urls;
+        for (int i = 0; i < task.DownloadListCount(); i += 2)
+            urls.push_back(task.DownloadLine(i));
+        return urls;
+    }
+};
+
+using testing::ElementsAre;
+
+TEST(ParsePauseMs, FollowsParserSpeedWithAFloorOf50)
+{
+    EXPECT_EQ(ParsePauseMs(75), 500);
+    EXPECT_EQ(ParsePauseMs(100), 50);
+    EXPECT_EQ(ParsePauseMs(0), 2000);
+    EXPECT_EQ(ParsePauseMs(120), 50);
+}
+
+TEST(ParsePage, SkipsFragmentAndMailtoLinksBeforeCountingThem)
+{
+    ParseWorld w;
+    auto page = w.Stored("http://h/d/index.htm",
+        "<a href=\"#top\">Top</a> <a href=\"MAILTO:me@h\">Mail</a> <a href=\"x.htm?to=Mailto:a\">Odd</a>"
+        " <a href=\"a.htm\">A</a>");
+    w.parser.ParsePage(*page);
+
+    EXPECT_EQ(w.parser.LinksFound(), 1);
+    EXPECT_EQ(w.parser.NewLinks(), 1);
+    EXPECT_THAT(w.Addresses(), ElementsAre("http://h/d/index.htm", "http://h/d/a.htm"));
+    EXPECT_EQ(w.Reloaded("http://h/d/index.htm")->State, kItemParsed);
+}
+
+TEST(ParsePage, BaseElementServesRelativeLinksOnly)
+{
+    ParseWorld w;
+    auto page = w.Stored("http://h/d/index.htm",
+        "<html><head><BASE HREF=\"../other/page.htm\"></head>"
+        "<a href=\"rel.htm\">R</a> <a href=\"http://h/d/abs.htm\">A</a> <a href=\"HTTPS://s/x.htm\">S</a>");
+    w.parser.ParsePage(*page);
+
+    EXPECT_THAT(w.Addresses(),
+        ElementsAre("http://h/d/index.htm", "http://h/other/rel.htm", "http://h/d/abs.htm", "HTTPS://s/x.htm"));
+}
+
+TEST(FindBaseHref, CutsTheBaseElementAndKeepsItsFolder)
+{
+    std::string text = "<head><base href=\"/b/x.htm\"><title>T</title>";
+    EXPECT_EQ(FindBaseHref(text, "http://h/d/"), "http://h/b/");
+    EXPECT_EQ(text, "<head><title>T</title>");
+
+    std::string none = "<base target=_top><a href=x>";
+    EXPECT_EQ(FindBaseHref(none, "http://h/d/"), "");
+    EXPECT_EQ(none, "<base target=_top><a href=x>");
+}
+
+TEST(ParsePage, QueuesAnAddressOnceWhateverItsLetterCaseOrFragment)
+{
+    ParseWorld w;
+    auto page = w.Stored("http://h/d/index.htm",
+        "<a href=\"Page.htm\">1</a> <a href=\"page.HTM#part\">2</a> <a href=\"PAGE.htm\">3</a>"
+        " <a href=\"INDEX.HTM\">self</a>");
+    w.parser.ParsePage(*page);
+
+    EXPECT_EQ(w.parser.LinksFound(), 4);
+    EXPECT_EQ(w.parser.NewLinks(), 1);
+    EXPECT_THAT(w.Addresses(), ElementsAre("http://h/d/index.htm", "http://h/d/Page.htm"));
+}
+
+TEST(ParsePage, MissingOrEmptyStoredFileMakesThePageAnError)
+{
+    ParseWorld w;
+    auto missing = w.Stored("http://h/d/gone.htm", "<a href=a.htm>");
+    std::filesystem::remove(missing->LocalFile());
+    auto empty = w.Stored("http://h/d/empty.htm", "");
+    ASSERT_EQ(w.task.PagesSaved, 2);
+
+    w.parser.ParsePage(*missing);
+    w.parser.ParsePage(*empty);
+
+    EXPECT_EQ(w.Reloaded("http://h/d/gone.htm")->State, kItemError);
+    EXPECT_EQ(w.Reloaded("http://h/d/empty.htm")->State, kItemError);
+    EXPECT_EQ(w.task.PagesSaved, 0);
+    EXPECT_EQ(w.task.PageErrors, 2);
+    EXPECT_EQ(w.Addresses().size(), 2u) << "nothing read, nothing queued";
+}
+
+TEST(ParsePage, RecordsTheTitleAndTheStartPageTitle)
+{
+    ParseWorld w;
+    StatusRecorder status;
+    auto start = w.Stored("http://h/d/index.htm", test::ReadBytes(kCorpus + "news_page.html"));
+    w.parser.ParsePage(*start);
+    EXPECT_EQ(w.Reloaded("http://h/d/index.htm")->Title, "Harbour Gazette - Local news  and weather");
+    EXPECT_EQ(w.task.StartPageTitle, "Harbour Gazette - Local news  and weather");
+
+    auto deeper = w.Stored("http://h/d/two.htm", "<TITLE>\tSecond\r\n</title><a href=z.htm>", 1);
+    w.parser.ParsePage(*deeper);
+    EXPECT_EQ(w.Reloaded("http://h/d/two.htm")->Title, "Second");
+    EXPECT_EQ(w.task.StartPageTitle, "Harbour Gazette - Local news  and weather") << "only level 0 names the start";
+
+    const std::vector<std::string> texts = status.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "加载页: " + start->LocalFile()), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "分析... 链接: 10  新链接: 9"), texts.end())
+        << "ten links counted, the refresh to the page itself not new";
+    EXPECT_EQ(texts.back(), "") << "an empty status ends a parse";
+}
+
+TEST(ParsePage, UntitledStartPageClearsTheStartPageTitle)
+{
+    ParseWorld w;
+    w.task.StartPageTitle = "old";
+    auto start = w.Stored("http://h/d/index.htm", "<a href=a.htm>A</a>");
+    w.parser.ParsePage(*start);
+    EXPECT_EQ(w.task.StartPageTitle, "");
+}
+
+TEST(ParsePage, FoundItemsInheritFromTheirPage)
+{
+    ParseWorld w;
+    auto page
+        = w.Stored("http://h/d/cat/index.htm", test::ReadBytes(kCorpus + "frames.html"), 2, "HTML", kFetchConditional);
+    w.parser.ParsePage(*page);
+
+    auto menu = w.Reloaded("http://h/d/cat/menu.htm");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->State, kItemQueued);
+    EXPECT_EQ(menu->FrameFlag, "Y");
+    EXPECT_EQ(menu->Level, 3) << "stored one below the page, though admitted at its level";
+    EXPECT_EQ(menu->Referer, "http://h/d/cat/index.htm");
+    EXPECT_EQ(menu->FetchMode, kFetchConditional);
+    EXPECT_EQ(menu->FileType, "HTML");
+    EXPECT_TRUE(w.Reloaded("http://h/d/cat/products/start.htm"));
+    EXPECT_EQ(w.parser.NewLinks(), 2) << "the NOFRAMES anchors repeat the frames";
+
+    auto plain = w.Stored("http://h/d/plain.htm",
+        "<a href=next.htm>Next page</a><iframe src=in.htm></iframe>"
+        "<img src=p.gif>");
+    w.parser.ParsePage(*plain);
+    auto next = w.Reloaded("http://h/d/next.htm");
+    EXPECT_EQ(next->Title, "Next page");
+    EXPECT_EQ(next->FrameFlag, "");
+    EXPECT_EQ(next->Level, 1);
+    EXPECT_EQ(w.Reloaded("http://h/d/in.htm")->FrameFlag, "") << "only FRAME marks a frame";
+    EXPECT_EQ(w.Reloaded("http://h/d/p.gif")->FileType, "Images");
+    EXPECT_EQ(w.task.TotalResources, 1);
+}
+
+TEST(ParsePage, DepthOneKeepsFramesAndImagesOfALevelOnePage)
+{
+    ParseWorld w;
+    w.task.Template.Depth = 1;
+    auto page = w.Stored("http://h/d/one.htm",
+        "<a href=deeper.htm>D</a><iframe src=frame.htm></iframe><img src=pic.gif>"
+        "<meta http-equiv=\"refresh\" content=\"5; url=moved.htm\">",
+        1);
+    w.parser.ParsePage(*page);
+
+    EXPECT_THAT(w.Addresses(),
+        ElementsAre("http://h/d/one.htm", "http://h/d/frame.htm", "http://h/d/pic.gif", "http://h/d/moved.htm"));
+    EXPECT_EQ(w.parser.LinksFound(), 4);
+}
+
+TEST(ParsePage, TemplateFiltersAndLocationsApply)
+{
+    ParseWorld w;
+    w.task.Template.PageLocation = kLocationCurrentFolder;
+    w.task.Template.ResourceLocation = kLocationAnywhere;
+    w.task.Template.ExcludeFilters = { "[PL]logout" };
+    auto page = w.Stored("http://h/d/index.htm",
+        "<a href=/elsewhere/x.htm>out</a><a href=in.htm>in</a><a href=logout.php>bye</a>"
+        "<img src=http://cdn.example/logout.gif><a href=\"ftp://h/d/f.zip\">ftp</a>");
+    w.parser.ParsePage(*page);
+
+    EXPECT_THAT(
+        w.Addresses(), ElementsAre("http://h/d/index.htm", "http://h/d/in.htm", "http://cdn.example/logout.gif"));
+}
+
+TEST(ParsePage, StyleSheetReferencesAreAdmittedWhateverTheFilters)
+{
+    ParseWorld w;
+    w.task.Template.ResourceLocation = kLocationCurrentFolder;
+    w.task.Template.PageLocation = kLocationCurrentFolder;
+    w.task.Template.ExcludeFilters = { "[AL]img" };
+    auto sheet = w.Stored("http://h/d/css/site.css", test::ReadBytes(kCorpus + "site.css"), 1);
+    w.parser.ParsePage(*sheet);
+
+    const std::vector<std::string> urls = w.Addresses();
+    EXPECT_THAT(urls,
+        ElementsAre("http://h/d/css/site.css", "http://h/d/css/reset.css", "http://h/d/css/fonts/fonts.css",
+            "http://h/d/img/body.gif", "http://h/img/hero.jpg", "http://h/d/css/icons/home.png", "http://h/fonts/inter.woff2", "http://h/fonts/inter.woff"));
+}
+
+TEST(ParsePage, FlashMovieIsReadRawAndWalkedForLinks)
+{
+    ParseWorld w;
+    auto movie
+        = w.Stored("http://www.example.com/flash/movie.swf", test::ReadBytes(kCorpus + "movie.swf"), 1, "Plugins");
+    w.parser.ParsePage(*movie);
+
+    EXPECT_EQ(w.Reloaded("http://www.example.com/flash/movie.swf")->State, kItemParsed);
+    EXPECT_THAT(w.Addresses(),
+        ElementsAre("http://www.example.com/flash/movie.swf", "http://www.example.com/flash/next.htm",
+            "http://www.example.com/flash/movies/intro.swf", "http://www.example.com/flash/notes.txt"));
+}
+
+TEST(ParsePage, RedirectedPageResolvesAgainstItsFinalAddress)
+{
+    ParseWorld w;
+    RecordRedirect(w.task.FileName, "http://h/dir", "http://h/dir/");
+    auto page = w.Stored("http://h/dir", "<a href=x.htm>X</a>");
+    w.parser.ParsePage(*page);
+    ForgetRedirects(w.task.FileName);
+
+    EXPECT_THAT(w.Addresses(), ElementsAre("http://h/dir", "http://h/dir/x.htm"));
+}
+
+TEST(ParsePage, PausedWorkerLeavesThePageSaved)
+{
+    ParseWorld w;
+    auto page = w.Stored("http://h/d/index.htm", "<a href=a.htm>A</a>");
+    w.parser.SetPaused(true);
+    w.parser.ParsePage(*page);
+
+    EXPECT_EQ(w.Reloaded("http://h/d/index.htm")->State, kItemSaved);
+    EXPECT_EQ(w.Addresses().size(), 1u);
+}
+
+TEST(ParsePage, NewLinksAreAnnounced)
+{
+    ParseWorld w;
+    int told = 0;
+    w.parser.OnNewLinks = [&] { ++told; };
+    auto page = w.Stored("http://h/d/index.htm", "<a href=a.htm>A</a>");
+    w.parser.ParsePage(*page);
+    auto again = w.Stored("http://h/d/b.htm", "<a href=a.htm>A</a>");
+    w.parser.ParsePage(*again);
+    EXPECT_EQ(told, 1) << "a page that queued nothing does not wake the dispatcher";
+}
+
+// The thread itself: pages are handed to the main thread, a pause holds
+// them, the project is saved when due, and a shut-down while a turn waits
+// for the main thread ends cleanly.
+TEST(TThreadParse, ParsesWaitingPagesOnTheMainThreadUntilPaused)
+{
+    int argc = 1;
+    char name[] = "parse_worker_test";
+    char* argv[] = { name, nullptr };
+    QCoreApplication qapp(argc, argv);
+
+    ParseWorld w;
+    App().SetParserSpeed(100);
+    App().SetParseBatch(0);
+    w.task.SecondsSinceSave = App().TaskSaveSecs() + 1;
+    for (int i = 0; i < 5; ++i)
+        w.Stored("http://h/d/p" + std::to_string(i) + ".htm", "<a href=n" + std::to_string(i) + ".htm>N</a>");
+
+    auto parsed = [&](const std::string& url) { return w.Reloaded(url)->State == kItemParsed; };
+    auto waitFor = [&](const std::function<bool()>& done) {
+        QDeadlineTimer deadline(20000);
+        WaitPumping([&] { return done() || deadline.hasExpired(); });
+        return done();
+    };
+
+    w.parser.Start(false);
+    ASSERT_TRUE(waitFor([&] {
+        for (int i = 0; i < 5; ++i)
+            if (!parsed("http://h/d/p" + std::to_string(i) + ".htm"))
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(w.task.PagesParsed, 5);
+    EXPECT_TRUE(w.Reloaded("http://h/d/n4.htm"));
+    ASSERT_TRUE(waitFor([&] { return w.task.SecondsSinceSave == 0; })) << "the project was saved when due";
+    EXPECT_TRUE(std::filesystem::exists(w.task.GetDownloadStatePath()));
+
+    w.parser.SetPaused(true);
+    w.Stored("http://h/d/late.htm", "<a href=l.htm>L</a>");
+    WaitPumpingFor(300);
+    EXPECT_EQ(w.Reloaded("http://h/d/late.htm")->State, kItemSaved) << "paused: not parsed";
+
+    w.parser.Resume();
+    EXPECT_TRUE(waitFor([&] { return parsed("http://h/d/late.htm"); }));
+
+    w.parser.Shutdown();
+    EXPECT_FALSE(w.parser.Running() && !w.parser.Terminated());
+}
+
+} // namespace
+} // namespace ks
