@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <malloc.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,6 +28,13 @@ double PeakMegabytes()
     rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+}
+
+// Heap bytes in use now, in MB: the difference around a step is what the
+// step keeps (ru_maxrss only ever grows, and includes making the fixture).
+double HeapMegabytes()
+{
+    return static_cast<double>(::mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
 std::string UrlOf(int i)
@@ -87,6 +95,7 @@ void SaveItemNew(benchmark::State& state)
         urls.push_back(UrlOf(i));
     for (auto _ : state) {
         state.PauseTiming();
+        const double before = HeapMegabytes();
         auto task = std::make_unique<TKSTask>();
         state.ResumeTiming();
         for (const std::string& url : urls) {
@@ -101,6 +110,7 @@ void SaveItemNew(benchmark::State& state)
         }
         benchmark::DoNotOptimize(task->DownloadListCount());
         state.PauseTiming();
+        state.counters["queue_MB"] = HeapMegabytes() - before;
         task.reset();
         state.ResumeTiming();
     }
@@ -113,10 +123,12 @@ void LoadDownloadState(benchmark::State& state)
 {
     const BenchFolder& folder = QueueFile();
     for (auto _ : state) {
+        const double before = HeapMegabytes();
         TKSTask task;
         task.FileName = folder.Project();
         task.LoadDownloadState();
         benchmark::DoNotOptimize(task.IndexOfUrl(UrlOf(kItems - 1)));
+        state.counters["queue_MB"] = HeapMegabytes() - before;
     }
     state.SetItemsProcessed(state.iterations() * kItems);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(folder.path / "big.dwn")));

@@ -190,7 +190,7 @@ std::string StartPageOf(TKSTask& task)
 // What a finished run prints; its exit status.
 int ReportRunEnd(TKSTask& task, TProgressReporter& reporter, bool interrupted, int interruptStatus)
 {
-    reporter.FinishLine();
+    reporter.EndRun();
     const int failed = task.PageErrors + task.ResourceErrors;
     reporter.Note(std::string(interrupted ? "Stopped: " : "Done: ") + IntToStr(task.PagesSaved) + " pages, "
         + IntToStr(task.ResourcesSaved) + " media, " + SizeText64(task.TotalBytes) + " in "
@@ -240,13 +240,13 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
     }
     task->RunMethod = RunMethodOf(method, *task);
     reporter.Note("Downloading " + task->ProjectName() + " (" + task->URL + ") into " + task->Destination);
-    reporter.BeginRun(*task);
     try {
         engine.StartActiveProject();
     } catch (const std::exception& e) {
         PrintError(e.what());
         return kExitFailure;
     }
+    reporter.BeginRun(*task);
 
     bool interrupted = false;
     QTimer poll;
@@ -383,9 +383,9 @@ int StatusCommand(const TCliOptions& options)
     line("Next run:", date(task->NextRun));
     line("Last run:", date(task->LastRun));
     line("Pages:", IntToStr(task->PagesSaved) + " saved, " + IntToStr(task->PageErrors) + " failed, "
-        + IntToStr(task->TotalPages) + " queued");
+        + IntToStr(task->TotalPages) + " in all");
     line("Media:", IntToStr(task->ResourcesSaved) + " saved, " + IntToStr(task->ResourceErrors) + " failed, "
-        + IntToStr(task->TotalResources) + " queued");
+        + IntToStr(task->TotalResources) + " in all");
     line("Received:", SizeText64(task->TotalBytes));
     line("Elapsed:", ElapsedText(task->ElapsedTime));
     if (task->PagesSaved > 0)

@@ -267,8 +267,11 @@ std::string UsageText(TCommand command)
         text += "130 interrupted (the project is saved and can be resumed).\n";
         return text;
     }
+    std::string summary = info->summary;
+    if (!summary.empty() && summary[0] >= 'a' && summary[0] <= 'z')
+        summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
     text += std::string("Usage: kestrow-cli ") + info->synopsis + "\n\n";
-    text += std::string(info->summary) + ".\n\nOptions:\n";
+    text += summary + ".\n\nOptions:\n";
     for (const TOptionSpec& spec : kOptionTable) {
         if ((spec.commands & info->bit) == 0)
             continue;

@@ -46,7 +46,7 @@ std::string TProgressReporter::CountersLine(const TKSTask& task, double seconds,
     line += "  media " + IntToStr(mediaDone) + "/" + IntToStr(task.TotalResources);
     line += "  errors " + IntToStr(task.PageErrors + task.ResourceErrors);
     line += "  " + SizeText64(task.TotalBytes);
-    line += "  " + RateText(seconds > 0 ? static_cast<double>(bytesThisRun) / seconds : 0.0);
+    line += "  " + RateText(seconds > 0 && bytesThisRun > 0 ? static_cast<double>(bytesThisRun) / seconds : 0.0);
     line += "  " + ElapsedText(seconds);
     return line;
 }
@@ -56,6 +56,13 @@ void TProgressReporter::BeginRun(const TKSTask& task)
     m_runStart = std::chrono::steady_clock::now();
     m_lastPlainLine = m_runStart;
     m_bytesAtStart = task.TotalBytes;
+    m_running = true;
+}
+
+void TProgressReporter::EndRun()
+{
+    m_running = false;
+    FinishLine();
 }
 
 void TProgressReporter::Refresh()
@@ -68,7 +75,7 @@ void TProgressReporter::Refresh()
     // desktop program's statistics display keeps it.
     if (task->IsRunning())
         task->ElapsedTime = TDateTime {Now().days - task->RunStart.days};
-    if (m_quiet)
+    if (m_quiet || !m_running)
         return;
     const auto now = std::chrono::steady_clock::now();
     if (!m_terminal && now - m_lastPlainLine < kPlainLineInterval)

@@ -28,8 +28,10 @@ class TProgressReporter : public TEngineObserver, public TPassProgress {
 public:
     TProgressReporter(bool quiet, bool terminal);
 
-    // A run of task starts now (the rate and elapsed time count from here).
+    // A run of task has started now (the rate and elapsed time count from
+    // here); the counters are shown until EndRun.
     void BeginRun(const TKSTask& task);
+    void EndRun();
     // Shows the counters of the active project now.
     void Refresh();
     // Ends the progress line, so that what follows starts a line of its own.
@@ -54,6 +56,7 @@ private:
     const bool m_quiet;
     const bool m_terminal;
     bool m_lineOpen = false;
+    bool m_running = false;
     std::chrono::steady_clock::time_point m_runStart;
     std::chrono::steady_clock::time_point m_lastPlainLine;
     std::int64_t m_bytesAtStart = 0;

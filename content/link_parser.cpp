@@ -281,6 +281,15 @@ bool TKSParser::ReadStyleValue()
             const std::size_t length
                 = close != std::string_view::npos && close > open ? close - open - 1 : std::string_view::npos;
             text = text.substr(open + 1, length);
+            // url('a.gif') names a.gif: the quotes belong to the style
+            // syntax, and taking them into the address would fetch and
+            // rewrite a file that does not exist.
+            if (!text.empty() && (text.front() == '\'' || text.front() == '"')) {
+                if (const std::size_t closeQuote = text.find(text.front(), 1); closeQuote != std::string_view::npos) {
+                    text = text.substr(1, closeQuote - 1);
+                    ++linkPos;
+                }
+            }
         }
     }
     return LooksLikeLink(text) && FoundLink(linkPos, text);

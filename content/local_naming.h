@@ -12,6 +12,7 @@
 //   LocalLinkTo("http://host/a/c/q.htm#s", "http://host/a/b/p.htm", "", list) == "../c/q.htm#s"
 //   LocalLinkTo("http://other/x.htm", "http://host/a/b/p.htm", "", list) == "../../../other/x.htm"
 //   LocalLinkTo("http://host/list.php?id=3", "http://host/", "", list) == "list.php%C2%BFid=3.html"
+//       (the name the list holds since the LocalFileOf above)
 //
 // Paths use "/" ("\" accepted in a destination). A fragment never becomes
 // part of a local name: LocalFileOf drops it and LocalLinkTo carries it to

@@ -41,7 +41,7 @@ public:
         const std::string absolute = AbsoluteUrl(converted, m_base);
         if (absolute.empty())
             return std::string(link);
-        const TLocalCopy target = LocalCopyOf(absolute, m_renameList);
+        const TLocalCopy& target = m_stored.CopyOf(absolute, m_renameList);
         std::string relinked
             = m_stored.Exists(LocalFileOf(m_destination, target, true)) ? LocalLinkTo(target, m_baseCopy) : absolute;
         return relinked == converted ? std::string(link) : relinked;
@@ -144,13 +144,29 @@ std::string WithEdits(const std::string& document, const std::vector<LinkEdit>& 
 
 bool TStoredFiles::Exists(const std::string& file)
 {
-    auto [entry, added] = m_known.try_emplace(file, false);
+    if (m_exists.size() >= kMaxEntries)
+        m_exists.clear();
+    auto [entry, added] = m_exists.try_emplace(file, false);
     if (added) {
         // What FileExists answers, without the std::filesystem::path it
         // builds per call: the pass asks for every link of every page.
         struct stat status { };
         entry->second = ::stat(file.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
     }
+    return entry->second;
+}
+
+const TLocalCopy& TStoredFiles::CopyOf(const std::string& address, const TRenameList& renameList)
+{
+    if (m_copiesList != &renameList || m_copiesGeneration != renameList.Generation()
+        || m_copies.size() >= kMaxEntries) {
+        m_copies.clear();
+        m_copiesList = &renameList;
+        m_copiesGeneration = renameList.Generation();
+    }
+    auto entry = m_copies.find(address);
+    if (entry == m_copies.end())
+        entry = m_copies.emplace(address, LocalCopyOf(address, renameList)).first;
     return entry->second;
 }
 

@@ -14,11 +14,13 @@
 //              "http://host/a/b/p.htm");
 //
 // The page is read once and written once (also when nothing changed, with
-// CR LF line ends); each link target is looked for on disk once. The links are found by the process-wide parser rules
-// (HTML: NextPageLink, "text/css": NextStyleLink; any other content type has none). A page that cannot be read or
-// written throws TFileError (file_utils.h).
+// CR LF line ends); each link target is looked for on disk once. The links
+// are found by the process-wide parser rules (HTML: NextPageLink,
+// "text/css": NextStyleLink; any other content type has none). A page that
+// cannot be read or written throws TFileError (file_utils.h).
 #pragma once
 
+#include "content/local_naming.h"
 #include "content/rename_list.h"
 
 #include <functional>
@@ -28,18 +30,29 @@
 
 namespace ks {
 
-// Which local files are stored, asked of the file system once per file. A
-// pass over a whole site shares one, since its pages link to the same menus,
-// pictures and neighbours; it must not outlive the pass, as files may come
-// and go between passes.
+// What one relink pass has learnt about link targets: where an address is
+// stored, and whether a local file exists, each worked out once. A pass over
+// a whole site shares one, since its pages link to the same menus, pictures
+// and neighbours. It must not outlive the pass, and a caller that stores a
+// file during the pass starts a new one (what was missing may exist now);
+// names follow changes of the rename list by themselves.
 //   TStoredFiles stored;
 //   for (each page) RelinkPage(dest, file, type, renameList, address, stored);
 class TStoredFiles {
 public:
     bool Exists(const std::string& file);
+    // LocalCopyOf(address, renameList); the reference holds until the next call.
+    const TLocalCopy& CopyOf(const std::string& address, const TRenameList& renameList);
 
 private:
-    std::unordered_map<std::string, bool> m_known;
+    // Beyond this many entries a table starts afresh, so a pass over a huge
+    // site keeps a bounded memory.
+    static constexpr std::size_t kMaxEntries = 1 << 16;
+
+    std::unordered_map<std::string, bool> m_exists;
+    std::unordered_map<std::string, TLocalCopy> m_copies;
+    const TRenameList* m_copiesList = nullptr; // the list and generation m_copies were named with
+    std::uint64_t m_copiesGeneration = 0;
 };
 
 // betweenLinks, when given, runs after every link: the caller's chance to

@@ -40,6 +40,7 @@ void TRenameList::Add(std::string_view address, std::string_view localName)
     entry.reserve(address.size() + 1 + localName.size());
     entry.append(address).append(1, kSeparator).append(localName);
     m_entries.Add(std::move(entry));
+    ++m_generation;
 }
 
 std::string TRenameList::Address(int index) const
@@ -56,6 +57,7 @@ std::string TRenameList::LocalName(int index) const
 
 void TRenameList::SetText(std::string_view text)
 {
+    ++m_generation;
     m_entries.Clear();
     std::size_t start = 0;
     while (start < text.size()) {

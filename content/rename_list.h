@@ -17,6 +17,7 @@
 
 #include "content/fast_string_list.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,14 @@ public:
     int Count() const { return m_entries.Count(); }
     std::string Address(int index) const;
     std::string LocalName(int index) const;
-    void Clear() { m_entries.Clear(); }
+    void Clear()
+    {
+        m_entries.Clear();
+        ++m_generation;
+    }
+    // Changes with every Add, Clear and SetText: a name worked out earlier
+    // from this list still holds while the generation is the same.
+    std::uint64_t Generation() const { return m_generation; }
 
     // Entries as lines, each followed by CR LF: the layout of renamelist.txt.
     std::string Text() const { return m_entries.Text(); }
@@ -44,6 +52,7 @@ public:
 private:
     // "address<TAB>local name" lines, sorted, letters folded, duplicates ignored.
     TFastStringList m_entries;
+    std::uint64_t m_generation = 0;
 };
 
 } // namespace ks

@@ -236,7 +236,13 @@ bool NormaliseUrl(std::string& address) {
     UrlView view;
     if (!url_detail::ParseUrlView(address, view) || !url_detail::FitsCapacities(view)) return false;
     if (view.host.empty() && view.scheme != "file") return false;
-    if (address.size() == view.scheme.size() + 3 + view.host.size()) address.push_back('/');
+    // Every stored address of a site has a path, so that its base folder is
+    // the site's root: "http://h" and also "http://h:8080" and "http://h?x"
+    // (whose base would otherwise be the bare "http://") get their "/".
+    if (view.path.empty() && view.scheme != "file") {
+        const std::size_t authorityEnd = address.size() - view.extraInfo.size();
+        address.insert(authorityEnd, 1, '/');
+    }
 
     if (address.find("%20") != std::string::npos) ReplaceByChar(address, "%20", ' ', false);
     if (address.find('&') != std::string::npos) ReplaceByChar(address, "&amp;", '&', true);

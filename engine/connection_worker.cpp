@@ -180,22 +180,22 @@ bool TThreadSocket::IsIdle() const
     return m_fields.URL.empty();
 }
 
-#define KS_SOCKET_GETTER(type, name)        \
-    type TThreadSocket::name() const        \
-    {                                       \
-        std::lock_guard lock(m_mutex);      \
-        return m_fields.name;               \
-    }
-KS_SOCKET_GETTER(std::string, URL)
-KS_SOCKET_GETTER(std::string, LocalFile)
-KS_SOCKET_GETTER(std::string, StatusText)
-KS_SOCKET_GETTER(std::string, ResultText)
-KS_SOCKET_GETTER(std::string, FileType)
-KS_SOCKET_GETTER(std::string, FinalURL)
-KS_SOCKET_GETTER(std::int64_t, ContentLength)
-KS_SOCKET_GETTER(std::int64_t, BytesReceived)
-KS_SOCKET_GETTER(bool, HeadOnly)
-#undef KS_SOCKET_GETTER
+template <class T>
+T TThreadSocket::ReadField(T TSocketFields::*field) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_fields.*field;
+}
+
+std::string TThreadSocket::URL() const { return ReadField(&TSocketFields::URL); }
+std::string TThreadSocket::LocalFile() const { return ReadField(&TSocketFields::LocalFile); }
+std::string TThreadSocket::StatusText() const { return ReadField(&TSocketFields::StatusText); }
+std::string TThreadSocket::ResultText() const { return ReadField(&TSocketFields::ResultText); }
+std::string TThreadSocket::FileType() const { return ReadField(&TSocketFields::FileType); }
+std::string TThreadSocket::FinalURL() const { return ReadField(&TSocketFields::FinalURL); }
+std::int64_t TThreadSocket::ContentLength() const { return ReadField(&TSocketFields::ContentLength); }
+std::int64_t TThreadSocket::BytesReceived() const { return ReadField(&TSocketFields::BytesReceived); }
+bool TThreadSocket::HeadOnly() const { return ReadField(&TSocketFields::HeadOnly); }
 
 TKSQItem* TThreadSocket::Item() const
 {
@@ -258,8 +258,12 @@ void TThreadSocket::RunRequest()
             RunOnMainThread([this] { Complete(); });
         }
     } catch (const std::exception& error) {
-        Fail(error.what());
-        RunOnMainThread([this] { Complete(); });
+        // Only while the request is still this one: once completed, the
+        // worker may already serve the next.
+        if (Serving(generation)) {
+            Fail(error.what());
+            RunOnMainThread([this] { Complete(); });
+        }
     }
     // A completion that did not reset the worker (no OnDone, or one that
     // failed) must still leave it idle.
@@ -270,6 +274,12 @@ void TThreadSocket::RunRequest()
             released = ResetLocked();
     }
     Release(std::move(released));
+}
+
+bool TThreadSocket::Serving(std::uint64_t generation) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_generation == generation && !m_fields.URL.empty();
 }
 
 void TThreadSocket::PauseBeforeScript()
@@ -363,7 +373,7 @@ void TThreadSocket::PrepareClient(const TSocketFields& request)
     }
     http.SetOtherHeaders(extraHeaders);
     http.SetUserAgent(request.UserAgent);
-    if (!request.User.empty()) {
+    if (MaySendLogin(request)) {
         http.SetUser(request.User);
         http.SetPassword(request.Password);
     }

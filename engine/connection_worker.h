@@ -37,6 +37,11 @@
 // dispatcher sets it for start addresses the user gave, never for found
 // links); any other scheme ends as an error.
 //
+// The client (THttpClient, libcurl) is created with the worker and used only
+// on its thread; it has no secure-connection status event (TLS problems end
+// the request as errors), and it always works through the platform's own
+// stack, so UseWinInet is only recorded.
+//
 // Threads: the dispatcher fills a request only while the worker is idle;
 // the fields are read and written under the worker's own lock, so any
 // thread may read them (Fields() returns a copy). OnDone and OnProgress run
@@ -160,7 +165,11 @@ protected:
     void Execute() override;
 
 private:
+    template <class T>
+    T ReadField(T TSocketFields::*field) const;
     void RunRequest();
+    // The request of this generation is still the worker's.
+    bool Serving(std::uint64_t generation) const;
     void Transfer(const TSocketFields& request);
     void CopyLocal(const TSocketFields& request);
     void Fail(const std::string& description);

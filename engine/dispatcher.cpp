@@ -6,6 +6,7 @@
 #include "engine/app_context.h"
 #include "engine/connection_pool.h"
 #include "engine/connection_worker.h"
+#include "engine/main_thread.h"
 #include "engine/project.h"
 #include "engine/queue_item.h"
 #include "engine/redirect_bases.h"
@@ -73,7 +74,7 @@ bool IsStartAddress(const TKSTask& task, const std::string& url)
 bool CanResume(const std::string& localFile, const std::string& offsetText)
 {
     const std::int64_t offset = StrToInt64Def(offsetText, -1);
-    return offset > 0;
+    return offset > 0 && FileExists(localFile) && FileSize64(localFile) == offset;
 }
 
 // Moves a finished body to the name its content type calls for.
@@ -113,6 +114,12 @@ TThreadDownload::~TThreadDownload()
         registry.living.erase(this);
     }
     TerminateAndWait();
+    // Every busy worker calls back into this object when it ends: stop them
+    // and let their completions run before it goes.
+    if (m_pool.BusyWorkerCount() > 0) {
+        m_pool.StopAllWorkers();
+        WaitPumping([this] { return m_pool.BusyWorkerCount() == 0; });
+    }
 }
 
 void TThreadDownload::NotifyQueueChanged()
@@ -175,6 +182,10 @@ bool TThreadDownload::Dispatch()
         return false;
     // The queue lock first, then the pool: the order every thread keeps.
     TKSTask::TQueueLock queueLock(*task);
+    // A stop pauses the dispatcher and then takes the queue lock once: a
+    // step that gets the lock after that must hand nothing out.
+    if (Paused())
+        return false;
     TConnectionPool::THold poolHold(m_pool);
     if (m_pool.Count() > App().Connections())
         return false; // a lowered setting waits until the pool has shrunk
@@ -193,7 +204,7 @@ bool TThreadDownload::Dispatch()
     m_currentWorker = nullptr;
     if (m_pool.BusyWorkerCount() > 0)
         return false;
-    if (!Paused() && task->IsAllCounted() && task->HasNoParseCandidate())
+    if (task->IsAllCounted() && task->HasNoParseCandidate())
         task->Status = kStatusDownloadComplete;
     return false;
 }

@@ -52,7 +52,10 @@ class TThreadSocket;
 
 class TThreadDownload : public TEngineThread {
 public:
+    // pool must outlive the dispatcher.
     explicit TThreadDownload(TConnectionPool& pool);
+    // Ends the thread; workers still busy are stopped and waited for (their
+    // completions call back into this object), letting main-thread work run.
     ~TThreadDownload() override;
 
     // Paused is the thread's Paused flag: SetPaused(true) stops dispatching

@@ -8,29 +8,65 @@
 #include "engine/thread_pause_hook.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 namespace ks {
 
 namespace {
 
-// Lines of a file's bytes (CR LF, LF or CR ends); a final line end adds no
-// empty line.
-std::vector<std::string> SplitLines(const std::string& bytes)
+// The lines of a file (CR LF, LF or CR ends; a final line end adds no empty
+// line), read in blocks: a large project's queue file runs to tens of
+// megabytes, and only its lines are kept, never a second copy of it whole.
+std::vector<std::string> ReadLines(const std::string& path)
 {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        throw TFileError(std::string("cannot open ").append(path));
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    std::size_t begin = 0;
-    while (begin < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", begin);
-        if (end == std::string::npos) {
-            lines.emplace_back(bytes, begin);
-            break;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error)
+        lines.reserve(static_cast<std::size_t>(size / 64)); // a guess; grows when short
+    std::vector<char> block(1 << 20);
+    std::string partial;       // the unfinished line at the end of a block
+    bool afterCr = false;      // the last block ended with CR: a LF next belongs to it
+    while (const std::size_t got = std::fread(block.data(), 1, block.size(), file)) {
+        const char* at = block.data();
+        const char* const end = at + got;
+        if (afterCr && at < end && *at == '\n')
+            ++at;
+        afterCr = false;
+        while (at < end) {
+            const char* stop = at;
+            while (stop < end && *stop != '\n' && *stop != '\r')
+                ++stop;
+            if (stop == end) {
+                partial.append(at, stop);
+                break;
+            }
+            if (partial.empty()) {
+                lines.emplace_back(at, stop);
+            } else {
+                partial.append(at, stop);
+                lines.push_back(std::move(partial));
+                partial.clear();
+            }
+            at = stop + 1;
+            if (*stop == '\r') {
+                if (at < end && *at == '\n')
+                    ++at;
+                else if (at == end)
+                    afterCr = true;
+            }
         }
-        lines.emplace_back(bytes, begin, end - begin);
-        begin = end + 1;
-        if (bytes[end] == '\r' && begin < bytes.size() && bytes[begin] == '\n')
-            ++begin;
     }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        throw TFileError(std::string("cannot read ").append(path));
+    if (!partial.empty())
+        lines.push_back(std::move(partial));
     return lines;
 }
 
@@ -171,7 +207,7 @@ void TKSTask::LoadDownloadStateLocked()
     if (!FileExists(path))
         return;
     Note({TNote::ShowStatus, 0, "加载下载文件...", 0, 0});
-    m_downloadList = SplitLines(LoadRawFile(path));
+    m_downloadList = ReadLines(path);
     if (m_downloadList.size() > 1 && IsOldSeparatorRecord(m_downloadList[1]))
         m_separator = kOldSeparator;
     m_urlIndex.Rebuild(m_downloadList);

@@ -3,6 +3,7 @@
 #include "engine/app_context.h"
 #include "engine/connection_pool.h"
 #include "engine/dispatcher.h"
+#include "engine/main_thread.h"
 #include "engine/parse_worker.h"
 #include "engine/project.h"
 #include "engine/queue_item.h"
@@ -25,9 +26,11 @@ void TKSEngine::Start()
     m_dispatcher = std::make_unique<TThreadDownload>(*m_pool);
     // A saved page is worth parsing at once; the parse worker would
     // otherwise only find it on its next turn.
-    m_dispatcher->AfterItemDone = [parser = m_parser.get()](const TKSQItem& item) {
+    m_dispatcher->AfterItemDone = [this](const TKSQItem& item) {
         if (item.State == kItemSaved)
-            parser->Wake();
+            m_parser->Wake();
+        // The worker that finished is idle again: worth a dispatch cycle now.
+        m_dispatcher->NotifyQueueChanged();
     };
     m_dispatcher->Start(true);
     m_scheduler = std::make_unique<TThreadSchedule>(*this, m_options.scheduleStartDelayMs, m_options.scheduleTickMs);
@@ -44,9 +47,16 @@ void TKSEngine::Shutdown()
         m_scheduler->Shutdown();
     if (m_dispatcher)
         m_dispatcher->TerminateAndWait();
+    // A transfer still running would complete into the dispatcher: stop it
+    // while the dispatcher is there (a stopped transfer completes into
+    // nothing), and let the pool drop its last workers.
+    if (m_pool) {
+        m_pool->StopAllWorkers();
+        WaitPumping([this] { return m_pool->BusyWorkerCount() == 0; });
+        m_pool->SetPoolSize(0);
+    }
     if (m_parser)
         m_parser->Shutdown();
-    // The pool's destructor stops and waits for any worker still busy.
     m_scheduler.reset();
     m_dispatcher.reset();
     m_parser.reset();

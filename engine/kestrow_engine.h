@@ -50,9 +50,10 @@ public:
 
     // Creates the threads and sizes the pool to the Connections setting.
     void Start();
-    // Pool size 0, then the scheduler, the dispatcher and the parse worker
-    // terminated (each wait lets main-thread work run). A running project is
-    // not stopped here: front ends stop it first (StopActiveProject(false)).
+    // Pool size 0, the scheduler and the dispatcher terminated, transfers
+    // still running abandoned, the parse worker terminated (each wait lets
+    // main-thread work run). A running project is not stopped properly here
+    // (no save, no passes): front ends stop it first (StopActiveProject(false)).
     void Shutdown();
     bool Started() const { return m_scheduler != nullptr; }
 

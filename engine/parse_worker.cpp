@@ -80,7 +80,8 @@ void TThreadParse::ParsePage(TKSQItem& item)
 {
     m_linksFound = 0;
     m_newLinks = 0;
-    if (!item.Task)
+    // A stop may have come while this call waited for the main thread.
+    if (!item.Task || Interrupted())
         return;
     TKSTask& task = *item.Task;
 
@@ -134,6 +135,9 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const std::string& found)
 {
     const TKSQItem& item = walk.item;
     const std::string link = Trim(ReplaceCharBy(found, '\\', "/"));
+    // A blank address names the page itself, not its folder.
+    if (link.empty())
+        return;
     const bool useBaseHref = !item.BaseHref.empty() && !NamesScheme(link);
     const std::string absolute = AbsoluteUrl(link, useBaseHref ? item.BaseHref : item.BaseDirectory);
     const std::string type = App().FileTypeOfUrl(absolute);
@@ -256,7 +260,9 @@ void TThreadParse::SaveIfDue(TKSTask& task)
 {
     if (Interrupted() || task.SecondsSinceSave <= App().TaskSaveSecs())
         return;
-    Synchronize([&task] {
+    Synchronize([this, &task] {
+        if (Interrupted())
+            return; // the stop that came meanwhile saves the project itself
         try {
             task.SaveProject();
         } catch (const std::exception&) {

@@ -6,8 +6,11 @@
 // waiting pages (0: every page waiting) from the active project and hands
 // each to ParsePage on the main thread (Synchronize); then, when the project
 // has gone unsaved longer than TaskSaveSecs, it saves it on the main thread;
-// then it sleeps (100 - ParserSpeed) * 20 ms, at least 50. With ParseBatch 0
-// and nothing waiting it sleeps until woken (Wake()) or a short time passed.
+// then it sleeps (100 - ParserSpeed) * 20 ms, at least 50, the whole time
+// even when woken (the pacing keeps the main thread responsive). With
+// ParseBatch 0 there is no pacing: with nothing waiting it sleeps until woken
+// (Wake()) or a short time passed. The project is App().ActiveTask(), taken
+// afresh (and kept alive) for each turn.
 //
 //   TThreadParse parser;
 //   parser.OnNewLinks = [&] { dispatcher.Wake(); };

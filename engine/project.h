@@ -206,7 +206,6 @@ public:
 
 private:
     friend class TKSQItem;
-    friend class TQueueLock;
 
     // Counter changes of TKSQItem::SetState / SetFileType, under the lock.
     void ApplyStateCounts(bool isPage, int errorDelta, int savedDelta);

@@ -53,6 +53,14 @@ constexpr std::string_view kSummaryReport = "_Reports/project_summary.txt";
 
 std::string SecretKey(const std::string& id) { return "project/" + id; }
 
+// destination + name, appended in place (GCC 12 warns wrongly on "a + b()").
+std::string InFolder(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    path.append(name);
+    return path;
+}
+
 // Entries of section [URLs] read as plain lines: from the line after
 // "[URLs]" up to the end, an empty line or the next section; each entry is
 // what follows its first "=".
@@ -174,7 +182,7 @@ void TKSTask::ReadProjectFile()
     if (!Destination.empty()) {
         std::error_code ignored;
         const std::string renameFile
-            = std::filesystem::absolute(Destination + std::string(kRenameListFileName), ignored).generic_string();
+            = std::filesystem::absolute(InFolder(Destination, kRenameListFileName), ignored).generic_string();
         if (FileExists(renameFile)) {
             TQueueLock lock(*this);
             m_renameList.SetText(LoadRawFile(renameFile));
@@ -259,7 +267,7 @@ void TKSTask::SaveProject()
     {
         TQueueLock lock(*this);
         if (m_renameList.Count() > 0 && !Destination.empty())
-            SaveTextFileAtomic(Destination + std::string(kRenameListFileName), m_renameList.Text());
+            SaveTextFileAtomic(InFolder(Destination, kRenameListFileName), m_renameList.Text());
     }
 
     Template.TemplateFile = FileName;
@@ -282,7 +290,7 @@ void TKSTask::SaveProject()
     }
 
     if (!Destination.empty())
-        DeleteFileIfExists(Destination + std::string(kSummaryReport));
+        DeleteFileIfExists(InFolder(Destination, kSummaryReport));
 }
 
 } // namespace ks

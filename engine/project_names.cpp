@@ -82,7 +82,7 @@ std::string ProjectBaseNameOfUrl(const std::string& address)
     std::string name = UrlShortHostName(address);
     const std::string folder = UrlFolder(address);
     if (!folder.empty())
-        name += "_" + ReplaceCharBy(ExcludeTrailingSlash(folder), '/', "_");
+        name.append("_").append(ReplaceCharBy(ExcludeTrailingSlash(folder), '/', "_"));
     return name;
 }
 

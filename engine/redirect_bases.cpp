@@ -46,7 +46,7 @@ void RecordRedirect(const std::string& projectFile, const std::string& address, 
     TRedirects& redirects = Redirects();
     std::lock_guard lock(redirects.mutex);
     const std::string key = LowerCase(address);
-    if (!finalUrl.empty() && finalUrl != address && IsSameSite(address, finalUrl)) {
+    if (!finalUrl.empty() && !SameText(finalUrl, address) && IsSameSite(address, finalUrl)) {
         redirects.byProject[projectFile][key] = finalUrl;
         return;
     }

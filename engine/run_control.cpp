@@ -34,6 +34,12 @@ void PrepareRun(TKSTask& task, const TRunHooks& hooks)
         Call(hooks.clearProgressGraph);
         ShowStatusText(kStartingNewText, 0, 0);
         ForgetRedirects(task.FileName);
+        // A new run starts from an empty queue and zero counts. Without the
+        // reset, what a new run did would depend on whether the old queue
+        // happened to be in memory: loaded, the start address is found
+        // queued and nothing is fetched; not loaded, everything is fetched
+        // again into a fresh queue while the old counts are added to.
+        task.Reset();
         task.StartNew();
         break;
     case kRunResume:

@@ -88,7 +88,13 @@ void TThreadSchedule::CheckComplete()
     if (!task || task->Status != kStatusDownloadComplete)
         return;
     task->Status = kStatusProjectComplete;
-    m_host.StopActiveProject(true);
+    try {
+        m_host.StopActiveProject(true);
+    } catch (const std::exception& e) {
+        // A pass or a save that failed (a full disk): the stop itself has
+        // released the threads; the reason goes to the status bar.
+        PostStatusText(e.what());
+    }
 }
 
 } // namespace ks

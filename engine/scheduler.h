@@ -37,7 +37,8 @@ public:
     // not retried twice a second; the reason goes to the status bar.
     void CheckDue();
     // Main thread. A project whose download is complete (status 5) becomes
-    // complete (7) and its run is stopped with the summary.
+    // complete (7) and its run is stopped with the summary. A stop that
+    // fails (a file that cannot be written) reports to the status bar.
     void CheckComplete();
 
     // Whether CheckDue starts due projects (default true). A front end that

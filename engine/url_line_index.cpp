@@ -4,13 +4,23 @@
 
 namespace ks {
 
+namespace {
+
+inline unsigned char Folded(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
+} // namespace
+
 std::uint32_t FoldedHash(std::string_view text)
 {
     // FNV-1a over the folded bytes, then a final mix so that the low bits
     // used as the slot number depend on every byte.
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : text) {
-        hash ^= static_cast<unsigned char>(AsciiLower(c));
+        hash ^= Folded(c);
         hash *= 1099511628211ull;
     }
     hash ^= hash >> 29;
@@ -57,12 +67,18 @@ void TUrlLineIndex::Grow()
 
 void TUrlLineIndex::Add(const std::vector<std::string>& lines, int line)
 {
-    const std::string& address = lines[static_cast<std::size_t>(line)];
-    if (Find(lines, address) >= 0)
-        return;
     if (static_cast<std::size_t>(m_count + 1) * 2 > m_slots.size())
         Grow();
-    Place(FoldedHash(address), line);
+    const std::string& address = lines[static_cast<std::size_t>(line)];
+    const std::uint32_t hash = FoldedHash(address);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = hash & mask;
+    for (; m_slots[at].line >= 0; at = (at + 1) & mask) {
+        const Slot& slot = m_slots[at];
+        if (slot.hash == hash && SameText(lines[static_cast<std::size_t>(slot.line)], address))
+            return; // held already: the first line stays
+    }
+    m_slots[at] = Slot {hash, line};
     ++m_count;
 }
 

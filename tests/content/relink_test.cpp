@@ -167,6 +167,21 @@ TEST_F(RelinkPageTest, UpLinkOutsideTheDestinationIsNotTakenAsStored)
         "http://host/outside.htm");
 }
 
+TEST_F(RelinkPageTest, PassFollowsNamesAddedToTheRenameList)
+{
+    const std::string pageFile = file("host/a/b/p.htm");
+    TStoredFiles pass;
+    WriteBytes(pageFile, "<a href=\"/gen.php\">");
+    RelinkPage(dest(), pageFile, "text/html", m_renames, "http://host/a/b/p.htm", pass);
+    EXPECT_EQ(ReadBytes(pageFile), "<a href=\"http://host/gen.php\">\r\n");
+
+    // Stored during the pass under a name its content type gave it.
+    Store("http://host/gen.php", "text/html");
+    WriteBytes(pageFile, "<a href=\"/gen.php\">");
+    RelinkPage(dest(), pageFile, "text/html", m_renames, "http://host/a/b/p.htm", pass);
+    EXPECT_EQ(ReadBytes(pageFile), "<a href=\"../../gen.php.html\">\r\n");
+}
+
 TEST_F(RelinkPageTest, CallsBackBetweenLinks)
 {
     const std::string pageFile = file("host/a/b/p.htm");

@@ -152,12 +152,12 @@ std::vector<NormaliseCase> NormaliseCases() {
         {"OtherEscapesKept", "http://host/%41%2520", true, "http://host/%41%2520"},
         {"AmpEntityDecoded", "http://host/a.htm?x=1&amp;y=2", true, "http://host/a.htm?x=1&y=2"},
         {"AmpEntityAnyCase", "http://host/a.htm?x=1&AMP;y=2&Amp;z", true, "http://host/a.htm?x=1&y=2&z"},
-        {"PortGetsNoSlash", "http://host:8080", true, "http://host:8080"},
-        {"UserGetsNoSlash", "http://u@host", true, "http://u@host"},
-        {"QueryGetsNoSlash", "http://host?x=1", true, "http://host?x=1"},
+        {"PortGetsRootSlash", "http://host:8080", true, "http://host:8080/"},
+        {"UserGetsRootSlash", "http://u@host", true, "http://u@host/"},
+        {"QueryGetsRootSlashBeforeIt", "http://host?x=1", true, "http://host/?x=1"},
         {"SchemeInQueryOnly", "host/x?from=http://y", true, "http://host/x?from=http://y"},
         {"LeadingSpaceNotUsable", " http://host/", false, " http://host/"},
-        {"OpaqueGetsHttp", "mailto:a@host", true, "http://mailto:a@host"},
+        {"OpaqueGetsHttp", "mailto:a@host", true, "http://mailto:a@host/"},
         {"HostOverCapacity", "http://" + Repeat('h', 257) + "/", false, "http://" + Repeat('h', 257) + "/"},
     };
 }

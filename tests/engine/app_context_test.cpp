@@ -182,6 +182,8 @@ TEST(AppContext, ProxyPasswordWithoutKeychainIsStoredForItsOwnerOnly)
     world.app().SetProxyPassword("pr0xy");
     const std::string store = world.settings().StoreFile().string();
     EXPECT_TRUE(IsOwnerOnly(store));
+    world.app().SetConnections(4);
+    EXPECT_TRUE(IsOwnerOnly(store)) << "later writes keep the file private";
     EXPECT_EQ(ReadSetting(kSettingsKey, "Proxy Password", std::string()), "pr0xy");
     world.Restart();
     EXPECT_EQ(world.app().ProxyPassword(), "pr0xy");

@@ -433,5 +433,38 @@ TEST_F(DispatchWorld, TheSiteLoginAndLocalCopiesStayWithTheStartAddresses)
     EXPECT_FALSE(FileExists(LocalFileOf("file://" + other)));
 }
 
+TEST(RedirectBases, KeepOnlyRedirectionsWithinTheSite)
+{
+    struct Case {
+        const char* name;
+        const char* address;
+        const char* finalUrl;
+        const char* base; // what the parse step gets
+    };
+    const Case cases[] = {
+        {"a folder gains its slash", "http://h:81/dir", "http://h:81/dir/", "http://h:81/dir/"},
+        {"another page of the site", "http://h/old.htm", "http://H/new/page.htm?x=/y", "http://H/new/"},
+        {"served from its own address", "http://h/a.htm", "http://h/a.htm", ""},
+        {"only the letter case differs", "http://h/A.htm", "http://H/a.htm", ""},
+        {"another port", "http://h:81/dir", "http://h:82/dir/", ""},
+        {"another scheme", "http://h/dir", "https://h/dir/", ""},
+        {"another host", "http://h/dir", "http://g/dir/", ""},
+    };
+    const std::string project = "/p/redirects.kprj";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordRedirect(project, c.address, c.finalUrl);
+        EXPECT_EQ(RedirectBaseOf(project, c.address), c.base);
+    }
+    RecordRedirect(project, "http://h/x", "http://h/x/");
+    EXPECT_EQ(RedirectedUrlOf(project, "HTTP://H/X"), "http://h/x/") << "addresses match in any letter case";
+    EXPECT_EQ(RedirectBaseOf("/p/other.kprj", "http://h/x"), "") << "kept per project";
+    RecordRedirect(project, "http://h/x", "http://h/x");
+    EXPECT_EQ(RedirectBaseOf(project, "http://h/x"), "") << "fetched again without a redirection";
+    RecordRedirect(project, "http://h/y", "http://h/y/");
+    ForgetRedirects(project);
+    EXPECT_EQ(RedirectBaseOf(project, "http://h/y"), "");
+}
+
 } // namespace
 } // namespace ks

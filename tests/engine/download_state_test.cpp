@@ -104,6 +104,32 @@ TEST(DownloadState, AUtf8TitleHoldingByteB6DoesNotMakeAFileOld)
     EXPECT_EQ(again.LoadItem(0)->Title, "K\xC3\xB6ln");
 }
 
+TEST(DownloadState, AnyLineEndIsRead)
+{
+    QueueWorld world;
+    test::WriteBytes(world.dir.file("site.dwn"),
+        "http://a.test/\r\n5\t\tHTML\t\r\nhttp://b.test/\n0\t\tImages\t\rhttp://c.test/\r\n\r\nhttp://d.test/\n3\t");
+    world.task.LoadDownloadState();
+    EXPECT_EQ(world.task.DownloadList(),
+        (std::vector<std::string> {"http://a.test/", "5\t\tHTML\t", "http://b.test/", "0\t\tImages\t",
+            "http://c.test/", "", "http://d.test/", "3\t"}));
+    EXPECT_EQ(world.task.LoadItem(4)->State, 0) << "an empty record reads as defaults";
+}
+
+TEST(DownloadState, ALineEndSplitAcrossReadBlocksIsOne)
+{
+    // The file is read in blocks of 1 MiB: here the CR of a CR LF is the
+    // last byte of the first block and its LF the first of the second.
+    QueueWorld world;
+    const std::string longAddress = "http://a.test/" + std::string((1 << 20) - 15, 'x');
+    test::WriteBytes(world.dir.file("site.dwn"), longAddress + "\r\n5\t\r\nhttp://b.test/\r\n0\t\r\n");
+    world.task.LoadDownloadState();
+    ASSERT_EQ(world.task.DownloadListCount(), 4);
+    EXPECT_EQ(world.task.DownloadLine(0), longAddress);
+    EXPECT_EQ(world.task.DownloadLine(1), "5\t");
+    EXPECT_EQ(world.task.IndexOfUrl("http://b.test/"), 2);
+}
+
 TEST(DownloadState, MissingFileIsAnEmptyQueue)
 {
     QueueWorld world;

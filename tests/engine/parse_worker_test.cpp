@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -139,10 +140,10 @@ TEST(ParsePage, SkipsFragmentAndMailtoLinksBeforeCountingThem)
     ParseWorld w;
     auto page = w.Stored("http://h/d/index.htm",
         "<a href=\"#top\">Top</a> <a href=\"MAILTO:me@h\">Mail</a> <a href=\"x.htm?to=Mailto:a\">Odd</a>"
-        " <a href=\"a.htm\">A</a>");
+        " <a href=\"a.htm\">A</a> <a href=\" \">Blank</a>");
     w.parser.ParsePage(*page);
 
-    EXPECT_EQ(w.parser.LinksFound(), 1);
+    EXPECT_EQ(w.parser.LinksFound(), 2) << "the blank link counts but names the page itself, not its folder";
     EXPECT_EQ(w.parser.NewLinks(), 1);
     EXPECT_THAT(w.Addresses(), ElementsAre("http://h/d/index.htm", "http://h/d/a.htm"));
     EXPECT_EQ(w.Reloaded("http://h/d/index.htm")->State, kItemParsed);
@@ -305,10 +306,11 @@ TEST(ParsePage, StyleSheetReferencesAreAdmittedWhateverTheFilters)
     const std::vector<std::string> urls = w.Addresses();
     EXPECT_THAT(urls,
         ElementsAre("http://h/d/css/site.css", "http://h/d/css/reset.css", "http://h/d/css/fonts/fonts.css",
-            "http://h/d/img/body.gif", "http://h/img/hero.jpg", "http://h/d/css/icons/home.png", "http://h/fonts/inter.woff2", "http://h/fonts/inter.woff"));
+            "http://h/d/img/body.gif", "http://h/img/hero.jpg", "http://h/d/css/icons/home.png",
+            "http://h/fonts/inter.woff2", "http://h/fonts/inter.woff"));
 }
 
-TEST(ParsePage, FlashMovieIsReadRawAndWalkedForLinks)
+TEST(ParsePage, FlashMovieIsWalkedForLinks)
 {
     ParseWorld w;
     auto movie
@@ -379,6 +381,13 @@ TEST(TThreadParse, ParsesWaitingPagesOnTheMainThreadUntilPaused)
         return done();
     };
 
+    std::atomic<int> announced { 0 };
+    std::atomic<bool> allOnMainThread { true };
+    w.parser.OnNewLinks = [&] {
+        ++announced;
+        if (!IsMainThread())
+            allOnMainThread = false;
+    };
     w.parser.Start(false);
     ASSERT_TRUE(waitFor([&] {
         for (int i = 0; i < 5; ++i)
@@ -400,7 +409,9 @@ TEST(TThreadParse, ParsesWaitingPagesOnTheMainThreadUntilPaused)
     EXPECT_TRUE(waitFor([&] { return parsed("http://h/d/late.htm"); }));
 
     w.parser.Shutdown();
-    EXPECT_FALSE(w.parser.Running() && !w.parser.Terminated());
+    EXPECT_FALSE(w.parser.Running());
+    EXPECT_EQ(announced, 6);
+    EXPECT_TRUE(allOnMainThread) << "pages are parsed on the main thread";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace ks {
 namespace {
@@ -33,6 +34,8 @@ struct AfterRunCase {
     TDateTime expectedNextRun;
     int expectedStatus;
 };
+
+void PrintTo(const AfterRunCase& c, std::ostream* os) { *os << c.name; }
 
 class NextRunAfterRunTable : public testing::TestWithParam<AfterRunCase> {};
 
@@ -80,6 +83,8 @@ struct FirstRunCase {
     TDateTime now;
     TDateTime expected;
 };
+
+void PrintTo(const FirstRunCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstRunTable : public testing::TestWithParam<FirstRunCase> {};
 

@@ -1,0 +1,513 @@
+// End to end through the engine facade: small sites declared on a loopback
+// server are crawled by the real threads, connections and parser, then
+// browsed offline from the files they left.
+#include "engine/kestrow_engine.h"
+
+#include "content/file_utils.h"
+#include "content/link_parser.h"
+#include "content/page_info.h"
+#include "content/text_utils.h"
+#include "engine/app_context.h"
+#include "engine/connection_pool.h"
+#include "engine/main_thread.h"
+#include "engine/project.h"
+#include "engine/queue_item.h"
+#include "engine/redirect_bases.h"
+#include "engine/start_page.h"
+#include "tests/support/offline_check.h"
+#include "tests/support/temp_app.h"
+#include "tests/support/test_http_server.h"
+
+#include <QCoreApplication>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace ks {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::IsEmpty;
+
+class CoreApplication : public testing::Environment {
+public:
+    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[12] = "crawl_test";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QCoreApplication> m_app;
+};
+[[maybe_unused]] testing::Environment* const kCoreApplication = testing::AddGlobalTestEnvironment(new CoreApplication);
+
+const std::string kDate = "Tue, 15 Nov 1994 08:12:31 GMT";
+const std::string kLaterDate = "Wed, 16 Nov 1994 08:12:31 GMT";
+
+// Waits on the main thread, letting the engine's synchronised steps run. A
+// generous limit keeps a broken engine from hanging the test program.
+bool WaitFor(const std::function<bool()>& done)
+{
+    const auto limit = std::chrono::steady_clock::now() + 60s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        ProcessPendingEvents();
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+std::string Body(std::size_t size, char first = 'a')
+{
+    std::string body(size, ' ');
+    for (std::size_t i = 0; i < size; ++i)
+        body[i] = static_cast<char>(first + i % 26);
+    return body;
+}
+
+std::string Page(const std::string& title, const std::string& body)
+{
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+class Crawl : public testing::Test {
+protected:
+    Crawl()
+    {
+        m_rulesLoaded = static_cast<bool>(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
+        App().SetDownloadDelayMS(0);
+        App().SetParserSpeed(100);
+        App().SetParseBatch(0);
+        App().SetConnections(3);
+        App().SetShowSummaryOnCompletion(true);
+        engine.Hooks().showProjectSummary = [this](TKSTask&) { ++summaries; };
+        engine.Start();
+    }
+
+    void SetUp() override { ASSERT_TRUE(m_rulesLoaded); }
+
+    // A project for url below the temporary world: the whole site, media
+    // from anywhere, every level; adjust changes what a test needs.
+    std::string MakeProject(const std::string& name, const std::string& url,
+        const std::function<void(TKSTask&)>& adjust = {})
+    {
+        TKSTask project;
+        project.FileName = world.ProjectsFolder() + "General/" + name + ".kprj";
+        project.URL = url;
+        project.Destination = world.Path(name) + "/";
+        project.Template.PageLocation = kLocationCurrentSite;
+        project.Template.ResourceLocation = kLocationAnywhere;
+        project.Template.Depth = kDepthAllLevels;
+        if (adjust)
+            adjust(project);
+        project.SaveProject();
+        return project.FileName;
+    }
+
+    // Makes path the active project and starts it by method.
+    std::shared_ptr<TKSTask> Start(const std::string& path, int method)
+    {
+        App().ReloadActiveTask(path);
+        std::shared_ptr<TKSTask> task = App().ActiveTask();
+        if (!task)
+            return nullptr;
+        task->RunMethod = method;
+        engine.StartActiveProject();
+        return task;
+    }
+
+    bool RunEnded(const TKSTask& task) { return !task.IsRunning() && !engine.Stopping(); }
+
+    // Starts path by method and waits for the run to end.
+    std::shared_ptr<TKSTask> Run(const std::string& path, int method = kRunNew)
+    {
+        std::shared_ptr<TKSTask> task = Start(path, method);
+        EXPECT_TRUE(task);
+        if (task) {
+            EXPECT_TRUE(WaitFor([&] { return RunEnded(*task); })) << "the run did not end";
+        }
+        return task;
+    }
+
+    static std::unique_ptr<TKSQItem> ItemOf(TKSTask& task, const std::string& url)
+    {
+        return task.LoadItem(task.IndexOfUrl(url));
+    }
+
+    static int CountInStates(TKSTask& task, std::initializer_list<int> states)
+    {
+        int count = 0;
+        for (int line = 0; line < task.DownloadListCount(); line += 2)
+            if (std::find(states.begin(), states.end(), task.LoadItem(line)->State) != states.end())
+                ++count;
+        return count;
+    }
+
+    std::size_t RequestCount(const std::string& path) const { return server.RequestsFor(path).size(); }
+
+    test::TempApp world;
+    test::TestHttpServer server;
+    TKSEngine engine {TKSEngine::TOptions {.scheduleStartDelayMs = 0, .scheduleTickMs = 20}};
+    int summaries = 0;
+
+private:
+    bool m_rulesLoaded = false;
+};
+
+// --- a whole site ---
+
+TEST_F(Crawl, StoredSiteBrowsesOffline)
+{
+    server.Serve("/site/index.htm",
+        {.body = Page("Q&amp;A <b>bold</b>",
+             "<a href=\"a.htm\">A</a> <a href=\"sub/\">Sub</a> <img src=\"pic.gif\">"
+             "<link rel=\"stylesheet\" href=\"style.css\"> <a href=\"list.php?id=3\">list</a>"
+             "<a href=\"mailto:ann@example.com\">mail</a> <a href=\"#top\">top</a>")});
+    server.Serve("/site/a.htm", {.body = Page("A", "<a href=\"index.htm\">home</a> <a href=\"sub/b.htm\">b</a>")});
+    server.Serve("/site/sub/", {.body = Page("Sub", "<a href=\"b.htm\">b</a> <a href=\"../a.htm\">a</a>")});
+    server.Serve("/site/sub/b.htm", {.body = Page("B", "<img src=\"../pic.gif\">")});
+    server.Serve("/site/style.css", {.body = "body { background: url(bg.png) }", .contentType = "text/css"});
+    server.Serve("/site/bg.png", {.body = Body(300), .contentType = "image/png"});
+    server.Serve("/site/pic.gif", {.body = Body(200), .contentType = "image/gif"});
+    server.Serve("/site/list.php?id=3", {.body = Page("List", "<a href=\"a.htm\">a</a>")});
+
+    const std::string path
+        = MakeProject("site", server.Url("/site/index.htm"), [](TKSTask& p) { p.StartPageType = kStartPageSimpleContents; });
+    const std::shared_ptr<TKSTask> task = Run(path);
+    ASSERT_TRUE(task);
+
+    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(summaries, 1);
+    EXPECT_EQ(task->PagesSaved + task->ResourcesSaved, 8);
+    EXPECT_EQ(task->PageErrors + task->ResourceErrors, 0);
+    EXPECT_EQ(CountInStates(*task, {kItemQueued, kItemFetching, kItemUpdating}), 0);
+
+    const std::string site = task->Destination;
+    EXPECT_THAT(test::BrokenOfflineLinks(site), IsEmpty());
+    EXPECT_THAT(test::AbsoluteLinksTo(site, server.Origin()), IsEmpty());
+    EXPECT_EQ(test::ReadBytes(ItemOf(*task, server.Url("/site/pic.gif"))->LocalFile()), Body(200));
+
+    // The contents page lists the saved pages, their titles shown as text.
+    const std::string contents = LoadTextFile(site + kContentsPageName);
+    EXPECT_THAT(contents, testing::HasSubstr("Q&amp;A &lt;b&gt;bold&lt;/b&gt;"));
+    EXPECT_THAT(contents, testing::Not(testing::HasSubstr("<b>bold")));
+    EXPECT_THAT(contents, testing::HasSubstr("<head><title>Kestrow 方案起始页 - site</title></head>"));
+    EXPECT_EQ(LoadTextFile(site + "autorun.inf"), "[AutoRun]\r\nOpen=Start.htm\r\nIcon=kestrow.ico\r\n");
+    // Each parsed page got the information block.
+    EXPECT_THAT(LoadTextFile(ItemOf(*task, server.Url("/site/a.htm"))->LocalFile()),
+        testing::HasSubstr(std::string(kPageInfoCloseMarker)));
+    // A completed run leaves nothing to start again.
+    EXPECT_FALSE(App().IsActiveProject(path));
+}
+
+TEST_F(Crawl, TemplateRulesDecideWhatIsFetched)
+{
+    server.Serve("/docs/index.htm",
+        {.body = Page("Docs",
+             "<a href=\"a.htm\">a</a> <a href=\"/other/out.htm\">out</a> <a href=\"logout.htm\">logout</a>"
+             "<img src=\"logout.gif\"> <img src=\"pic.png\"> <img src=\"pic.gif\">")});
+    server.Serve("/docs/a.htm", {.body = Page("A", "<a href=\"deep/b.htm\">b</a>")});
+    server.Serve("/docs/deep/b.htm", {.body = Page("B", "<a href=\"c.htm\">c</a>")});
+    server.Serve("/docs/deep/c.htm", {.body = Page("C", "")});
+    server.Serve("/other/out.htm", {.body = Page("Out", "")});
+    server.Serve("/docs/logout.htm", {.body = Page("Logout", "")});
+    server.Serve("/docs/logout.gif", {.body = Body(10), .contentType = "image/gif"});
+    server.Serve("/docs/pic.gif", {.body = Body(10), .contentType = "image/gif"});
+    server.Serve("/docs/pic.png", {.body = Body(10), .contentType = "image/png"});
+
+    const std::string path = MakeProject("rules", server.Url("/docs/index.htm"), [](TKSTask& p) {
+        p.Template.Depth = 2;                               // c.htm lies on level 3
+        p.Template.PageLocation = kLocationCurrentFolder;   // /other/ is outside /docs/
+        p.Template.FileTypes = {".gif"};                    // no .png
+        p.Template.ExcludeFilters = {"[PL]logout"};         // the page, not the picture
+    });
+    const std::shared_ptr<TKSTask> task = Run(path);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->Status, kStatusProjectComplete);
+
+    for (const char* fetched : {"/docs/index.htm", "/docs/a.htm", "/docs/deep/b.htm", "/docs/logout.gif", "/docs/pic.gif"})
+        EXPECT_EQ(RequestCount(fetched), 1u) << fetched;
+    for (const char* refused : {"/docs/deep/c.htm", "/other/out.htm", "/docs/logout.htm", "/docs/pic.png"})
+        EXPECT_EQ(RequestCount(refused), 0u) << refused;
+    EXPECT_THAT(test::BrokenOfflineLinks(task->Destination), IsEmpty());
+}
+
+TEST_F(Crawl, AddressesInOtherLetterCaseAreFetchedOnce)
+{
+    server.Serve("/case/index.htm",
+        {.body = Page("Case", "<a href=\"Page.htm\">1</a> <a href=\"PAGE.htm\">2</a> <a href=\"page.htm\">3</a>")});
+    server.Serve("/case/Page.htm", {.body = Page("Page", "")});
+
+    const std::shared_ptr<TKSTask> task = Run(MakeProject("case", server.Url("/case/index.htm")));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(RequestCount("/case/Page.htm") + RequestCount("/case/PAGE.htm") + RequestCount("/case/page.htm"), 1u);
+    EXPECT_EQ(task->TotalPages, 2);
+    EXPECT_THAT(test::BrokenOfflineLinks(task->Destination), IsEmpty());
+}
+
+TEST_F(Crawl, ANewRunStartsAfresh)
+{
+    server.Serve("/again/index.htm", {.body = Page("Again", "<a href=\"a.htm\">a</a>")});
+    server.Serve("/again/a.htm", {.body = Page("A", "")});
+    const std::string path = MakeProject("again", server.Url("/again/index.htm"));
+    ASSERT_TRUE(Run(path));
+    // The same project object, queue in memory, and a fresh load of it: both
+    // fetch the site again and count it once.
+    for (const bool reload : {false, true}) {
+        server.ClearRequests();
+        std::shared_ptr<TKSTask> task = App().ActiveTask();
+        if (reload)
+            App().ReloadActiveTask(path);
+        task = App().ActiveTask();
+        task->RunMethod = kRunNew;
+        engine.StartActiveProject();
+        ASSERT_TRUE(WaitFor([&] { return RunEnded(*task); }));
+        EXPECT_EQ(RequestCount("/again/a.htm"), 1u) << reload;
+        EXPECT_EQ(task->PagesSaved, 2) << reload;
+        EXPECT_EQ(task->TotalPages, 2) << reload;
+    }
+}
+
+// --- interrupted, updated and failed transfers ---
+
+TEST_F(Crawl, BrokenTransferIsResumedWithARange)
+{
+    const std::string big = Body(30000);
+    server.Serve("/br/index.htm", {.body = Page("Big", "<a href=\"big.bin\">big</a>")});
+    server.Serve("/br/big.bin", {.body = big, .contentType = "application/octet-stream", .breakAfter = 10000});
+
+    const std::shared_ptr<TKSTask> task = Run(MakeProject("broken", server.Url("/br/index.htm")));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    const std::vector<test::RecordedRequest> requests = server.RequestsFor("/br/big.bin");
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_FALSE(requests.front().HasHeader("Range"));
+    EXPECT_EQ(requests[1].Header("Range"), "bytes=10000-");
+    EXPECT_EQ(test::ReadBytes(ItemOf(*task, server.Url("/br/big.bin"))->LocalFile()), big);
+    EXPECT_EQ(task->ResourceErrors, 0);
+}
+
+TEST_F(Crawl, UpdateFetchesOnlyWhatChanged)
+{
+    server.Serve("/up/index.htm", {.body = Page("Up", "<a href=\"b.htm\">b</a>"), .lastModified = kDate});
+    server.Serve("/up/b.htm", {.body = Page("B", "old text"), .lastModified = kDate});
+    const std::string path = MakeProject("update", server.Url("/up/index.htm"));
+    std::shared_ptr<TKSTask> task = Run(path);
+    ASSERT_TRUE(task);
+    ASSERT_EQ(task->Status, kStatusProjectComplete);
+    const std::string indexFile = ItemOf(*task, server.Url("/up/index.htm"))->LocalFile();
+    const std::string bFile = ItemOf(*task, server.Url("/up/b.htm"))->LocalFile();
+    // The information block names the moment it was written: compare without it.
+    const auto pageText = [](const std::string& file) {
+        std::string text = test::ReadBytes(file);
+        RemovePageInfoBlock(text);
+        return text;
+    };
+    const std::string indexBefore = pageText(indexFile);
+
+    server.Serve("/up/b.htm", {.body = Page("B", "new text"), .lastModified = kLaterDate});
+    server.ClearRequests();
+    task = Run(path, kRunUpdate);
+    ASSERT_TRUE(task);
+
+    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    for (const test::RecordedRequest& request : server.Requests())
+        EXPECT_EQ(request.Header("If-Modified-Since"), kDate) << request.path;
+    EXPECT_EQ(ItemOf(*task, server.Url("/up/index.htm"))->State, kItemParsed);
+    EXPECT_EQ(pageText(indexFile), indexBefore);
+    EXPECT_THAT(LoadTextFile(bFile), testing::HasSubstr("new text"));
+    EXPECT_THAT(test::BrokenOfflineLinks(task->Destination), IsEmpty());
+}
+
+TEST_F(Crawl, RecoveryFetchesFailedItemsAgain)
+{
+    server.Serve("/rec/index.htm", {.body = Page("Rec", "<a href=\"late.htm\">late</a>")});
+    server.Serve("/rec/late.htm", {.status = 404, .body = "gone"});
+    const std::string path = MakeProject("recover", server.Url("/rec/index.htm"));
+    std::shared_ptr<TKSTask> task = Run(path);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->PageErrors, 1);
+    EXPECT_EQ(ItemOf(*task, server.Url("/rec/late.htm"))->State, kItemError);
+    EXPECT_THAT(test::AbsoluteLinksTo(task->Destination, server.Origin()), testing::SizeIs(1));
+
+    server.Serve("/rec/late.htm", {.body = Page("Late", "here now")});
+    server.ClearRequests();
+    task = Run(path, kRunRecoverErrors);
+    ASSERT_TRUE(task);
+
+    EXPECT_EQ(task->PageErrors, 0);
+    EXPECT_EQ(task->PagesSaved, 2);
+    EXPECT_EQ(RequestCount("/rec/index.htm"), 0u); // only what had failed
+    EXPECT_EQ(ItemOf(*task, server.Url("/rec/late.htm"))->State, kItemParsed);
+    EXPECT_THAT(test::AbsoluteLinksTo(task->Destination, server.Origin()), IsEmpty());
+    EXPECT_THAT(test::BrokenOfflineLinks(task->Destination), IsEmpty());
+}
+
+TEST_F(Crawl, PauseStopsResumablyAndPauseAgainContinues)
+{
+    std::string links;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "slow" + std::to_string(i) + ".bin";
+        links += "<a href=\"" + name + "\">" + name + "</a> ";
+        server.Serve("/slow/" + name, {.body = Body(20000, static_cast<char>('a' + i)),
+                                           .contentType = "application/octet-stream",
+                                           .chunkSize = 1000,
+                                           .chunkDelay = 20ms});
+    }
+    server.Serve("/slow/index.htm", {.body = Page("Slow", links)});
+    const std::string path = MakeProject("pause", server.Url("/slow/index.htm"));
+
+    std::shared_ptr<TKSTask> task = Start(path, kRunNew);
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(WaitFor([&] { return task->TotalBytes > 5000; }));
+    ASSERT_TRUE(engine.Pause());
+
+    EXPECT_EQ(task->Status, kStatusStopped);
+    EXPECT_EQ(engine.Pool().BusyWorkerCount(), 0);
+    EXPECT_EQ(summaries, 0); // a pause shows no summary
+    {
+        // What a later program start would find in the files.
+        const std::unique_ptr<TKSTask> saved = TKSTask::LoadProject(path);
+        ASSERT_TRUE(saved);
+        saved->LoadDownloadState();
+        EXPECT_EQ(saved->Status, kStatusStopped);
+        EXPECT_EQ(CountInStates(*saved, {kItemFetching, kItemUpdating}), 0);
+        EXPECT_GT(CountInStates(*saved, {kItemQueued}), 0);
+    }
+    const TRunCommandStates states = engine.CommandStates();
+    EXPECT_TRUE(states.run.enabled);
+    EXPECT_EQ(states.run.caption, "继续运行");
+    EXPECT_FALSE(states.pause.enabled);
+
+    ASSERT_TRUE(engine.Pause()); // continues at once, without the scheduler
+    EXPECT_TRUE(task->IsRunning());
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(*task); }));
+
+    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    for (int i = 0; i < 6; ++i) {
+        const std::string url = server.Url("/slow/slow" + std::to_string(i) + ".bin");
+        EXPECT_EQ(test::ReadBytes(ItemOf(*task, url)->LocalFile()), Body(20000, static_cast<char>('a' + i))) << url;
+    }
+}
+
+TEST_F(Crawl, ShutdownDuringARunLeavesNothingRunning)
+{
+    server.Serve("/sd/index.htm", {.body = Page("Sd", "<a href=\"big.bin\">big</a>")});
+    server.Serve("/sd/big.bin",
+        {.body = Body(100000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 20ms});
+    const std::shared_ptr<TKSTask> task = Start(MakeProject("shutdown", server.Url("/sd/index.htm")), kRunNew);
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(WaitFor([&] { return !server.RequestsFor("/sd/big.bin").empty(); }));
+    engine.Shutdown(); // what closing does when nobody stopped the run first
+    EXPECT_FALSE(engine.Started());
+}
+
+// --- the scheduler ---
+
+TEST_F(Crawl, RunCommandIsStartedByTheScheduler)
+{
+    server.Serve("/now/index.htm", {.body = Page("Now", "<a href=\"a.htm\">a</a>")});
+    server.Serve("/now/a.htm", {.body = Page("A", "")});
+    const std::string path = MakeProject("now", server.Url("/now/index.htm"));
+    App().ReloadActiveTask(path);
+    const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    ASSERT_TRUE(task);
+
+    ASSERT_TRUE(engine.Run());
+    EXPECT_EQ(task->Schedule, "Now");
+    EXPECT_TRUE(App().IsActiveProject(path));
+    ASSERT_TRUE(WaitFor([&] { return task->Status == kStatusProjectComplete && !engine.Stopping(); }));
+
+    EXPECT_EQ(task->PagesSaved, 2);
+    EXPECT_EQ(task->Schedule, "");
+    EXPECT_FALSE(App().IsActiveProject(path));
+    EXPECT_EQ(summaries, 1);
+}
+
+TEST_F(Crawl, ProjectDueDuringARunWaitsForIt)
+{
+    std::string links;
+    for (int i = 0; i < 3; ++i) {
+        links += "<a href=\"s" + std::to_string(i) + ".bin\">x</a>";
+        server.Serve("/first/s" + std::to_string(i) + ".bin",
+            {.body = Body(10000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 10ms});
+    }
+    server.Serve("/first/index.htm", {.body = Page("First", links)});
+    server.Serve("/second/index.htm", {.body = Page("Second", "")});
+    const std::string first = MakeProject("first", server.Url("/first/index.htm"));
+    const std::string second = MakeProject("second", server.Url("/second/index.htm"));
+
+    const std::shared_ptr<TKSTask> running = Start(first, kRunNew);
+    ASSERT_TRUE(running);
+    {
+        const std::unique_ptr<TKSTask> due = TKSTask::LoadProject(second);
+        due->ScheduleNow();
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        const std::shared_ptr<TKSTask> active = App().ActiveTask();
+        return active && active->FileName == second && active->Status == kStatusProjectComplete && !engine.Stopping();
+    }));
+
+    EXPECT_EQ(running->Status, kStatusProjectComplete);
+    // Every request of the first run came before the second run's first.
+    const std::vector<test::RecordedRequest> requests = server.Requests();
+    const auto secondStart = std::find_if(requests.begin(), requests.end(),
+        [](const test::RecordedRequest& r) { return StartsText(r.path, "/second/"); });
+    ASSERT_NE(secondStart, requests.end());
+    EXPECT_TRUE(std::none_of(secondStart, requests.end(),
+        [](const test::RecordedRequest& r) { return StartsText(r.path, "/first/"); }));
+}
+
+// --- redirections and logins ---
+
+TEST_F(Crawl, FolderRedirectedToItsSlashFormBrowsesOffline)
+{
+    server.Serve("/rd/index.htm", {.body = Page("Home", "<a href=\"dir\">dir</a>")});
+    server.Serve("/rd/dir", {.location = "/rd/dir/"});
+    server.Serve("/rd/dir/", {.body = Page("Dir", "<a href=\"x.htm\">x</a> <img src=\"p.gif\">")});
+    server.Serve("/rd/dir/x.htm", {.body = Page("X", "<a href=\"../index.htm\">home</a>")});
+    server.Serve("/rd/dir/p.gif", {.body = Body(50), .contentType = "image/gif"});
+
+    const std::shared_ptr<TKSTask> task = Run(MakeProject("redirect", server.Url("/rd/index.htm")));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    // The page's relative links belong to "dir/", not to "rd/".
+    EXPECT_EQ(RequestCount("/rd/dir/x.htm"), 1u);
+    EXPECT_EQ(RequestCount("/rd/x.htm"), 0u);
+    EXPECT_EQ(RequestCount("/rd/dir/p.gif"), 1u);
+    EXPECT_THAT(test::BrokenOfflineLinks(task->Destination), IsEmpty());
+    EXPECT_THAT(test::AbsoluteLinksTo(task->Destination, server.Origin()), IsEmpty());
+    // Offline, the address that was redirected leads on to where the page
+    // was served from, as the server led on.
+    EXPECT_THAT(test::ReadBytes(task->LocalFileOfAddress(server.Url("/rd/dir/"), "text/html")),
+        testing::HasSubstr("<title>Dir</title>"));
+    EXPECT_THAT(test::ReadBytes(ItemOf(*task, server.Url("/rd/dir"))->LocalFile()), testing::HasSubstr("refresh"));
+}
+
+TEST_F(Crawl, SiteLoginIsNotSentToAnotherHost)
+{
+    test::TestHttpServer other;
+    other.Serve("/img.gif", {.body = Body(20), .contentType = "image/gif"});
+    const std::string elsewhere = "http://localhost:" + std::to_string(other.Port()) + "/img.gif";
+    server.Serve("/login/index.htm", {.body = Page("Login", "<img src=\"" + elsewhere + "\">")});
+
+    const std::shared_ptr<TKSTask> task = Run(MakeProject("login", server.Url("/login/index.htm"), [](TKSTask& p) {
+        p.UserName = "ann";
+        p.Password = "secret";
+    }));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    ASSERT_EQ(RequestCount("/login/index.htm"), 1u);
+    EXPECT_TRUE(server.RequestsFor("/login/index.htm").front().HasHeader("Authorization"));
+    ASSERT_EQ(other.RequestsFor("/img.gif").size(), 1u);
+    EXPECT_FALSE(other.RequestsFor("/img.gif").front().HasHeader("Authorization"));
+}
+
+} // namespace
+} // namespace ks

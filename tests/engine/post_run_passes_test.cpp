@@ -1,0 +1,147 @@
+// The passes over a project's stored pages after a run: relinking and the
+// page-information block, read from the project's own files.
+#include "engine/post_run_passes.h"
+
+#include "content/file_utils.h"
+#include "content/link_parser.h"
+#include "content/page_info.h"
+#include "engine/app_context.h"
+#include "engine/project.h"
+#include "tests/support/temp_app.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace ks {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// Records what a pass reports.
+class RecordingProgress : public TPassProgress {
+public:
+    void Begin(const std::string& caption) override { captions.push_back(caption); }
+    void SetMaximum(int value) override { maximum = value; }
+    void Step(int position, const std::string& text) override
+    {
+        positions.push_back(position);
+        texts.push_back(text);
+        if (cancelAfter > 0 && position >= cancelAfter)
+            cancelled = true;
+    }
+    bool Cancelled() override { return cancelled; }
+    void End() override { ++ends; }
+
+    std::vector<std::string> captions;
+    std::vector<int> positions;
+    std::vector<std::string> texts;
+    int maximum = -1;
+    int ends = 0;
+    int cancelAfter = 0;
+    bool cancelled = false;
+};
+
+// A record of the queue file with separator sep.
+std::string Record(char sep, int state, const std::string& fileType, const std::string& contentType,
+    const std::string& title)
+{
+    const std::string fields[] = {std::to_string(state), "200 OK", fileType, contentType, "0", "", "", "1", title, "100", ""};
+    std::string record;
+    for (const std::string& field : fields)
+        record += field + sep;
+    return record;
+}
+
+// A stored site of four items whose queue file was written by hand, with the
+// field separator of older files or today's.
+class StoredProject : public testing::TestWithParam<char> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
+        TKSTask project;
+        project.FileName = world.ProjectsFolder() + "General/old.kprj";
+        project.URL = "http://old.test/";
+        project.Destination = world.Path("old") + "/";
+        project.SaveProject();
+        path = project.FileName;
+        home = project.LocalFileOfAddress("http://old.test/", {});
+        a = project.LocalFileOfAddress("http://old.test/a.htm", {});
+        b = project.LocalFileOfAddress("http://old.test/b.htm", {});
+        pic = project.LocalFileOfAddress("http://old.test/pic.gif", {});
+        SaveTextFile(home, "<html><body><a href=\"http://old.test/a.htm\">a</a><img src=\"pic.gif\"></body></html>");
+        SaveTextFile(a, "<html><body><a href=\"http://old.test/\">home</a></body></html>");
+        SaveTextFile(b, "<html><body><a href=\"http://old.test/a.htm\">a</a></body></html>");
+        SaveTextFile(pic, "GIF89a");
+
+        const char sep = GetParam();
+        std::string queue;
+        queue += "http://old.test/\r\n" + Record(sep, kItemParsed, "HTML", "text/html", "Home") + "\r\n";
+        queue += "http://old.test/a.htm\r\n" + Record(sep, kItemParsed, "HTML", "text/html", "A") + "\r\n";
+        queue += "http://old.test/b.htm\r\n" + Record(sep, kItemSaved, "HTML", "text/html", "B") + "\r\n";
+        queue += "http://old.test/pic.gif\r\n" + Record(sep, kItemSaved, "Images", "image/gif", "") + "\r\n";
+        SaveTextFile(project.GetDownloadStatePath(), queue);
+    }
+
+    test::TempApp world;
+    std::string path, home, a, b, pic;
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, StoredProject, testing::Values(kTabSeparator, kOldSeparator),
+    [](const testing::TestParamInfo<char>& info) { return info.param == kTabSeparator ? "Tab" : "OldSeparator"; });
+
+TEST_P(StoredProject, RelinkRewritesParsedPagesOnly)
+{
+    const std::string bBefore = LoadTextFile(b);
+    RecordingProgress progress;
+    RelinkProject(path, &progress);
+
+    EXPECT_THAT(LoadTextFile(home), HasSubstr("href=\"a.htm\""));
+    EXPECT_THAT(LoadTextFile(home), HasSubstr("src=\"pic.gif\""));
+    EXPECT_THAT(LoadTextFile(a), Not(HasSubstr("http://old.test/")));
+    EXPECT_EQ(LoadTextFile(b), bBefore); // saved, never parsed: left alone
+
+    EXPECT_EQ(progress.captions, std::vector<std::string> {"放弃方案: old"});
+    EXPECT_EQ(progress.maximum, 2);
+    EXPECT_EQ(progress.positions, (std::vector<int> {1, 2}));
+    EXPECT_EQ(progress.texts.front(), "放弃: " + home);
+    EXPECT_EQ(progress.ends, 1);
+}
+
+TEST_P(StoredProject, PageInformationGoesIntoSavedPagesWithATitle)
+{
+    InsertPageInfoPass(path);
+    for (const std::string& page : {home, a, b})
+        EXPECT_THAT(LoadTextFile(page), HasSubstr(std::string(kPageInfoCloseMarker))) << page;
+    EXPECT_EQ(LoadTextFile(pic), "GIF89a\r\n");
+    EXPECT_THAT(LoadTextFile(home), HasSubstr("<b>标题:</b> Home"));
+}
+
+TEST_P(StoredProject, CancelledRelinkStopsAfterTheCurrentPage)
+{
+    RecordingProgress progress;
+    progress.cancelAfter = 1;
+    RelinkProject(path, &progress);
+    EXPECT_EQ(progress.positions, std::vector<int> {1});
+    EXPECT_THAT(LoadTextFile(a), HasSubstr("http://old.test/"));
+}
+
+TEST(PostRunPasses, ProjectWithoutQueueFileIsLeftAlone)
+{
+    test::TempApp world;
+    TKSTask project;
+    project.FileName = world.ProjectsFolder() + "General/empty.kprj";
+    project.URL = "http://old.test/";
+    project.Destination = world.Path("empty") + "/";
+    project.SaveProject();
+    RecordingProgress progress;
+    RelinkProject(project.FileName, &progress);
+    InsertPageInfoPass(project.FileName, &progress);
+    RelinkProject(world.ProjectsFolder() + "General/missing.kprj", &progress);
+    EXPECT_TRUE(progress.captions.empty());
+    EXPECT_EQ(progress.ends, 0);
+}
+
+} // namespace
+} // namespace ks

@@ -1,0 +1,160 @@
+// The scheduler thread with a recording host: which project it starts, when
+// it finishes a run, what it counts meanwhile.
+#include "engine/scheduler.h"
+
+#include "content/file_utils.h"
+#include "engine/app_context.h"
+#include "engine/engine_observer.h"
+#include "engine/main_thread.h"
+#include "engine/project.h"
+#include "tests/support/temp_app.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace ks {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CoreApplication : public testing::Environment {
+public:
+    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "scheduler_test";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QCoreApplication> m_app;
+};
+[[maybe_unused]] testing::Environment* const kCoreApplication = testing::AddGlobalTestEnvironment(new CoreApplication);
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    const auto limit = std::chrono::steady_clock::now() + 30s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        ProcessPendingEvents();
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Starts by marking the active project downloading; stops as the engine
+// would, leaving 7 alone.
+class RecordingHost : public TRunHost {
+public:
+    void StartActiveProject() override
+    {
+        if (failStart)
+            throw TFileError("cannot write the project");
+        started.push_back(App().ActiveTask()->FileName);
+        App().ActiveTask()->Status = kStatusDownloading;
+    }
+    void StopActiveProject(bool showSummary) override
+    {
+        const std::shared_ptr<TKSTask> task = App().ActiveTask();
+        stops.push_back(showSummary);
+        if (task->Status != kStatusProjectComplete)
+            task->Status = kStatusStopped;
+        task->Schedule.clear();
+        task->SaveProject();
+    }
+
+    std::vector<std::string> started;
+    std::vector<bool> stops;
+    bool failStart = false;
+};
+
+class Scheduler : public testing::Test {
+protected:
+    std::string MakeDueProject(const std::string& name)
+    {
+        TKSTask project;
+        project.FileName = world.ProjectsFolder() + "General/" + name + ".kprj";
+        project.URL = "http://127.0.0.1/" + name + "/";
+        project.Destination = world.Path(name) + "/";
+        project.ScheduleNow();
+        return project.FileName;
+    }
+
+    test::TempApp world;
+    RecordingHost host;
+    TThreadSchedule scheduler {host, 0, 10};
+};
+
+TEST_F(Scheduler, StartsTheDueProjectAndFinishesItsCompleteRun)
+{
+    const std::string path = MakeDueProject("due");
+    scheduler.Start();
+    ASSERT_TRUE(WaitFor([&] { return host.started.size() == 1; }));
+    EXPECT_EQ(host.started.front(), path);
+    const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    ASSERT_TRUE(task);
+
+    // While it runs, the seconds since the last save are counted.
+    ASSERT_TRUE(WaitFor([&] { return task->SecondsSinceSave >= 2; }));
+    EXPECT_TRUE(host.stops.empty());
+
+    task->Status = kStatusDownloadComplete; // what the dispatcher declares
+    ASSERT_TRUE(WaitFor([&] { return host.stops.size() == 1; }));
+    EXPECT_TRUE(host.stops.front()); // with the summary
+    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    scheduler.Shutdown();
+    EXPECT_EQ(host.started.size(), 1u);
+}
+
+TEST_F(Scheduler, ASecondDueProjectWaitsForTheRunningOne)
+{
+    const std::string first = MakeDueProject("first");
+    scheduler.Start();
+    ASSERT_TRUE(WaitFor([&] { return host.started.size() == 1; }));
+    const std::shared_ptr<TKSTask> running = App().ActiveTask();
+    const std::string second = MakeDueProject("second");
+
+    // Several ticks pass (each adds a second) without a second start.
+    ASSERT_TRUE(WaitFor([&] { return running->SecondsSinceSave >= 3; }));
+    EXPECT_EQ(host.started, std::vector<std::string> {first});
+
+    running->Status = kStatusDownloadComplete;
+    ASSERT_TRUE(WaitFor([&] { return host.started.size() == 2; }));
+    EXPECT_EQ(host.started.back(), second);
+    EXPECT_EQ(host.stops.size(), 1u);
+}
+
+TEST_F(Scheduler, ProjectThatCannotStartLeavesTheList)
+{
+    const std::string path = MakeDueProject("broken");
+    host.failStart = true;
+    struct StatusRecorder : TEngineObserver {
+        void StatusText(const StatusMessage& message) override { texts.push_back(message.text); }
+        std::vector<std::string> texts;
+    } observer;
+    SetEngineObserver(&observer);
+    scheduler.Start();
+    ASSERT_TRUE(WaitFor([&] { return !App().IsActiveProject(path); }));
+    scheduler.Shutdown();
+    SetEngineObserver(nullptr);
+    EXPECT_TRUE(host.started.empty());
+    EXPECT_NE(std::find(observer.texts.begin(), observer.texts.end(), "cannot write the project"), observer.texts.end());
+}
+
+TEST_F(Scheduler, StartsNothingWhenTold)
+{
+    MakeDueProject("due");
+    scheduler.SetStartsDueProjects(false);
+    scheduler.Start();
+    // CheckDue runs on the main thread: once it has had its chances, nothing started.
+    for (int i = 0; i < 20; ++i)
+        WaitPumpingFor(5);
+    scheduler.Shutdown();
+    EXPECT_TRUE(host.started.empty());
+}
+
+} // namespace
+} // namespace ks
