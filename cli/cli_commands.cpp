@@ -29,43 +29,26 @@ namespace {
 
 constexpr int kPollMs = 50;
 
-void PrintError(const std::string& message) { std::fprintf(stderr, "kestrow-cli: %s\n", message.c_str()); }
+void PrintError(const std::string& message)
+{
+    std::fprintf(stderr, "kestrow-cli: %s\n", message.c_str());
+}
 
-// The engine settings a command line may change for one run. The settings
-// are the desktop program's, so the previous values are put back afterwards.
+// The engine settings a command line may change for one run. They are the
+// desktop program's settings too, so they change for this process only.
 class TSettingsOverride {
 public:
     explicit TSettingsOverride(const TCliOptions& options)
     {
-        if (options.connections) {
-            m_connections = App().Connections();
-            App().SetConnections(*options.connections);
-        }
-        if (options.delayMs) {
-            m_delayMs = App().DownloadDelayMS();
-            App().SetDownloadDelayMS(*options.delayMs);
-        }
-        if (options.parseBatch) {
-            m_parseBatch = App().ParseBatch();
-            App().SetParseBatch(*options.parseBatch);
-        }
-    }
-    ~TSettingsOverride()
-    {
-        if (m_connections)
-            App().SetConnections(*m_connections);
-        if (m_delayMs)
-            App().SetDownloadDelayMS(*m_delayMs);
-        if (m_parseBatch)
-            App().SetParseBatch(*m_parseBatch);
+        if (options.connections)
+            App().UseConnectionsForThisProcess(*options.connections);
+        if (options.delayMs)
+            App().UseDownloadDelayMSForThisProcess(*options.delayMs);
+        if (options.parseBatch)
+            App().UseParseBatchForThisProcess(*options.parseBatch);
     }
     TSettingsOverride(const TSettingsOverride&) = delete;
     TSettingsOverride& operator=(const TSettingsOverride&) = delete;
-
-private:
-    std::optional<int> m_connections;
-    std::optional<int> m_delayMs;
-    std::optional<int> m_parseBatch;
 };
 
 // Installs the reporter as the engine's observer while it lives.
@@ -168,11 +151,16 @@ std::optional<std::string> FindTemplate(const std::string& wanted, std::string& 
 int RunMethodOf(TRunMethodChoice choice, const TKSTask& task)
 {
     switch (choice) {
-    case TRunMethodChoice::New: return kRunNew;
-    case TRunMethodChoice::Resume: return kRunResume;
-    case TRunMethodChoice::Update: return kRunUpdate;
-    case TRunMethodChoice::Recover: return kRunRecoverErrors;
-    case TRunMethodChoice::Default: break;
+    case TRunMethodChoice::New:
+        return kRunNew;
+    case TRunMethodChoice::Resume:
+        return kRunResume;
+    case TRunMethodChoice::Update:
+        return kRunUpdate;
+    case TRunMethodChoice::Recover:
+        return kRunRecoverErrors;
+    case TRunMethodChoice::Default:
+        break;
     }
     // As the Run command chooses.
     return task.TotalBytes > 0 ? kRunResume : kRunNew;
@@ -204,8 +192,9 @@ int ReportRunEnd(TKSTask& task, TProgressReporter& reporter, bool interrupted, i
         reporter.Note("Browse offline: " + startPage);
     if (failed > 0) {
         // Said even with --quiet: it is the outcome, not progress.
-        std::fprintf(stderr, "kestrow-cli: %d item%s failed (retry them with: kestrow-cli run \"%s\" --method recover)\n",
-            failed, failed == 1 ? "" : "s", task.FileName.c_str());
+        std::fprintf(stderr,
+            "kestrow-cli: %d item%s failed (retry them with: kestrow-cli run \"%s\" --method recover)\n", failed,
+            failed == 1 ? "" : "s", task.FileName.c_str());
         return kExitItemsFailed;
     }
     return kExitDone;
@@ -224,7 +213,7 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
     TSettingsOverride settings(options);
     TProgressReporter reporter(options.quiet, ::isatty(STDERR_FILENO) == 1);
     TObserverScope observer(reporter);
-    TKSEngine engine(TKSEngine::TOptions {.scheduleStartDelayMs = 0, .startDueProjects = false});
+    TKSEngine engine(TKSEngine::TOptions { .scheduleStartDelayMs = 0, .startDueProjects = false });
     engine.Hooks().passProgress = &reporter;
     engine.Start();
 
@@ -316,7 +305,8 @@ int MirrorCommand(const TCliOptions& options)
     task.FileName = App().ProjectsFolder() + (category.empty() ? std::string() : IncludeTrailingSlash(category)) + name
         + std::string(kProjectFileExt);
     if (FileExists(task.FileName)) {
-        PrintError("a project named \"" + name + "\" exists already; run it with: kestrow-cli run \"" + task.FileName + "\"");
+        PrintError(
+            "a project named \"" + name + "\" exists already; run it with: kestrow-cli run \"" + task.FileName + "\"");
         return kExitFailure;
     }
     // Saved as the desktop program saves a new project that is to run now,
@@ -369,7 +359,8 @@ int StatusCommand(const TCliOptions& options)
         PrintError("cannot load the project " + *path);
         return kExitFailure;
     }
-    const auto line = [](const char* label, const std::string& value) { std::printf("%-13s%s\n", label, value.c_str()); };
+    const auto line
+        = [](const char* label, const std::string& value) { std::printf("%-13s%s\n", label, value.c_str()); };
     const auto date = [](TDateTime when) { return when.IsZero() ? std::string("-") : FormatFileDate(when); };
     line("Project:", RelativeToProjects(*path));
     line("File:", *path);
@@ -382,10 +373,12 @@ int StatusCommand(const TCliOptions& options)
     line("Schedule:", task->Schedule.empty() ? std::string("-") : task->Schedule);
     line("Next run:", date(task->NextRun));
     line("Last run:", date(task->LastRun));
-    line("Pages:", IntToStr(task->PagesSaved) + " saved, " + IntToStr(task->PageErrors) + " failed, "
-        + IntToStr(task->TotalPages) + " in all");
-    line("Media:", IntToStr(task->ResourcesSaved) + " saved, " + IntToStr(task->ResourceErrors) + " failed, "
-        + IntToStr(task->TotalResources) + " in all");
+    line("Pages:",
+        IntToStr(task->PagesSaved) + " saved, " + IntToStr(task->PageErrors) + " failed, " + IntToStr(task->TotalPages)
+            + " in all");
+    line("Media:",
+        IntToStr(task->ResourcesSaved) + " saved, " + IntToStr(task->ResourceErrors) + " failed, "
+            + IntToStr(task->TotalResources) + " in all");
     line("Received:", SizeText64(task->TotalBytes));
     line("Elapsed:", ElapsedText(task->ElapsedTime));
     if (task->PagesSaved > 0)
@@ -398,7 +391,7 @@ int ScheduleCommand(const TCliOptions& options)
     TSettingsOverride settings(options);
     TProgressReporter reporter(options.quiet, ::isatty(STDERR_FILENO) == 1);
     TObserverScope observer(reporter);
-    TKSEngine engine(TKSEngine::TOptions {.scheduleStartDelayMs = 0});
+    TKSEngine engine(TKSEngine::TOptions { .scheduleStartDelayMs = 0 });
     engine.Hooks().passProgress = &reporter;
     reporter.Note("Waiting for due projects (Ctrl+C ends).");
     engine.Start();

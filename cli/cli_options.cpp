@@ -7,23 +7,24 @@
 namespace ks::cli {
 
 const std::vector<TOptionSpec> kOptionTable {
-    {"help", 'h', TArgument::None, kEvery, TOptionId::Help, nullptr, "show this help"},
-    {"dest", 'd', TArgument::Text, kMirror, TOptionId::Dest, "DIR",
-        "folder that receives the site (default: the sites folder + the project name)"},
-    {"template", 't', TArgument::Text, kMirror, TOptionId::Template, "NAME|FILE",
-        "template by name (see 'list --templates') or a .ktpl file (default: the first template)"},
-    {"name", 'n', TArgument::Text, kMirror, TOptionId::Name, "NAME", "project name (default: made from the address)"},
-    {"depth", 0, TArgument::Number, kMirror, TOptionId::Depth, "N", "link levels to follow (-1: every level)"},
-    {"connections", 'c', TArgument::Number, kRunning, TOptionId::Connections, "N",
-        "simultaneous connections, for this run only"},
-    {"delay", 0, TArgument::Number, kRunning, TOptionId::Delay, "MS",
-        "pause between dispatch cycles in milliseconds, for this run only"},
-    {"parse-batch", 0, TArgument::Number, kRunning, TOptionId::ParseBatch, "N",
-        "pages parsed per turn (0: every page waiting), for this run only"},
-    {"method", 'm', TArgument::Text, kRun, TOptionId::Method, "new|resume|update|recover",
-        "how the run starts (default: resume when bytes were received, else new)"},
-    {"quiet", 'q', TArgument::None, kRunning, TOptionId::Quiet, nullptr, "no progress output"},
-    {"templates", 0, TArgument::None, kList, TOptionId::Templates, nullptr, "list the templates instead of the projects"},
+    { "help", 'h', TArgument::None, kEvery, TOptionId::Help, nullptr, "show this help" },
+    { "dest", 'd', TArgument::Text, kMirror, TOptionId::Dest, "DIR",
+        "folder that receives the site (default: the sites folder + the project name)" },
+    { "template", 't', TArgument::Text, kMirror, TOptionId::Template, "NAME|FILE",
+        "template by name (see 'list --templates') or a .ktpl file (default: the first template)" },
+    { "name", 'n', TArgument::Text, kMirror, TOptionId::Name, "NAME", "project name (default: made from the address)" },
+    { "depth", 0, TArgument::Number, kMirror, TOptionId::Depth, "N", "link levels to follow (-1: every level)" },
+    { "connections", 'c', TArgument::Number, kRunning, TOptionId::Connections, "N",
+        "simultaneous connections, for this run only" },
+    { "delay", 0, TArgument::Number, kRunning, TOptionId::Delay, "MS",
+        "pause between dispatch cycles in milliseconds, for this run only" },
+    { "parse-batch", 0, TArgument::Number, kRunning, TOptionId::ParseBatch, "N",
+        "pages parsed per turn (0: every page waiting), for this run only" },
+    { "method", 'm', TArgument::Text, kRun, TOptionId::Method, "new|resume|update|recover",
+        "how the run starts (default: resume when bytes were received, else new)" },
+    { "quiet", 'q', TArgument::None, kRunning, TOptionId::Quiet, nullptr, "no progress output" },
+    { "templates", 0, TArgument::None, kList, TOptionId::Templates, nullptr,
+        "list the templates instead of the projects" },
 };
 
 namespace {
@@ -37,14 +38,14 @@ struct TCommandInfo {
 };
 
 constexpr TCommandInfo kCommands[] = {
-    {TCommand::Mirror, "mirror", kMirror, "mirror URL [OPTIONS]",
-        "create a project for URL and copy the site now; Ctrl+C stops it resumably"},
-    {TCommand::Run, "run", kRun, "run PROJECT [OPTIONS]",
-        "run a project (a .kprj file, or a name in the projects folder) to completion"},
-    {TCommand::List, "list", kList, "list [--templates]", "list the projects (or the templates)"},
-    {TCommand::Status, "status", kStatus, "status PROJECT", "show a project's state and counters"},
-    {TCommand::Schedule, "schedule", kSchedule, "schedule [OPTIONS]",
-        "start due projects one after another until interrupted"},
+    { TCommand::Mirror, "mirror", kMirror, "mirror URL [OPTIONS]",
+        "create a project for URL and copy the site now; Ctrl+C stops it resumably" },
+    { TCommand::Run, "run", kRun, "run PROJECT [OPTIONS]",
+        "run a project (a .kprj file, or a name in the projects folder) to completion" },
+    { TCommand::List, "list", kList, "list [--templates]", "list the projects (or the templates)" },
+    { TCommand::Status, "status", kStatus, "status PROJECT", "show a project's state and counters" },
+    { TCommand::Schedule, "schedule", kSchedule, "schedule [OPTIONS]",
+        "start due projects one after another until interrupted" },
 };
 
 const TCommandInfo* InfoOf(TCommand command)
@@ -106,12 +107,24 @@ std::string Apply(const TOptionSpec& spec, const std::string& value, TCliOptions
             return std::string("--") + spec.longName + " needs a whole number, not \"" + value + "\"";
     }
     switch (spec.id) {
-    case TOptionId::Help: options.help = true; break;
-    case TOptionId::Quiet: options.quiet = true; break;
-    case TOptionId::Templates: options.templates = true; break;
-    case TOptionId::Dest: options.dest = value; break;
-    case TOptionId::Template: options.templateName = value; break;
-    case TOptionId::Name: options.name = value; break;
+    case TOptionId::Help:
+        options.help = true;
+        break;
+    case TOptionId::Quiet:
+        options.quiet = true;
+        break;
+    case TOptionId::Templates:
+        options.templates = true;
+        break;
+    case TOptionId::Dest:
+        options.dest = value;
+        break;
+    case TOptionId::Template:
+        options.templateName = value;
+        break;
+    case TOptionId::Name:
+        options.name = value;
+        break;
     case TOptionId::Depth:
         if (*number < -1)
             return "--depth must be -1 (every level) or more";

@@ -35,12 +35,12 @@ enum class TOptionId { Help, Dest, Template, Name, Depth, Connections, Delay, Pa
 enum class TArgument { None, Text, Number };
 
 struct TOptionSpec {
-    const char* longName;   // without "--"
-    char shortName;         // 0: none
+    const char* longName; // without "--"
+    char shortName; // 0: none
     TArgument argument;
-    unsigned commands;      // TCommandBit set
+    unsigned commands; // TCommandBit set
     TOptionId id;
-    const char* valueName;  // for the help text
+    const char* valueName; // for the help text
     const char* help;
 };
 
@@ -55,12 +55,12 @@ struct TCliOptions {
     bool help = false;
     bool version = false;
     bool quiet = false;
-    bool templates = false;          // list: the templates instead of the projects
-    std::string dest;                // mirror
-    std::string templateName;        // mirror: a name from the templates folder, or a file
-    std::string name;                // mirror: the project's name
-    std::optional<int> depth;        // mirror: link levels (-1 every level)
-    std::optional<int> connections;  // download commands: for this run only
+    bool templates = false; // list: the templates instead of the projects
+    std::string dest; // mirror
+    std::string templateName; // mirror: a name from the templates folder, or a file
+    std::string name; // mirror: the project's name
+    std::optional<int> depth; // mirror: link levels (-1 every level)
+    std::optional<int> connections; // download commands: for this run only
     std::optional<int> delayMs;
     std::optional<int> parseBatch;
     TRunMethodChoice method = TRunMethodChoice::Default;

@@ -20,7 +20,7 @@ extern "C" void OnInterrupt(int signal)
 
 void InstallInterruptHandlers()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -28,8 +28,14 @@ void InstallInterruptHandlers()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool InterruptRequested() { return g_signal != 0; }
+bool InterruptRequested()
+{
+    return g_signal != 0;
+}
 
-int InterruptExitStatus() { return g_signal != 0 ? 128 + g_signal : 130; }
+int InterruptExitStatus()
+{
+    return g_signal != 0 ? 128 + g_signal : 130;
+}
 
 } // namespace ks::cli

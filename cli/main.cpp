@@ -23,12 +23,18 @@ using namespace ks::cli;
 int RunCommand(const TCliOptions& options)
 {
     switch (options.command) {
-    case TCommand::Mirror: return MirrorCommand(options);
-    case TCommand::Run: return RunProjectCommand(options);
-    case TCommand::List: return ListCommand(options);
-    case TCommand::Status: return StatusCommand(options);
-    case TCommand::Schedule: return ScheduleCommand(options);
-    case TCommand::None: break;
+    case TCommand::Mirror:
+        return MirrorCommand(options);
+    case TCommand::Run:
+        return RunProjectCommand(options);
+    case TCommand::List:
+        return ListCommand(options);
+    case TCommand::Status:
+        return StatusCommand(options);
+    case TCommand::Schedule:
+        return ScheduleCommand(options);
+    case TCommand::None:
+        break;
     }
     return kExitUsage;
 }

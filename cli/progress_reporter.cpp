@@ -12,7 +12,7 @@ namespace ks::cli {
 namespace {
 
 // Plain output (a log file, a pipe) gets a line this often at most.
-constexpr std::chrono::seconds kPlainLineInterval {10};
+constexpr std::chrono::seconds kPlainLineInterval { 10 };
 
 std::string ElapsedText(double seconds)
 {
@@ -74,7 +74,7 @@ void TProgressReporter::Refresh()
     // The running time is kept by whoever shows the statistics, as the
     // desktop program's statistics display keeps it.
     if (task->IsRunning())
-        task->ElapsedTime = TDateTime {Now().days - task->RunStart.days};
+        task->ElapsedTime = TDateTime { Now().days - task->RunStart.days };
     if (m_quiet || !m_running)
         return;
     const auto now = std::chrono::steady_clock::now();
@@ -146,6 +146,9 @@ void TProgressReporter::Step(int position, const std::string&)
     Show(m_passCaption + "  " + IntToStr(position) + "/" + IntToStr(m_passMaximum));
 }
 
-void TProgressReporter::End() { FinishLine(); }
+void TProgressReporter::End()
+{
+    FinishLine();
+}
 
 } // namespace ks::cli

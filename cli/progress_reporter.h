@@ -60,7 +60,7 @@ private:
     std::chrono::steady_clock::time_point m_runStart;
     std::chrono::steady_clock::time_point m_lastPlainLine;
     std::int64_t m_bytesAtStart = 0;
-    std::atomic<bool> m_refreshQueued {false};
+    std::atomic<bool> m_refreshQueued { false };
     // Refreshes posted to the main thread check it: the reporter may be gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::string m_passCaption;

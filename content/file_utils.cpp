@@ -108,18 +108,20 @@ std::string LoadTextFile(const std::string& path)
     const std::string bytes = LoadRawFile(path);
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 32 + 2);
+    // A plain byte loop: find_first_of would call memchr once per byte.
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
     std::size_t begin = 0;
-    while (begin < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", begin);
-        if (end == std::string::npos) {
-            text.append(bytes, begin, std::string::npos);
-            text.append("\r\n");
-            break;
-        }
-        text.append(bytes, begin, end - begin);
+    while (begin < size) {
+        std::size_t end = begin;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        text.append(data + begin, end - begin);
         text.append("\r\n");
+        if (end == size)
+            break;
         begin = end + 1;
-        if (bytes[end] == '\r' && begin < bytes.size() && bytes[begin] == '\n')
+        if (data[end] == '\r' && begin < size && data[begin] == '\n')
             ++begin;
     }
     return text;
@@ -186,17 +188,28 @@ void AppendTextFile(const std::string& path, std::string_view text)
 
 std::string LoadRawFile(const std::string& path)
 {
-    std::ifstream in(PathOf(path), std::ios::binary);
-    if (!in)
+    const std::string native = PathOf(path).string();
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         Fail("cannot open", path);
-    std::error_code error;
-    const auto size = fs::file_size(PathOf(path), error);
     std::string bytes;
-    if (!error)
-        bytes.reserve(static_cast<std::size_t>(size));
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        Fail("cannot read", path);
+    struct stat info { };
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            ::close(fd);
+            Fail("cannot read", path, error);
+        }
+    }
+    ::close(fd);
     return bytes;
 }
 

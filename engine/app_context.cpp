@@ -476,6 +476,16 @@ void TKSApp::SetParseBatch(int pages)
     WriteThrough(kSettingsKey, "ParseBatch", pages);
 }
 
+void TKSApp::UseConnectionsForThisProcess(int count)
+{
+    m_connections = count;
+    m_maxConnectionsPerServer = count;
+}
+
+void TKSApp::UseDownloadDelayMSForThisProcess(int ms) { m_downloadDelayMS = ms; }
+
+void TKSApp::UseParseBatchForThisProcess(int pages) { m_parseBatch = pages; }
+
 void TKSApp::SetStartMyKestrow(bool on) { WriteThrough(kSettingsKey, "Start MyKestrow", on); }
 
 // --- folders ---

@@ -124,6 +124,12 @@ public:
     void SetInsertPageInfo(bool on);
     void SetParseBatch(int pages);
     void SetStartMyKestrow(bool on);
+    // For this process only, nothing stored: what a command line's
+    // --connections, --delay and --parse-batch change, so that a run that is
+    // killed leaves the user's settings as they were.
+    void UseConnectionsForThisProcess(int count);
+    void UseDownloadDelayMSForThisProcess(int ms);
+    void UseParseBatchForThisProcess(int pages);
 
     // --- folders ---
     std::string ReportsFolder() const;   // data folder + "Reports/"

@@ -4,6 +4,7 @@
 
 #include "content/file_utils.h"
 #include "engine/app_context.h"
+#include "engine/engine_clock.h"
 #include "engine/engine_observer.h"
 #include "engine/project.h"
 
@@ -137,7 +138,7 @@ std::string TKSApp::NextDueProject()
             RemoveActiveProject(path);
             continue; // the same index now holds the next entry
         }
-        if (task->NextRun.IsZero() || task->NextRun <= Now())
+        if (task->NextRun.IsZero() || task->NextRun <= EngineNow())
             return path;
         ++index;
     }

@@ -10,11 +10,20 @@
 
 namespace ks {
 
-TKSEngine::TKSEngine() : TKSEngine(TOptions {}) {}
+TKSEngine::TKSEngine()
+    : TKSEngine(TOptions {})
+{
+}
 
-TKSEngine::TKSEngine(TOptions options) : m_options(options) {}
+TKSEngine::TKSEngine(TOptions options)
+    : m_options(options)
+{
+}
 
-TKSEngine::~TKSEngine() { Shutdown(); }
+TKSEngine::~TKSEngine()
+{
+    Shutdown();
+}
 
 void TKSEngine::Start()
 {
@@ -32,6 +41,9 @@ void TKSEngine::Start()
         // The worker that finished is idle again: worth a dispatch cycle now.
         m_dispatcher->NotifyQueueChanged();
     };
+    // Links a parse queued are work for idle workers now, not after the
+    // dispatcher's next rest.
+    m_parser->OnNewLinks = [this] { m_dispatcher->NotifyQueueChanged(); };
     m_dispatcher->Start(true);
     m_scheduler = std::make_unique<TThreadSchedule>(*this, m_options.scheduleStartDelayMs, m_options.scheduleTickMs);
     m_scheduler->SetStartsDueProjects(m_options.startDueProjects);
@@ -65,7 +77,7 @@ void TKSEngine::Shutdown()
 
 TRunThreads TKSEngine::Threads()
 {
-    return TRunThreads {*m_dispatcher, *m_parser, *m_scheduler, *m_pool};
+    return TRunThreads { *m_dispatcher, *m_parser, *m_scheduler, *m_pool };
 }
 
 void TKSEngine::StartActiveProject()
@@ -83,26 +95,41 @@ void TKSEngine::StopActiveProject(bool showSummary)
     struct TReset {
         bool& flag;
         ~TReset() { flag = false; }
-    } reset {m_stopping};
+    } reset { m_stopping };
     ks::StopActiveProject(Threads(), m_hooks, showSummary);
 }
 
-bool TKSEngine::Run() { return !m_stopping && RunCommand(); }
+bool TKSEngine::Run()
+{
+    return !m_stopping && RunCommand();
+}
 
-bool TKSEngine::Pause() { return Started() && !m_stopping && PauseCommand(*this); }
+bool TKSEngine::Pause()
+{
+    return Started() && !m_stopping && PauseCommand(*this);
+}
 
-bool TKSEngine::Restart() { return !m_stopping && RestartCommand(); }
+bool TKSEngine::Restart()
+{
+    return !m_stopping && RestartCommand();
+}
 
-bool TKSEngine::SmartRecovery() { return Started() && !m_stopping && SmartRecoveryCommand(*this); }
+bool TKSEngine::SmartRecovery()
+{
+    return Started() && !m_stopping && SmartRecoveryCommand(*this);
+}
 
-bool TKSEngine::SmartUpdate() { return Started() && !m_stopping && SmartUpdateCommand(*this); }
+bool TKSEngine::SmartUpdate()
+{
+    return Started() && !m_stopping && SmartUpdateCommand(*this);
+}
 
 TRunCommandStates TKSEngine::CommandStates() const
 {
     TRunCommandStates states = RunCommandStates(App().ActiveTask().get());
     if (m_stopping) {
-        for (TCommandState* state : {&states.run, &states.pause, &states.restart, &states.smartRecovery,
-                 &states.smartUpdate, &states.schedule})
+        for (TCommandState* state : { &states.run, &states.pause, &states.restart, &states.smartRecovery,
+                 &states.smartUpdate, &states.schedule })
             state->enabled = false;
     }
     return states;

@@ -13,8 +13,8 @@
 #include "engine/version.h"
 
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 
 namespace ks {
 
@@ -79,8 +79,8 @@ std::vector<TPassPage> PagesOf(TQueueCopy& queue, const TRecordFilter& wanted)
         std::string file = queue.task->LocalFileOfAddress(address, {});
         if (!FileExists(file))
             continue;
-        pages.push_back({address, std::move(file), FieldOf(record, sep, kLastModifiedField), std::move(title),
-            FieldOf(record, sep, kSizeField)});
+        pages.push_back({ address, std::move(file), FieldOf(record, sep, kLastModifiedField), std::move(title),
+            FieldOf(record, sep, kSizeField) });
     }
     return pages;
 }
@@ -106,7 +106,10 @@ std::string MakerNameAndVersion()
 // Ends the progress display however the pass ends.
 class TProgressScope {
 public:
-    explicit TProgressScope(TPassProgress* progress) : m_progress(progress) {}
+    explicit TProgressScope(TPassProgress* progress)
+        : m_progress(progress)
+    {
+    }
     ~TProgressScope()
     {
         if (m_progress)
@@ -124,8 +127,8 @@ private:
 std::string RedirectStub(const std::string& link)
 {
     const std::string target = HtmlEscape(link);
-    return std::string(kRedirectStubMark) + "\r\n<html><head><meta http-equiv=\"refresh\" content=\"0; url=" + target + "\"></head>\r\n<body><a href=\""
-        + target + "\">" + target + "</a></body></html>\r\n";
+    return std::string(kRedirectStubMark) + "\r\n<html><head><meta http-equiv=\"refresh\" content=\"0; url=" + target
+        + "\"></head>\r\n<body><a href=\"" + target + "\">" + target + "</a></body></html>\r\n";
 }
 
 // A page served from another address (a redirection within the site, such
@@ -133,8 +136,8 @@ std::string RedirectStub(const std::string& link)
 // own address in another folder, no rewriting could make those links work
 // from there, so the page moves to where the address it was served from is
 // stored, is relinked there, and its own file leads on to it.
-void RelinkRedirectedPage(TKSTask& task, const TPassPage& page, const std::string& servedFrom,
-    const char* contentType, TStoredFiles& stored)
+void RelinkRedirectedPage(
+    TKSTask& task, const TPassPage& page, const std::string& servedFrom, const char* contentType, TStoredFiles& stored)
 {
     TRenameList& renameList = task.RenameList();
     const TLocalCopy own = LocalCopyOf(page.address, std::as_const(renameList));

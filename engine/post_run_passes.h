@@ -27,15 +27,15 @@ class TPassProgress {
 public:
     virtual ~TPassProgress() = default;
     // The pass starts: caption such as "放弃方案: site".
-    virtual void Begin(const std::string& /*caption*/) {}
+    virtual void Begin(const std::string& /*caption*/) { }
     // The number of steps, known once the queue was read.
-    virtual void SetMaximum(int /*maximum*/) {}
+    virtual void SetMaximum(int /*maximum*/) { }
     // Step position (1-based) of the maximum, with a text such as
     // "放弃: /sites/site/host/a.htm" (a dialog shortens the path to fit).
-    virtual void Step(int /*position*/, const std::string& /*text*/) {}
+    virtual void Step(int /*position*/, const std::string& /*text*/) { }
     // True when the user asked to stop the pass.
     virtual bool Cancelled() { return false; }
-    virtual void End() {}
+    virtual void End() { }
 };
 
 // The pairs a pass works on, in queue order.
@@ -44,7 +44,7 @@ struct TPassPage {
     std::string localFile;
     std::string lastModified; // for the page-information block
     std::string title;
-    std::string size;         // the size field as the queue file holds it
+    std::string size; // the size field as the queue file holds it
 };
 
 // Parsed pages and style sheets (state 10, content type text/html or

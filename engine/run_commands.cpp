@@ -18,7 +18,7 @@ std::shared_ptr<TKSTask> Active()
 
 TCommandState State(bool enabled, std::string caption, std::string hint = {})
 {
-    return {enabled, std::move(caption), std::move(hint)};
+    return { enabled, std::move(caption), std::move(hint) };
 }
 
 } // namespace

@@ -19,8 +19,7 @@ namespace ks {
 
 namespace {
 
-template <typename... Args>
-void Call(const std::function<void(Args...)>& hook, std::type_identity_t<Args>... args)
+template <typename... Args> void Call(const std::function<void(Args...)>& hook, std::type_identity_t<Args>... args)
 {
     if (hook)
         hook(args...);

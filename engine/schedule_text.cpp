@@ -22,9 +22,12 @@ constexpr std::string_view kWeeklyEveryPrefix = "Weekly every ";
 constexpr std::string_view kHours = "Hours";
 constexpr std::string_view kMins = "Mins";
 // The dialog lists the days Monday first.
-constexpr std::array<int, 7> kDialogDayOrder {1, 2, 3, 4, 5, 6, 0};
+constexpr std::array<int, 7> kDialogDayOrder { 1, 2, 3, 4, 5, 6, 0 };
 
-bool BeginsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool BeginsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 std::string TwoDigits(int value)
 {
@@ -38,9 +41,15 @@ double TimeOfDay(TScheduleTime time)
     return (time.hour * 3600.0 + time.minute * 60.0 + time.second) / kSecondsPerDay;
 }
 
-TDateTime DateOnly(TDateTime when) { return TDateTime {std::floor(when.days)}; }
+TDateTime DateOnly(TDateTime when)
+{
+    return TDateTime { std::floor(when.days) };
+}
 
-TDateTime PlusDays(TDateTime when, double days) { return TDateTime {when.days + days}; }
+TDateTime PlusDays(TDateTime when, double days)
+{
+    return TDateTime { when.days + days };
+}
 
 // The weekdays named anywhere in text, by their three-letter names.
 std::array<bool, 7> WeekdaysNamedIn(std::string_view text)
@@ -51,7 +60,10 @@ std::array<bool, 7> WeekdaysNamedIn(std::string_view text)
     return days;
 }
 
-bool AnyDay(const std::array<bool, 7>& days) { return std::find(days.begin(), days.end(), true) != days.end(); }
+bool AnyDay(const std::array<bool, 7>& days)
+{
+    return std::find(days.begin(), days.end(), true) != days.end();
+}
 
 // The first moment from start on, in steps of a day, that is not before now;
 // with days given, it must also fall on one of them (at least one is set).
@@ -103,7 +115,7 @@ std::optional<TScheduleTime> ParseTime(std::string_view text)
     }
     if (h > 23)
         return std::nullopt;
-    return TScheduleTime {h, *minute, *second};
+    return TScheduleTime { h, *minute, *second };
 }
 
 // "05/17/24" or "05/17/2024".
@@ -185,7 +197,7 @@ std::string ScheduleTimeText(TScheduleTime time)
 std::string ScheduleTimeText(TDateTime when)
 {
     const TDateParts parts = DecodeDateTime(when);
-    return ScheduleTimeText(TScheduleTime {parts.hour, parts.minute, parts.second});
+    return ScheduleTimeText(TScheduleTime { parts.hour, parts.minute, parts.second });
 }
 
 std::string ScheduleText(const TSchedule& schedule)
@@ -222,7 +234,7 @@ std::optional<TSchedule> ParseScheduleText(std::string_view text)
     if (text.empty())
         return TSchedule {};
     if (BeginsWith(text, kNowPrefix))
-        return TSchedule {.kind = TScheduleKind::Now};
+        return TSchedule { .kind = TScheduleKind::Now };
     if (BeginsWith(text, kOncePrefix))
         return ParseOnce(text.substr(kOncePrefix.size()));
     if (BeginsWith(text, kEveryPrefix))
@@ -231,7 +243,7 @@ std::optional<TSchedule> ParseScheduleText(std::string_view text)
         const auto time = ParseTime(text.substr(kDailyAtPrefix.size()));
         if (!time)
             return std::nullopt;
-        return TSchedule {.kind = TScheduleKind::Daily, .at = *time};
+        return TSchedule { .kind = TScheduleKind::Daily, .at = *time };
     }
     if (BeginsWith(text, kWeeklyPrefix))
         return ParseWeekly(text);
@@ -247,7 +259,8 @@ TDateTime FirstRunOf(const TSchedule& schedule, TDateTime now)
     case TScheduleKind::Once:
         return schedule.onceAt;
     case TScheduleKind::Every:
-        return PlusDays(now, std::clamp(schedule.everyHours, 0, 23) / 24.0 + std::clamp(schedule.everyMinutes, 0, 59) / 1440.0);
+        return PlusDays(
+            now, std::clamp(schedule.everyHours, 0, 23) / 24.0 + std::clamp(schedule.everyMinutes, 0, 59) / 1440.0);
     case TScheduleKind::Daily:
         return FirstDayFrom(PlusDays(DateOnly(now), TimeOfDay(schedule.at)), now, nullptr);
     case TScheduleKind::Weekly:
@@ -291,7 +304,7 @@ TScheduleState NextRunAfterRun(const TScheduleState& state, TDateTime now)
 
 void ComputeNextRun(TKSTask& task)
 {
-    const TScheduleState next = NextRunAfterRun({task.Schedule, task.NextRun, task.Status.load()}, EngineNow());
+    const TScheduleState next = NextRunAfterRun({ task.Schedule, task.NextRun, task.Status.load() }, EngineNow());
     task.Schedule = next.schedule;
     task.NextRun = next.nextRun;
     task.Status = next.status;

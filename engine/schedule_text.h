@@ -48,15 +48,15 @@ struct TScheduleTime {
 
 struct TSchedule {
     TScheduleKind kind = TScheduleKind::None;
-    TDateTime onceAt {};                  // Once: date and time
-    int everyHours = 0;                   // Every: 0..23
-    int everyMinutes = 0;                 // Every: 0..59
-    TScheduleTime at {};                  // Daily, Weekly
-    std::array<bool, 7> weekdays {};      // Weekly: Sunday = 0 ... Saturday = 6
+    TDateTime onceAt {}; // Once: date and time
+    int everyHours = 0; // Every: 0..23
+    int everyMinutes = 0; // Every: 0..59
+    TScheduleTime at {}; // Daily, Weekly
+    std::array<bool, 7> weekdays {}; // Weekly: Sunday = 0 ... Saturday = 6
 };
 
 // The three-letter weekday names, Sunday = 0.
-inline constexpr std::array<std::string_view, 7> kWeekdayNames {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+inline constexpr std::array<std::string_view, 7> kWeekdayNames { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
 
 // "mm/dd/yy" and "hh:mm:ss": how dates and times are written in the texts.
 std::string ScheduleDateText(TDateTime when);

@@ -26,7 +26,10 @@ TThreadSchedule::TThreadSchedule(TRunHost& host, int startDelayMs, int tickMs)
 {
 }
 
-TThreadSchedule::~TThreadSchedule() { Shutdown(); }
+TThreadSchedule::~TThreadSchedule()
+{
+    Shutdown();
+}
 
 void TThreadSchedule::Shutdown()
 {

@@ -60,8 +60,8 @@ private:
     TRunHost& m_host;
     const int m_startDelayMs;
     const int m_tickMs;
-    std::atomic<bool> m_bodyDone {true};
-    std::atomic<bool> m_startsDueProjects {true};
+    std::atomic<bool> m_bodyDone { true };
+    std::atomic<bool> m_startsDueProjects { true };
 };
 
 } // namespace ks

@@ -97,7 +97,7 @@ bool StartPageStep(TKSTask& task)
 {
     if (task.PagesSaved < 1)
         return false;
-    ApplyStartPage(task, {task.StartPageType, task.SelectedStartPage, task.CreateAutorun});
+    ApplyStartPage(task, { task.StartPageType, task.SelectedStartPage, task.CreateAutorun });
     return true;
 }
 

@@ -70,26 +70,29 @@ TEST(CliKillResume, KilledRunResumesToWholeFiles)
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "f" + std::to_string(i) + ".bin";
         links += "<a href=\"" + name + "\">" + name + "</a> ";
-        server.Serve("/slow/" + name, {.body = Body(60000, static_cast<char>('a' + i)),
-                                           .contentType = "application/octet-stream",
-                                           .chunkSize = 2000,
-                                           .chunkDelay = 25ms});
+        server.Serve("/slow/" + name,
+            { .body = Body(60000, static_cast<char>('a' + i)),
+                .contentType = "application/octet-stream",
+                .chunkSize = 2000,
+                .chunkDelay = 25ms });
     }
-    server.Serve("/slow/index.htm", {.body = "<html><head><title>Slow</title></head><body>" + links + "</body></html>"});
+    server.Serve(
+        "/slow/index.htm", { .body = "<html><head><title>Slow</title></head><body>" + links + "</body></html>" });
 
     const std::string site = world.Path("slow") + "/";
     const std::string queueFile = world.ProjectsFolder() + "General/slow.dwn";
     QProcess killed;
     killed.start(QString::fromStdString(test::CliProgram()),
-        test::CliArguments({"mirror", server.Url("/slow/index.htm"), "--name", "slow", "--dest", site, "--quiet"}));
+        test::CliArguments({ "mirror", server.Url("/slow/index.htm"), "--name", "slow", "--dest", site, "--quiet" }));
     ASSERT_TRUE(killed.waitForStarted(10000));
     // Killed once the queue file knows a finished item and more transfers run.
-    ASSERT_TRUE(WaitFor([&] { return QueueFileHoldsASavedItem(queueFile) && server.RequestsFor("/slow/f3.bin").size() > 0; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return QueueFileHoldsASavedItem(queueFile) && server.RequestsFor("/slow/f3.bin").size() > 0; }));
     killed.kill(); // SIGKILL: no handler, no save, no stop
     ASSERT_TRUE(killed.waitForFinished(10000));
     ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
 
-    const test::CliResult resumed = test::RunCli({"run", "slow", "--method", "resume", "--quiet"});
+    const test::CliResult resumed = test::RunCli({ "run", "slow", "--method", "resume", "--quiet" });
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
 
     const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(world.ProjectsFolder() + "General/slow.kprj");

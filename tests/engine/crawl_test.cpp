@@ -40,7 +40,7 @@ public:
 private:
     int m_argc = 1;
     char m_name[12] = "crawl_test";
-    char* m_argv[2] = {m_name, nullptr};
+    char* m_argv[2] = { m_name, nullptr };
     std::unique_ptr<QCoreApplication> m_app;
 };
 [[maybe_unused]] testing::Environment* const kCoreApplication = testing::AddGlobalTestEnvironment(new CoreApplication);
@@ -93,8 +93,8 @@ protected:
 
     // A project for url below the temporary world: the whole site, media
     // from anywhere, every level; adjust changes what a test needs.
-    std::string MakeProject(const std::string& name, const std::string& url,
-        const std::function<void(TKSTask&)>& adjust = {})
+    std::string MakeProject(
+        const std::string& name, const std::string& url, const std::function<void(TKSTask&)>& adjust = {})
     {
         TKSTask project;
         project.FileName = world.ProjectsFolder() + "General/" + name + ".kprj";
@@ -152,7 +152,7 @@ protected:
 
     test::TempApp world;
     test::TestHttpServer server;
-    TKSEngine engine {TKSEngine::TOptions {.scheduleStartDelayMs = 0, .scheduleTickMs = 20}};
+    TKSEngine engine { TKSEngine::TOptions { .scheduleStartDelayMs = 0, .scheduleTickMs = 20 } };
     int summaries = 0;
 
 private:
@@ -164,20 +164,20 @@ private:
 TEST_F(Crawl, StoredSiteBrowsesOffline)
 {
     server.Serve("/site/index.htm",
-        {.body = Page("Q&amp;A <b>bold</b>",
-             "<a href=\"a.htm\">A</a> <a href=\"sub/\">Sub</a> <img src=\"pic.gif\">"
-             "<link rel=\"stylesheet\" href=\"style.css\"> <a href=\"list.php?id=3\">list</a>"
-             "<a href=\"mailto:ann@example.com\">mail</a> <a href=\"#top\">top</a>")});
-    server.Serve("/site/a.htm", {.body = Page("A", "<a href=\"index.htm\">home</a> <a href=\"sub/b.htm\">b</a>")});
-    server.Serve("/site/sub/", {.body = Page("Sub", "<a href=\"b.htm\">b</a> <a href=\"../a.htm\">a</a>")});
-    server.Serve("/site/sub/b.htm", {.body = Page("B", "<img src=\"../pic.gif\">")});
-    server.Serve("/site/style.css", {.body = "body { background: url(bg.png) }", .contentType = "text/css"});
-    server.Serve("/site/bg.png", {.body = Body(300), .contentType = "image/png"});
-    server.Serve("/site/pic.gif", {.body = Body(200), .contentType = "image/gif"});
-    server.Serve("/site/list.php?id=3", {.body = Page("List", "<a href=\"a.htm\">a</a>")});
+        { .body = Page("Q&amp;A <b>bold</b>",
+              "<a href=\"a.htm\">A</a> <a href=\"sub/\">Sub</a> <img src=\"pic.gif\">"
+              "<link rel=\"stylesheet\" href=\"style.css\"> <a href=\"list.php?id=3\">list</a>"
+              "<a href=\"mailto:ann@example.com\">mail</a> <a href=\"#top\">top</a>") });
+    server.Serve("/site/a.htm", { .body = Page("A", "<a href=\"index.htm\">home</a> <a href=\"sub/b.htm\">b</a>") });
+    server.Serve("/site/sub/", { .body = Page("Sub", "<a href=\"b.htm\">b</a> <a href=\"../a.htm\">a</a>") });
+    server.Serve("/site/sub/b.htm", { .body = Page("B", "<img src=\"../pic.gif\">") });
+    server.Serve("/site/style.css", { .body = "body { background: url(bg.png) }", .contentType = "text/css" });
+    server.Serve("/site/bg.png", { .body = Body(300), .contentType = "image/png" });
+    server.Serve("/site/pic.gif", { .body = Body(200), .contentType = "image/gif" });
+    server.Serve("/site/list.php?id=3", { .body = Page("List", "<a href=\"a.htm\">a</a>") });
 
-    const std::string path
-        = MakeProject("site", server.Url("/site/index.htm"), [](TKSTask& p) { p.StartPageType = kStartPageSimpleContents; });
+    const std::string path = MakeProject(
+        "site", server.Url("/site/index.htm"), [](TKSTask& p) { p.StartPageType = kStartPageSimpleContents; });
     const std::shared_ptr<TKSTask> task = Run(path);
     ASSERT_TRUE(task);
 
@@ -185,7 +185,7 @@ TEST_F(Crawl, StoredSiteBrowsesOffline)
     EXPECT_EQ(summaries, 1);
     EXPECT_EQ(task->PagesSaved + task->ResourcesSaved, 8);
     EXPECT_EQ(task->PageErrors + task->ResourceErrors, 0);
-    EXPECT_EQ(CountInStates(*task, {kItemQueued, kItemFetching, kItemUpdating}), 0);
+    EXPECT_EQ(CountInStates(*task, { kItemQueued, kItemFetching, kItemUpdating }), 0);
 
     const std::string site = task->Destination;
     EXPECT_THAT(test::BrokenOfflineLinks(site), IsEmpty());
@@ -208,31 +208,32 @@ TEST_F(Crawl, StoredSiteBrowsesOffline)
 TEST_F(Crawl, TemplateRulesDecideWhatIsFetched)
 {
     server.Serve("/docs/index.htm",
-        {.body = Page("Docs",
-             "<a href=\"a.htm\">a</a> <a href=\"/other/out.htm\">out</a> <a href=\"logout.htm\">logout</a>"
-             "<img src=\"logout.gif\"> <img src=\"pic.png\"> <img src=\"pic.gif\">")});
-    server.Serve("/docs/a.htm", {.body = Page("A", "<a href=\"deep/b.htm\">b</a>")});
-    server.Serve("/docs/deep/b.htm", {.body = Page("B", "<a href=\"c.htm\">c</a>")});
-    server.Serve("/docs/deep/c.htm", {.body = Page("C", "")});
-    server.Serve("/other/out.htm", {.body = Page("Out", "")});
-    server.Serve("/docs/logout.htm", {.body = Page("Logout", "")});
-    server.Serve("/docs/logout.gif", {.body = Body(10), .contentType = "image/gif"});
-    server.Serve("/docs/pic.gif", {.body = Body(10), .contentType = "image/gif"});
-    server.Serve("/docs/pic.png", {.body = Body(10), .contentType = "image/png"});
+        { .body = Page("Docs",
+              "<a href=\"a.htm\">a</a> <a href=\"/other/out.htm\">out</a> <a href=\"logout.htm\">logout</a>"
+              "<img src=\"logout.gif\"> <img src=\"pic.png\"> <img src=\"pic.gif\">") });
+    server.Serve("/docs/a.htm", { .body = Page("A", "<a href=\"deep/b.htm\">b</a>") });
+    server.Serve("/docs/deep/b.htm", { .body = Page("B", "<a href=\"c.htm\">c</a>") });
+    server.Serve("/docs/deep/c.htm", { .body = Page("C", "") });
+    server.Serve("/other/out.htm", { .body = Page("Out", "") });
+    server.Serve("/docs/logout.htm", { .body = Page("Logout", "") });
+    server.Serve("/docs/logout.gif", { .body = Body(10), .contentType = "image/gif" });
+    server.Serve("/docs/pic.gif", { .body = Body(10), .contentType = "image/gif" });
+    server.Serve("/docs/pic.png", { .body = Body(10), .contentType = "image/png" });
 
     const std::string path = MakeProject("rules", server.Url("/docs/index.htm"), [](TKSTask& p) {
-        p.Template.Depth = 2;                               // c.htm lies on level 3
-        p.Template.PageLocation = kLocationCurrentFolder;   // /other/ is outside /docs/
-        p.Template.FileTypes = {".gif"};                    // no .png
-        p.Template.ExcludeFilters = {"[PL]logout"};         // the page, not the picture
+        p.Template.Depth = 2; // c.htm lies on level 3
+        p.Template.PageLocation = kLocationCurrentFolder; // /other/ is outside /docs/
+        p.Template.FileTypes = { ".gif" }; // no .png
+        p.Template.ExcludeFilters = { "[PL]logout" }; // the page, not the picture
     });
     const std::shared_ptr<TKSTask> task = Run(path);
     ASSERT_TRUE(task);
     EXPECT_EQ(task->Status, kStatusProjectComplete);
 
-    for (const char* fetched : {"/docs/index.htm", "/docs/a.htm", "/docs/deep/b.htm", "/docs/logout.gif", "/docs/pic.gif"})
+    for (const char* fetched :
+        { "/docs/index.htm", "/docs/a.htm", "/docs/deep/b.htm", "/docs/logout.gif", "/docs/pic.gif" })
         EXPECT_EQ(RequestCount(fetched), 1u) << fetched;
-    for (const char* refused : {"/docs/deep/c.htm", "/other/out.htm", "/docs/logout.htm", "/docs/pic.png"})
+    for (const char* refused : { "/docs/deep/c.htm", "/other/out.htm", "/docs/logout.htm", "/docs/pic.png" })
         EXPECT_EQ(RequestCount(refused), 0u) << refused;
     EXPECT_THAT(test::BrokenOfflineLinks(task->Destination), IsEmpty());
 }
@@ -240,8 +241,8 @@ TEST_F(Crawl, TemplateRulesDecideWhatIsFetched)
 TEST_F(Crawl, AddressesInOtherLetterCaseAreFetchedOnce)
 {
     server.Serve("/case/index.htm",
-        {.body = Page("Case", "<a href=\"Page.htm\">1</a> <a href=\"PAGE.htm\">2</a> <a href=\"page.htm\">3</a>")});
-    server.Serve("/case/Page.htm", {.body = Page("Page", "")});
+        { .body = Page("Case", "<a href=\"Page.htm\">1</a> <a href=\"PAGE.htm\">2</a> <a href=\"page.htm\">3</a>") });
+    server.Serve("/case/Page.htm", { .body = Page("Page", "") });
 
     const std::shared_ptr<TKSTask> task = Run(MakeProject("case", server.Url("/case/index.htm")));
     ASSERT_TRUE(task);
@@ -253,13 +254,13 @@ TEST_F(Crawl, AddressesInOtherLetterCaseAreFetchedOnce)
 
 TEST_F(Crawl, ANewRunStartsAfresh)
 {
-    server.Serve("/again/index.htm", {.body = Page("Again", "<a href=\"a.htm\">a</a>")});
-    server.Serve("/again/a.htm", {.body = Page("A", "")});
+    server.Serve("/again/index.htm", { .body = Page("Again", "<a href=\"a.htm\">a</a>") });
+    server.Serve("/again/a.htm", { .body = Page("A", "") });
     const std::string path = MakeProject("again", server.Url("/again/index.htm"));
     ASSERT_TRUE(Run(path));
     // The same project object, queue in memory, and a fresh load of it: both
     // fetch the site again and count it once.
-    for (const bool reload : {false, true}) {
+    for (const bool reload : { false, true }) {
         server.ClearRequests();
         std::shared_ptr<TKSTask> task = App().ActiveTask();
         if (reload)
@@ -279,8 +280,8 @@ TEST_F(Crawl, ANewRunStartsAfresh)
 TEST_F(Crawl, BrokenTransferIsResumedWithARange)
 {
     const std::string big = Body(30000);
-    server.Serve("/br/index.htm", {.body = Page("Big", "<a href=\"big.bin\">big</a>")});
-    server.Serve("/br/big.bin", {.body = big, .contentType = "application/octet-stream", .breakAfter = 10000});
+    server.Serve("/br/index.htm", { .body = Page("Big", "<a href=\"big.bin\">big</a>") });
+    server.Serve("/br/big.bin", { .body = big, .contentType = "application/octet-stream", .breakAfter = 10000 });
 
     const std::shared_ptr<TKSTask> task = Run(MakeProject("broken", server.Url("/br/index.htm")));
     ASSERT_TRUE(task);
@@ -295,8 +296,8 @@ TEST_F(Crawl, BrokenTransferIsResumedWithARange)
 
 TEST_F(Crawl, UpdateFetchesOnlyWhatChanged)
 {
-    server.Serve("/up/index.htm", {.body = Page("Up", "<a href=\"b.htm\">b</a>"), .lastModified = kDate});
-    server.Serve("/up/b.htm", {.body = Page("B", "old text"), .lastModified = kDate});
+    server.Serve("/up/index.htm", { .body = Page("Up", "<a href=\"b.htm\">b</a>"), .lastModified = kDate });
+    server.Serve("/up/b.htm", { .body = Page("B", "old text"), .lastModified = kDate });
     const std::string path = MakeProject("update", server.Url("/up/index.htm"));
     std::shared_ptr<TKSTask> task = Run(path);
     ASSERT_TRUE(task);
@@ -311,7 +312,7 @@ TEST_F(Crawl, UpdateFetchesOnlyWhatChanged)
     };
     const std::string indexBefore = pageText(indexFile);
 
-    server.Serve("/up/b.htm", {.body = Page("B", "new text"), .lastModified = kLaterDate});
+    server.Serve("/up/b.htm", { .body = Page("B", "new text"), .lastModified = kLaterDate });
     server.ClearRequests();
     task = Run(path, kRunUpdate);
     ASSERT_TRUE(task);
@@ -327,8 +328,8 @@ TEST_F(Crawl, UpdateFetchesOnlyWhatChanged)
 
 TEST_F(Crawl, RecoveryFetchesFailedItemsAgain)
 {
-    server.Serve("/rec/index.htm", {.body = Page("Rec", "<a href=\"late.htm\">late</a>")});
-    server.Serve("/rec/late.htm", {.status = 404, .body = "gone"});
+    server.Serve("/rec/index.htm", { .body = Page("Rec", "<a href=\"late.htm\">late</a>") });
+    server.Serve("/rec/late.htm", { .status = 404, .body = "gone" });
     const std::string path = MakeProject("recover", server.Url("/rec/index.htm"));
     std::shared_ptr<TKSTask> task = Run(path);
     ASSERT_TRUE(task);
@@ -336,7 +337,7 @@ TEST_F(Crawl, RecoveryFetchesFailedItemsAgain)
     EXPECT_EQ(ItemOf(*task, server.Url("/rec/late.htm"))->State, kItemError);
     EXPECT_THAT(test::AbsoluteLinksTo(task->Destination, server.Origin()), testing::SizeIs(1));
 
-    server.Serve("/rec/late.htm", {.body = Page("Late", "here now")});
+    server.Serve("/rec/late.htm", { .body = Page("Late", "here now") });
     server.ClearRequests();
     task = Run(path, kRunRecoverErrors);
     ASSERT_TRUE(task);
@@ -355,12 +356,13 @@ TEST_F(Crawl, PauseStopsResumablyAndPauseAgainContinues)
     for (int i = 0; i < 6; ++i) {
         const std::string name = "slow" + std::to_string(i) + ".bin";
         links += "<a href=\"" + name + "\">" + name + "</a> ";
-        server.Serve("/slow/" + name, {.body = Body(20000, static_cast<char>('a' + i)),
-                                           .contentType = "application/octet-stream",
-                                           .chunkSize = 1000,
-                                           .chunkDelay = 20ms});
+        server.Serve("/slow/" + name,
+            { .body = Body(20000, static_cast<char>('a' + i)),
+                .contentType = "application/octet-stream",
+                .chunkSize = 1000,
+                .chunkDelay = 20ms });
     }
-    server.Serve("/slow/index.htm", {.body = Page("Slow", links)});
+    server.Serve("/slow/index.htm", { .body = Page("Slow", links) });
     const std::string path = MakeProject("pause", server.Url("/slow/index.htm"));
 
     std::shared_ptr<TKSTask> task = Start(path, kRunNew);
@@ -377,8 +379,8 @@ TEST_F(Crawl, PauseStopsResumablyAndPauseAgainContinues)
         ASSERT_TRUE(saved);
         saved->LoadDownloadState();
         EXPECT_EQ(saved->Status, kStatusStopped);
-        EXPECT_EQ(CountInStates(*saved, {kItemFetching, kItemUpdating}), 0);
-        EXPECT_GT(CountInStates(*saved, {kItemQueued}), 0);
+        EXPECT_EQ(CountInStates(*saved, { kItemFetching, kItemUpdating }), 0);
+        EXPECT_GT(CountInStates(*saved, { kItemQueued }), 0);
     }
     const TRunCommandStates states = engine.CommandStates();
     EXPECT_TRUE(states.run.enabled);
@@ -398,9 +400,9 @@ TEST_F(Crawl, PauseStopsResumablyAndPauseAgainContinues)
 
 TEST_F(Crawl, ShutdownDuringARunLeavesNothingRunning)
 {
-    server.Serve("/sd/index.htm", {.body = Page("Sd", "<a href=\"big.bin\">big</a>")});
+    server.Serve("/sd/index.htm", { .body = Page("Sd", "<a href=\"big.bin\">big</a>") });
     server.Serve("/sd/big.bin",
-        {.body = Body(100000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 20ms});
+        { .body = Body(100000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 20ms });
     const std::shared_ptr<TKSTask> task = Start(MakeProject("shutdown", server.Url("/sd/index.htm")), kRunNew);
     ASSERT_TRUE(task);
     ASSERT_TRUE(WaitFor([&] { return !server.RequestsFor("/sd/big.bin").empty(); }));
@@ -412,8 +414,8 @@ TEST_F(Crawl, ShutdownDuringARunLeavesNothingRunning)
 
 TEST_F(Crawl, RunCommandIsStartedByTheScheduler)
 {
-    server.Serve("/now/index.htm", {.body = Page("Now", "<a href=\"a.htm\">a</a>")});
-    server.Serve("/now/a.htm", {.body = Page("A", "")});
+    server.Serve("/now/index.htm", { .body = Page("Now", "<a href=\"a.htm\">a</a>") });
+    server.Serve("/now/a.htm", { .body = Page("A", "") });
     const std::string path = MakeProject("now", server.Url("/now/index.htm"));
     App().ReloadActiveTask(path);
     const std::shared_ptr<TKSTask> task = App().ActiveTask();
@@ -436,10 +438,10 @@ TEST_F(Crawl, ProjectDueDuringARunWaitsForIt)
     for (int i = 0; i < 3; ++i) {
         links += "<a href=\"s" + std::to_string(i) + ".bin\">x</a>";
         server.Serve("/first/s" + std::to_string(i) + ".bin",
-            {.body = Body(10000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 10ms});
+            { .body = Body(10000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 10ms });
     }
-    server.Serve("/first/index.htm", {.body = Page("First", links)});
-    server.Serve("/second/index.htm", {.body = Page("Second", "")});
+    server.Serve("/first/index.htm", { .body = Page("First", links) });
+    server.Serve("/second/index.htm", { .body = Page("Second", "") });
     const std::string first = MakeProject("first", server.Url("/first/index.htm"));
     const std::string second = MakeProject("second", server.Url("/second/index.htm"));
 
@@ -460,19 +462,19 @@ TEST_F(Crawl, ProjectDueDuringARunWaitsForIt)
     const auto secondStart = std::find_if(requests.begin(), requests.end(),
         [](const test::RecordedRequest& r) { return StartsText(r.path, "/second/"); });
     ASSERT_NE(secondStart, requests.end());
-    EXPECT_TRUE(std::none_of(secondStart, requests.end(),
-        [](const test::RecordedRequest& r) { return StartsText(r.path, "/first/"); }));
+    EXPECT_TRUE(std::none_of(
+        secondStart, requests.end(), [](const test::RecordedRequest& r) { return StartsText(r.path, "/first/"); }));
 }
 
 // --- redirections and logins ---
 
 TEST_F(Crawl, FolderRedirectedToItsSlashFormBrowsesOffline)
 {
-    server.Serve("/rd/index.htm", {.body = Page("Home", "<a href=\"dir\">dir</a>")});
-    server.Serve("/rd/dir", {.location = "/rd/dir/"});
-    server.Serve("/rd/dir/", {.body = Page("Dir", "<a href=\"x.htm\">x</a> <img src=\"p.gif\">")});
-    server.Serve("/rd/dir/x.htm", {.body = Page("X", "<a href=\"../index.htm\">home</a>")});
-    server.Serve("/rd/dir/p.gif", {.body = Body(50), .contentType = "image/gif"});
+    server.Serve("/rd/index.htm", { .body = Page("Home", "<a href=\"dir\">dir</a>") });
+    server.Serve("/rd/dir", { .location = "/rd/dir/" });
+    server.Serve("/rd/dir/", { .body = Page("Dir", "<a href=\"x.htm\">x</a> <img src=\"p.gif\">") });
+    server.Serve("/rd/dir/x.htm", { .body = Page("X", "<a href=\"../index.htm\">home</a>") });
+    server.Serve("/rd/dir/p.gif", { .body = Body(50), .contentType = "image/gif" });
 
     const std::shared_ptr<TKSTask> task = Run(MakeProject("redirect", server.Url("/rd/index.htm")));
     ASSERT_TRUE(task);
@@ -493,9 +495,9 @@ TEST_F(Crawl, FolderRedirectedToItsSlashFormBrowsesOffline)
 TEST_F(Crawl, SiteLoginIsNotSentToAnotherHost)
 {
     test::TestHttpServer other;
-    other.Serve("/img.gif", {.body = Body(20), .contentType = "image/gif"});
+    other.Serve("/img.gif", { .body = Body(20), .contentType = "image/gif" });
     const std::string elsewhere = "http://localhost:" + std::to_string(other.Port()) + "/img.gif";
-    server.Serve("/login/index.htm", {.body = Page("Login", "<img src=\"" + elsewhere + "\">")});
+    server.Serve("/login/index.htm", { .body = Page("Login", "<img src=\"" + elsewhere + "\">") });
 
     const std::shared_ptr<TKSTask> task = Run(MakeProject("login", server.Url("/login/index.htm"), [](TKSTask& p) {
         p.UserName = "ann";

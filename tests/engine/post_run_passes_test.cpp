@@ -43,10 +43,11 @@ public:
 };
 
 // A record of the queue file with separator sep.
-std::string Record(char sep, int state, const std::string& fileType, const std::string& contentType,
-    const std::string& title)
+std::string Record(
+    char sep, int state, const std::string& fileType, const std::string& contentType, const std::string& title)
 {
-    const std::string fields[] = {std::to_string(state), "200 OK", fileType, contentType, "0", "", "", "1", title, "100", ""};
+    const std::string fields[]
+        = { std::to_string(state), "200 OK", fileType, contentType, "0", "", "", "1", title, "100", "" };
     std::string record;
     for (const std::string& field : fields)
         record += field + sep;
@@ -102,9 +103,9 @@ TEST_P(StoredProject, RelinkRewritesParsedPagesOnly)
     EXPECT_THAT(LoadTextFile(a), Not(HasSubstr("http://old.test/")));
     EXPECT_EQ(LoadTextFile(b), bBefore); // saved, never parsed: left alone
 
-    EXPECT_EQ(progress.captions, std::vector<std::string> {"放弃方案: old"});
+    EXPECT_EQ(progress.captions, std::vector<std::string> { "放弃方案: old" });
     EXPECT_EQ(progress.maximum, 2);
-    EXPECT_EQ(progress.positions, (std::vector<int> {1, 2}));
+    EXPECT_EQ(progress.positions, (std::vector<int> { 1, 2 }));
     EXPECT_EQ(progress.texts.front(), "放弃: " + home);
     EXPECT_EQ(progress.ends, 1);
 }
@@ -112,7 +113,7 @@ TEST_P(StoredProject, RelinkRewritesParsedPagesOnly)
 TEST_P(StoredProject, PageInformationGoesIntoSavedPagesWithATitle)
 {
     InsertPageInfoPass(path);
-    for (const std::string& page : {home, a, b})
+    for (const std::string& page : { home, a, b })
         EXPECT_THAT(LoadTextFile(page), HasSubstr(std::string(kPageInfoCloseMarker))) << page;
     EXPECT_EQ(LoadTextFile(pic), "GIF89a\r\n");
     EXPECT_THAT(LoadTextFile(home), HasSubstr("<b>标题:</b> Home"));
@@ -123,7 +124,7 @@ TEST_P(StoredProject, CancelledRelinkStopsAfterTheCurrentPage)
     RecordingProgress progress;
     progress.cancelAfter = 1;
     RelinkProject(path, &progress);
-    EXPECT_EQ(progress.positions, std::vector<int> {1});
+    EXPECT_EQ(progress.positions, std::vector<int> { 1 });
     EXPECT_THAT(LoadTextFile(a), HasSubstr("http://old.test/"));
 }
 

@@ -58,7 +58,7 @@ TEST_F(RunCommands, RunChoosesResumeOnlyWhenBytesArrived)
 TEST_F(RunCommands, RunMakesARepeatingProjectDueAtOnce)
 {
     task->Schedule = "Daily at 08:00:00";
-    task->NextRun = TDateTime {Now().days + 1};
+    task->NextRun = TDateTime { Now().days + 1 };
     ASSERT_TRUE(RunCommand());
     EXPECT_TRUE(task->NextRun.IsZero());
     EXPECT_EQ(App().NextDueProject(), path);
@@ -68,19 +68,19 @@ TEST_F(RunCommands, PauseStopsARunningProjectAndContinuesAStoppedOne)
 {
     task->Status = kStatusDownloading;
     ASSERT_TRUE(PauseCommand(host));
-    EXPECT_EQ(host.stops, std::vector<bool> {false});
+    EXPECT_EQ(host.stops, std::vector<bool> { false });
 
     task->Status = kStatusStopped;
     task->RunMethod = kRunNew;
     ASSERT_TRUE(PauseCommand(host));
-    EXPECT_EQ(host.starts, std::vector<int> {kRunResume});
+    EXPECT_EQ(host.starts, std::vector<int> { kRunResume });
 }
 
 TEST_F(RunCommands, RecoveryAndUpdateStartAtOnceWithTheirMethods)
 {
     ASSERT_TRUE(SmartRecoveryCommand(host));
     ASSERT_TRUE(SmartUpdateCommand(host));
-    EXPECT_EQ(host.starts, (std::vector<int> {kRunRecoverErrors, kRunUpdate}));
+    EXPECT_EQ(host.starts, (std::vector<int> { kRunRecoverErrors, kRunUpdate }));
 }
 
 TEST_F(RunCommands, RestartClearsTheCountsAndRunsNew)
@@ -97,7 +97,7 @@ TEST_F(RunCommands, RestartClearsTheCountsAndRunsNew)
 TEST_F(RunCommands, ScheduleCommandStoresOrClearsTheSchedule)
 {
     const std::unique_ptr<TKSTask> selected = TKSTask::LoadProject(path);
-    ApplyScheduleCommand(*selected, "Daily at 08:00:00", TDateTime {Now().days + 1});
+    ApplyScheduleCommand(*selected, "Daily at 08:00:00", TDateTime { Now().days + 1 });
     EXPECT_TRUE(App().IsActiveProject(path));
     EXPECT_EQ(App().ActiveTask()->Schedule, "Daily at 08:00:00"); // the active project was reloaded
 
@@ -129,9 +129,12 @@ struct StateCase {
     const char* scheduleCaption;
 };
 
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class CommandStates : public testing::TestWithParam<StateCase> {};
+class CommandStates : public testing::TestWithParam<StateCase> { };
 
 TEST_P(CommandStates, FollowTheProject)
 {
@@ -155,17 +158,21 @@ TEST_P(CommandStates, FollowTheProject)
 
 INSTANTIATE_TEST_SUITE_P(Statuses, CommandStates,
     testing::Values(
-        StateCase {"Idle", kStatusIdle, 0, 0, false, true, false, true, false, false, "运行", "计划(&L)..."},
-        StateCase {"Scheduled", kStatusScheduled, 0, 0, false, true, false, true, false, false, "运行", "取消计划(&U)"},
-        StateCase {"Downloading", kStatusDownloading, 3, 1, false, false, true, false, false, false, "运行", "计划(&L)..."},
-        StateCase {"DownloadComplete", kStatusDownloadComplete, 3, 0, false, false, true, true, true, false, "运行",
-            "计划(&L)..."},
-        StateCase {"StoppedWithErrors", kStatusStopped, 3, 1, false, true, false, true, true, true, "继续运行",
-            "计划(&L)..."},
-        StateCase {"Incomplete", kStatusIncomplete, 3, 0, false, true, false, true, true, false, "继续运行", "计划(&L)..."},
-        StateCase {"Complete", kStatusProjectComplete, 3, 0, false, false, false, true, true, false, "运行", "计划(&L)..."},
-        StateCase {"PageSaverProject", kStatusStopped, 3, 1, true, false, false, false, false, false, "继续运行",
-            "计划(&L)..."}),
+        StateCase { "Idle", kStatusIdle, 0, 0, false, true, false, true, false, false, "运行", "计划(&L)..." },
+        StateCase {
+            "Scheduled", kStatusScheduled, 0, 0, false, true, false, true, false, false, "运行", "取消计划(&U)" },
+        StateCase {
+            "Downloading", kStatusDownloading, 3, 1, false, false, true, false, false, false, "运行", "计划(&L)..." },
+        StateCase { "DownloadComplete", kStatusDownloadComplete, 3, 0, false, false, true, true, true, false, "运行",
+            "计划(&L)..." },
+        StateCase { "StoppedWithErrors", kStatusStopped, 3, 1, false, true, false, true, true, true, "继续运行",
+            "计划(&L)..." },
+        StateCase {
+            "Incomplete", kStatusIncomplete, 3, 0, false, true, false, true, true, false, "继续运行", "计划(&L)..." },
+        StateCase {
+            "Complete", kStatusProjectComplete, 3, 0, false, false, false, true, true, false, "运行", "计划(&L)..." },
+        StateCase { "PageSaverProject", kStatusStopped, 3, 1, true, false, false, false, false, false, "继续运行",
+            "计划(&L)..." }),
     [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 } // namespace

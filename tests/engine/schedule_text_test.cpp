@@ -21,7 +21,10 @@ TDateTime At(int day, int hour, int minute = 0, int second = 0)
     return EncodeDateTime(2024, 5, day, hour, minute, second);
 }
 
-std::string Show(TDateTime when) { return when.IsZero() ? "0" : FormatFileDate(when); }
+std::string Show(TDateTime when)
+{
+    return when.IsZero() ? "0" : FormatFileDate(when);
+}
 
 // --- after a run ---
 
@@ -35,44 +38,47 @@ struct AfterRunCase {
     int expectedStatus;
 };
 
-void PrintTo(const AfterRunCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AfterRunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class NextRunAfterRunTable : public testing::TestWithParam<AfterRunCase> {};
+class NextRunAfterRunTable : public testing::TestWithParam<AfterRunCase> { };
 
 TEST_P(NextRunAfterRunTable, MovesNextRunOn)
 {
     const AfterRunCase& c = GetParam();
-    const TScheduleState after = NextRunAfterRun({c.schedule, c.nextRunBefore, kStatusDownloading}, c.now);
+    const TScheduleState after = NextRunAfterRun({ c.schedule, c.nextRunBefore, kStatusDownloading }, c.now);
     EXPECT_EQ(after.schedule, c.expectedSchedule);
     EXPECT_EQ(Show(after.nextRun), Show(c.expectedNextRun));
     EXPECT_EQ(after.status, c.expectedStatus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, NextRunAfterRunTable,
-    testing::Values(
-        AfterRunCase {"NowIsUsedUp", "Now", {}, At(15, 10), "", {}, kStatusDownloading},
-        AfterRunCase {"OnceIsUsedUp", "Once at 05/15/24  09:00:00", At(15, 9), At(15, 10), "", {}, kStatusDownloading},
-        AfterRunCase {"EveryOneHourThirtyAfterTheRun", "Every 1Hours30Mins", At(15, 8), At(15, 10, 5), "Every 1Hours30Mins",
-            At(15, 11, 35), kStatusScheduled},
-        AfterRunCase {"EveryWithoutNumbersIsNow", "Every HoursMins", At(15, 8), At(15, 10), "Every HoursMins", At(15, 10),
-            kStatusScheduled},
-        AfterRunCase {"DailyThreeDaysBehindMovesToFirstDayNotPast", "Daily at 08:00:00", At(12, 8), At(15, 9),
-            "Daily at 08:00:00", At(16, 8), kStatusScheduled},
-        AfterRunCase {"DailyLaterTodayStaysToday", "Daily at 08:00:00", At(12, 8), At(15, 7), "Daily at 08:00:00", At(15, 8),
-            kStatusScheduled},
-        AfterRunCase {"DailyWithoutNextRunStillEnds", "Daily at 08:00:00", {}, At(15, 9), "Daily at 08:00:00",
-            At(16, 0), kStatusScheduled},
-        AfterRunCase {"WeeklyMonFriFinishingWednesdayGoesToFriday", "Weekly every Mon, Fri at 08:00:00", At(13, 8),
-            At(15, 14), "Weekly every Mon, Fri at 08:00:00", At(17, 8), kStatusScheduled},
-        AfterRunCase {"WeeklyMonFriFinishingFridayEarlyStaysFriday", "Weekly every Mon, Fri at 08:00:00", At(13, 8),
-            At(17, 7), "Weekly every Mon, Fri at 08:00:00", At(17, 8), kStatusScheduled},
-        AfterRunCase {"WeeklyMonFriFinishingFridayLateGoesToMonday", "Weekly every Mon, Fri at 08:00:00", At(17, 8),
-            At(17, 9), "Weekly every Mon, Fri at 08:00:00", At(20, 8), kStatusScheduled},
-        AfterRunCase {"WeeklyWithoutDayIsUsedUpInsteadOfSearchingForever", "Weekly every  at 08:00:00", At(13, 8),
-            At(15, 9), "", {}, kStatusDownloading},
-        AfterRunCase {"UnknownTextUnchanged", "Sometimes", At(13, 8), At(15, 9), "Sometimes", At(13, 8),
-            kStatusDownloading},
-        AfterRunCase {"UnscheduledUnchanged", "", {}, At(15, 9), "", {}, kStatusDownloading}),
+    testing::Values(AfterRunCase { "NowIsUsedUp", "Now", {}, At(15, 10), "", {}, kStatusDownloading },
+        AfterRunCase {
+            "OnceIsUsedUp", "Once at 05/15/24  09:00:00", At(15, 9), At(15, 10), "", {}, kStatusDownloading },
+        AfterRunCase { "EveryOneHourThirtyAfterTheRun", "Every 1Hours30Mins", At(15, 8), At(15, 10, 5),
+            "Every 1Hours30Mins", At(15, 11, 35), kStatusScheduled },
+        AfterRunCase { "EveryWithoutNumbersIsNow", "Every HoursMins", At(15, 8), At(15, 10), "Every HoursMins",
+            At(15, 10), kStatusScheduled },
+        AfterRunCase { "DailyThreeDaysBehindMovesToFirstDayNotPast", "Daily at 08:00:00", At(12, 8), At(15, 9),
+            "Daily at 08:00:00", At(16, 8), kStatusScheduled },
+        AfterRunCase { "DailyLaterTodayStaysToday", "Daily at 08:00:00", At(12, 8), At(15, 7), "Daily at 08:00:00",
+            At(15, 8), kStatusScheduled },
+        AfterRunCase { "DailyWithoutNextRunStillEnds", "Daily at 08:00:00", {}, At(15, 9), "Daily at 08:00:00",
+            At(16, 0), kStatusScheduled },
+        AfterRunCase { "WeeklyMonFriFinishingWednesdayGoesToFriday", "Weekly every Mon, Fri at 08:00:00", At(13, 8),
+            At(15, 14), "Weekly every Mon, Fri at 08:00:00", At(17, 8), kStatusScheduled },
+        AfterRunCase { "WeeklyMonFriFinishingFridayEarlyStaysFriday", "Weekly every Mon, Fri at 08:00:00", At(13, 8),
+            At(17, 7), "Weekly every Mon, Fri at 08:00:00", At(17, 8), kStatusScheduled },
+        AfterRunCase { "WeeklyMonFriFinishingFridayLateGoesToMonday", "Weekly every Mon, Fri at 08:00:00", At(17, 8),
+            At(17, 9), "Weekly every Mon, Fri at 08:00:00", At(20, 8), kStatusScheduled },
+        AfterRunCase { "WeeklyWithoutDayIsUsedUpInsteadOfSearchingForever", "Weekly every  at 08:00:00", At(13, 8),
+            At(15, 9), "", {}, kStatusDownloading },
+        AfterRunCase {
+            "UnknownTextUnchanged", "Sometimes", At(13, 8), At(15, 9), "Sometimes", At(13, 8), kStatusDownloading },
+        AfterRunCase { "UnscheduledUnchanged", "", {}, At(15, 9), "", {}, kStatusDownloading }),
     [](const testing::TestParamInfo<AfterRunCase>& info) { return std::string(info.param.name); });
 
 // --- the first Next Run of a schedule (the schedule dialog) ---
@@ -84,9 +90,12 @@ struct FirstRunCase {
     TDateTime expected;
 };
 
-void PrintTo(const FirstRunCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FirstRunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class FirstRunTable : public testing::TestWithParam<FirstRunCase> {};
+class FirstRunTable : public testing::TestWithParam<FirstRunCase> { };
 
 TEST_P(FirstRunTable, StartsAt)
 {
@@ -96,7 +105,7 @@ TEST_P(FirstRunTable, StartsAt)
 
 TSchedule Weekly(std::initializer_list<int> days, TScheduleTime at)
 {
-    TSchedule s {.kind = TScheduleKind::Weekly, .at = at};
+    TSchedule s { .kind = TScheduleKind::Weekly, .at = at };
     for (const int day : days)
         s.weekdays[static_cast<std::size_t>(day)] = true;
     return s;
@@ -106,15 +115,20 @@ TSchedule Weekly(std::initializer_list<int> days, TScheduleTime at)
 const TDateTime kSunday = At(19, 10);
 
 INSTANTIATE_TEST_SUITE_P(Forms, FirstRunTable,
-    testing::Values(FirstRunCase {"UnscheduledIsZero", {}, At(15, 9), {}},
-        FirstRunCase {"OnceInThePastIsKept", {.kind = TScheduleKind::Once, .onceAt = At(1, 8)}, At(15, 9), At(1, 8)},
-        FirstRunCase {"EveryAddsTheInterval", {.kind = TScheduleKind::Every, .everyHours = 2, .everyMinutes = 15},
-            At(15, 9), At(15, 11, 15)},
-        FirstRunCase {"DailyLaterTodayIsToday", {.kind = TScheduleKind::Daily, .at = {18, 0, 0}}, At(15, 9), At(15, 18)},
-        FirstRunCase {"DailyEarlierIsTomorrow", {.kind = TScheduleKind::Daily, .at = {8, 0, 0}}, At(15, 9), At(16, 8)},
-        FirstRunCase {"WeeklySundayOnlyOnSundayPastTheTimeIsNextWeek", Weekly({0}, {8, 0, 0}), kSunday, At(26, 8)},
-        FirstRunCase {"WeeklySundayOnlyOnSundayBeforeTheTimeIsToday", Weekly({0}, {18, 0, 0}), kSunday, At(19, 18)},
-        FirstRunCase {"WeeklyWithoutDayIsZero", Weekly({}, {8, 0, 0}), At(15, 9), {}}),
+    testing::Values(FirstRunCase { "UnscheduledIsZero", {}, At(15, 9), {} },
+        FirstRunCase {
+            "OnceInThePastIsKept", { .kind = TScheduleKind::Once, .onceAt = At(1, 8) }, At(15, 9), At(1, 8) },
+        FirstRunCase { "EveryAddsTheInterval", { .kind = TScheduleKind::Every, .everyHours = 2, .everyMinutes = 15 },
+            At(15, 9), At(15, 11, 15) },
+        FirstRunCase {
+            "DailyLaterTodayIsToday", { .kind = TScheduleKind::Daily, .at = { 18, 0, 0 } }, At(15, 9), At(15, 18) },
+        FirstRunCase {
+            "DailyEarlierIsTomorrow", { .kind = TScheduleKind::Daily, .at = { 8, 0, 0 } }, At(15, 9), At(16, 8) },
+        FirstRunCase {
+            "WeeklySundayOnlyOnSundayPastTheTimeIsNextWeek", Weekly({ 0 }, { 8, 0, 0 }), kSunday, At(26, 8) },
+        FirstRunCase {
+            "WeeklySundayOnlyOnSundayBeforeTheTimeIsToday", Weekly({ 0 }, { 18, 0, 0 }), kSunday, At(19, 18) },
+        FirstRunCase { "WeeklyWithoutDayIsZero", Weekly({}, { 8, 0, 0 }), At(15, 9), {} }),
     [](const testing::TestParamInfo<FirstRunCase>& info) { return std::string(info.param.name); });
 
 // --- writing and reading the texts ---
@@ -122,25 +136,27 @@ INSTANTIATE_TEST_SUITE_P(Forms, FirstRunTable,
 TEST(ScheduleText, WritesEveryForm)
 {
     EXPECT_EQ(ScheduleText({}), "");
-    EXPECT_EQ(ScheduleText({.kind = TScheduleKind::Now}), "Now");
-    EXPECT_EQ(ScheduleText({.kind = TScheduleKind::Once, .onceAt = At(17, 8, 5, 9)}), "Once at 05/17/24  08:05:09");
-    EXPECT_EQ(ScheduleText({.kind = TScheduleKind::Every, .everyHours = 1, .everyMinutes = 30}), "Every 1Hours30Mins");
+    EXPECT_EQ(ScheduleText({ .kind = TScheduleKind::Now }), "Now");
+    EXPECT_EQ(ScheduleText({ .kind = TScheduleKind::Once, .onceAt = At(17, 8, 5, 9) }), "Once at 05/17/24  08:05:09");
+    EXPECT_EQ(
+        ScheduleText({ .kind = TScheduleKind::Every, .everyHours = 1, .everyMinutes = 30 }), "Every 1Hours30Mins");
     // The dialog corrects numbers beyond a day's hours and an hour's minutes.
-    EXPECT_EQ(ScheduleText({.kind = TScheduleKind::Every, .everyHours = 30, .everyMinutes = 90}), "Every 23Hours59Mins");
-    EXPECT_EQ(ScheduleText({.kind = TScheduleKind::Daily, .at = {8, 0, 0}}), "Daily at 08:00:00");
+    EXPECT_EQ(
+        ScheduleText({ .kind = TScheduleKind::Every, .everyHours = 30, .everyMinutes = 90 }), "Every 23Hours59Mins");
+    EXPECT_EQ(ScheduleText({ .kind = TScheduleKind::Daily, .at = { 8, 0, 0 } }), "Daily at 08:00:00");
     // Days in the dialog's order, Monday first and Sunday last.
-    EXPECT_EQ(ScheduleText(Weekly({0, 3, 1}, {20, 30, 0})), "Weekly every Mon, Wed, Sun at 20:30:00");
+    EXPECT_EQ(ScheduleText(Weekly({ 0, 3, 1 }, { 20, 30, 0 })), "Weekly every Mon, Wed, Sun at 20:30:00");
 }
 
 TEST(ScheduleText, ReadsWhatItWrites)
 {
     const TSchedule forms[] = {
         {},
-        {.kind = TScheduleKind::Now},
-        {.kind = TScheduleKind::Once, .onceAt = At(17, 8, 5, 9)},
-        {.kind = TScheduleKind::Every, .everyHours = 4, .everyMinutes = 5},
-        {.kind = TScheduleKind::Daily, .at = {23, 59, 58}},
-        Weekly({1, 5}, {8, 0, 0}),
+        { .kind = TScheduleKind::Now },
+        { .kind = TScheduleKind::Once, .onceAt = At(17, 8, 5, 9) },
+        { .kind = TScheduleKind::Every, .everyHours = 4, .everyMinutes = 5 },
+        { .kind = TScheduleKind::Daily, .at = { 23, 59, 58 } },
+        Weekly({ 1, 5 }, { 8, 0, 0 }),
     };
     for (const TSchedule& form : forms) {
         const std::string text = ScheduleText(form);
@@ -167,8 +183,8 @@ TEST(ScheduleText, ReadsTimesOfOtherSystems)
 
 TEST(ScheduleText, RefusesTextsItCannotRead)
 {
-    for (const char* text : {"Once at 13/45/24  08:00:00", "Once at 02/30/24  08:00:00", "Daily at 25:00:00",
-             "Daily at noon", "Every 1Hours", "Weekly every Mon", "Later"})
+    for (const char* text : { "Once at 13/45/24  08:00:00", "Once at 02/30/24  08:00:00", "Daily at 25:00:00",
+             "Daily at noon", "Every 1Hours", "Weekly every Mon", "Later" })
         EXPECT_FALSE(ParseScheduleText(text)) << text;
 }
 

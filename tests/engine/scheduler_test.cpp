@@ -28,7 +28,7 @@ public:
 private:
     int m_argc = 1;
     char m_name[16] = "scheduler_test";
-    char* m_argv[2] = {m_name, nullptr};
+    char* m_argv[2] = { m_name, nullptr };
     std::unique_ptr<QCoreApplication> m_app;
 };
 [[maybe_unused]] testing::Environment* const kCoreApplication = testing::AddGlobalTestEnvironment(new CoreApplication);
@@ -85,7 +85,7 @@ protected:
 
     test::TempApp world;
     RecordingHost host;
-    TThreadSchedule scheduler {host, 0, 10};
+    TThreadSchedule scheduler { host, 0, 10 };
 };
 
 TEST_F(Scheduler, StartsTheDueProjectAndFinishesItsCompleteRun)
@@ -119,7 +119,7 @@ TEST_F(Scheduler, ASecondDueProjectWaitsForTheRunningOne)
 
     // Several ticks pass (each adds a second) without a second start.
     ASSERT_TRUE(WaitFor([&] { return running->SecondsSinceSave >= 3; }));
-    EXPECT_EQ(host.started, std::vector<std::string> {first});
+    EXPECT_EQ(host.started, std::vector<std::string> { first });
 
     running->Status = kStatusDownloadComplete;
     ASSERT_TRUE(WaitFor([&] { return host.started.size() == 2; }));
@@ -141,7 +141,8 @@ TEST_F(Scheduler, ProjectThatCannotStartLeavesTheList)
     scheduler.Shutdown();
     SetEngineObserver(nullptr);
     EXPECT_TRUE(host.started.empty());
-    EXPECT_NE(std::find(observer.texts.begin(), observer.texts.end(), "cannot write the project"), observer.texts.end());
+    EXPECT_NE(
+        std::find(observer.texts.begin(), observer.texts.end(), "cannot write the project"), observer.texts.end());
 }
 
 TEST_F(Scheduler, StartsNothingWhenTold)

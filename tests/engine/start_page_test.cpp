@@ -50,27 +50,42 @@ TEST_F(StartPage, ContentsPageIsWrittenAsTheDialogWritesIt)
     task.TotalBytes = 1536;
 
     const std::string name = "R&amp;D &lt;x&gt;";
-    const std::string expected = "<html><head><title>Kestrow 方案起始页 - " + name + "</title></head>\r\n"
-        "<style>\r\n"
-        "li {font-family: Verdana; font-size: 9pt; color: #000000; line-height: normal; margin-top: 10pt; margin-bottom: 10pt; margin-left: 50pt}\r\n"
-        ".info {font-family: Verdana; font-size: 9pt; color: #000000; line-height: normal; margin-top: 10pt; margin-bottom: 10pt; margin-left: 10pt}\r\n"
-        ".heading {font-family: Trebuchet MS, Tahoma, Verdana; font-size: 16pt; color: #000000; margin-top: 10pt; margin-bottom: 10pt; margin-left: 10pt}\r\n"
-        ".tocheading {font-family: Trebuchet MS, Tahoma, Verdana; font-size: 16pt; color: #000000; margin-top: 10pt; margin-bottom: 10pt; margin-left: 40pt}\r\n"
-        ".appinfo {font-family: Verdana; font-size: 9pt; color: #888888; margin-top: 10pt; margin-bottom: 10pt; margin-left: 10pt}\r\n"
-        ".disclaimer {font-family: Verdana; font-size: 9pt; color: #999999; margin-top: 10pt; margin-bottom: 10pt; margin-left: 10pt}\r\n"
-        "</style><h2 class=\"heading\">" + name + "</h2>\r\n"
-        "<hr size=\"1\" color=\"#3366ff\">\r\n"
-        "<span class=\"info\"><b>方案:</b> " + name + "</span><br>\r\n"
-        "<span class=\"info\"><b>大小:</b> 2 KB</span><br><span class=\"info\"><b>文件:</b> 2</span><br>"
-        "<hr size=\"1\" color=\"#3366ff\"><h2 class=\"tocheading\">目录</h2>\r\n"
-        "<ol>\r\n"
-        "<li>\r\n  <a href=\"host/a.htm\">&lt;i&gt;Alpha&lt;/i&gt; &amp; more</a>\r\n"
-        "</ol>\r\n"
-        "<br><br><br><br><br>\r\n"
-        "<p class=\"appinfo\">这个网页捕获是用 <a href=\"" + HomeAddress() + "\">Kestrow</a>.</p><br><br>\r\n"
-        "<p class=\"disclaimer\">放弃: 这个文件的捕获内容从zur和其它数字源使用 Kestrow" + MakerNotice() + "</p>\r\n"
-        "</body>\r\n"
-        "</html>";
+    const std::string expected = "<html><head><title>Kestrow 方案起始页 - " + name
+        + "</title></head>\r\n"
+          "<style>\r\n"
+          "li {font-family: Verdana; font-size: 9pt; color: #000000; line-height: normal; margin-top: 10pt; "
+          "margin-bottom: 10pt; margin-left: 50pt}\r\n"
+          ".info {font-family: Verdana; font-size: 9pt; color: #000000; line-height: normal; margin-top: 10pt; "
+          "margin-bottom: 10pt; margin-left: 10pt}\r\n"
+          ".heading {font-family: Trebuchet MS, Tahoma, Verdana; font-size: 16pt; color: #000000; margin-top: 10pt; "
+          "margin-bottom: 10pt; margin-left: 10pt}\r\n"
+          ".tocheading {font-family: Trebuchet MS, Tahoma, Verdana; font-size: 16pt; color: #000000; margin-top: 10pt; "
+          "margin-bottom: 10pt; margin-left: 40pt}\r\n"
+          ".appinfo {font-family: Verdana; font-size: 9pt; color: #888888; margin-top: 10pt; margin-bottom: 10pt; "
+          "margin-left: 10pt}\r\n"
+          ".disclaimer {font-family: Verdana; font-size: 9pt; color: #999999; margin-top: 10pt; margin-bottom: 10pt; "
+          "margin-left: 10pt}\r\n"
+          "</style><h2 class=\"heading\">"
+        + name
+        + "</h2>\r\n"
+          "<hr size=\"1\" color=\"#3366ff\">\r\n"
+          "<span class=\"info\"><b>方案:</b> "
+        + name
+        + "</span><br>\r\n"
+          "<span class=\"info\"><b>大小:</b> 2 KB</span><br><span class=\"info\"><b>文件:</b> 2</span><br>"
+          "<hr size=\"1\" color=\"#3366ff\"><h2 class=\"tocheading\">目录</h2>\r\n"
+          "<ol>\r\n"
+          "<li>\r\n  <a href=\"host/a.htm\">&lt;i&gt;Alpha&lt;/i&gt; &amp; more</a>\r\n"
+          "</ol>\r\n"
+          "<br><br><br><br><br>\r\n"
+          "<p class=\"appinfo\">这个网页捕获是用 <a href=\""
+        + HomeAddress()
+        + "\">Kestrow</a>.</p><br><br>\r\n"
+          "<p class=\"disclaimer\">放弃: 这个文件的捕获内容从zur和其它数字源使用 Kestrow"
+        + MakerNotice()
+        + "</p>\r\n"
+          "</body>\r\n"
+          "</html>";
     EXPECT_EQ(SimpleContentsPage(task), expected);
 }
 
@@ -109,12 +124,12 @@ TEST_F(StartPage, FirstSavedPageWritesNoContentsPage)
 
 TEST_F(StartPage, OnlyTheSelectedPageChoiceKeepsItsPage)
 {
-    ApplyStartPage(task, {kStartPageSelected, "host/about.htm", false});
+    ApplyStartPage(task, { kStartPageSelected, "host/about.htm", false });
     EXPECT_EQ(task.SelectedStartPage, "host/about.htm");
     EXPECT_FALSE(task.CreateAutorun);
     EXPECT_FALSE(FileExists(task.Destination + "autorun.inf"));
 
-    ApplyStartPage(task, {kStartPageFramedContents, "host/about.htm", true});
+    ApplyStartPage(task, { kStartPageFramedContents, "host/about.htm", true });
     EXPECT_EQ(task.SelectedStartPage, "");
     EXPECT_EQ(task.StartPageType, kStartPageFramedContents);
     EXPECT_FALSE(FileExists(task.Destination + kContentsPageName)); // only recorded

@@ -40,7 +40,7 @@ inline std::vector<TStoredLink> StoredLinks(const std::string& folder)
         TKSParser parser(std::move(text));
         for (std::string link = styleSheet ? parser.NextStyleLink() : parser.NextPageLink(); !link.empty();
              link = styleSheet ? parser.NextStyleLink() : parser.NextPageLink())
-            links.push_back({file, Trim(link)});
+            links.push_back({ file, Trim(link) });
     }
     return links;
 }
