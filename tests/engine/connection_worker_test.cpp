@@ -9,6 +9,8 @@
 #include "tests/support/test_http_server.h"
 
 #include <QCoreApplication>
+#include "tests/support/core_application.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,34 +24,11 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 // The main thread's event loop the worker's callbacks are handed to.
-class CoreApplication : public testing::Environment {
-public:
-    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[8] = "test";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QCoreApplication> m_app;
-};
-[[maybe_unused]] testing::Environment* const kCoreApplication = testing::AddGlobalTestEnvironment(new CoreApplication);
+KS_TEST_CORE_APPLICATION("connection_worker_test");
 
 const std::string kDate = "Tue, 15 Nov 1994 08:12:31 GMT";
 
-// Lets main-thread work run until done() holds; false after a generous
-// limit, so a fault fails the test instead of hanging it.
-bool WaitFor(const std::function<bool()>& done)
-{
-    const auto limit = std::chrono::steady_clock::now() + 30s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        ProcessPendingEvents();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using test::WaitFor;
 
 std::string Body(std::size_t size)
 {

@@ -15,6 +15,7 @@
 #include "engine/redirect_bases.h"
 #include "engine/start_page.h"
 #include "tests/support/offline_check.h"
+#include "tests/support/core_application.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/test_http_server.h"
 
@@ -32,35 +33,12 @@ namespace {
 using namespace std::chrono_literals;
 using testing::IsEmpty;
 
-class CoreApplication : public testing::Environment {
-public:
-    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[12] = "crawl_test";
-    char* m_argv[2] = { m_name, nullptr };
-    std::unique_ptr<QCoreApplication> m_app;
-};
-[[maybe_unused]] testing::Environment* const kCoreApplication = testing::AddGlobalTestEnvironment(new CoreApplication);
+KS_TEST_CORE_APPLICATION("crawl_test");
 
 const std::string kDate = "Tue, 15 Nov 1994 08:12:31 GMT";
 const std::string kLaterDate = "Wed, 16 Nov 1994 08:12:31 GMT";
 
-// Waits on the main thread, letting the engine's synchronised steps run. A
-// generous limit keeps a broken engine from hanging the test program.
-bool WaitFor(const std::function<bool()>& done)
-{
-    const auto limit = std::chrono::steady_clock::now() + 60s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        ProcessPendingEvents();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using test::WaitFor;
 
 std::string Body(std::size_t size, char first = 'a')
 {

@@ -7,6 +7,7 @@
 #include "engine/engine_observer.h"
 #include "engine/main_thread.h"
 #include "engine/project.h"
+#include "tests/support/core_application.h"
 #include "tests/support/temp_app.h"
 
 #include <QCoreApplication>
@@ -20,30 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class CoreApplication : public testing::Environment {
-public:
-    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
+KS_TEST_CORE_APPLICATION("scheduler_test");
 
-private:
-    int m_argc = 1;
-    char m_name[16] = "scheduler_test";
-    char* m_argv[2] = { m_name, nullptr };
-    std::unique_ptr<QCoreApplication> m_app;
-};
-[[maybe_unused]] testing::Environment* const kCoreApplication = testing::AddGlobalTestEnvironment(new CoreApplication);
-
-bool WaitFor(const std::function<bool()>& done)
-{
-    const auto limit = std::chrono::steady_clock::now() + 30s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        ProcessPendingEvents();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using test::WaitFor;
 
 // Starts by marking the active project downloading; stops as the engine
 // would, leaving 7 alone.
