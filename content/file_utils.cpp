@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,14 +135,21 @@ void SaveTextFile(const std::string& path, std::string_view text)
 
 void SaveTextFileAtomic(const std::string& path, std::string_view text)
 {
+    SaveTextFileAtomic(path, text, std::nullopt);
+}
+
+void SaveTextFileAtomic(const std::string& path, std::string_view text, std::optional<unsigned> exactMode)
+{
     static std::atomic<unsigned> counter { 0 };
     const fs::path target = PathOf(path);
     EnsureParentFolder(target);
     const std::string temp = target.generic_string() + ".tmp-" + std::to_string(::getpid()) + "-"
         + std::to_string(counter++) + "-" + std::to_string(std::random_device {}() & 0xffff);
 
-    // 0666 lets the process's umask decide, as for any file it creates.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // 0666 lets the process's umask decide, as for any file it creates; an
+    // exact mode is there from the first byte on (a secret is never readable
+    // by others, not even for a moment).
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exactMode ? *exactMode : 0666);
     if (fd < 0)
         Fail("cannot create", temp);
     auto abandon = [&](const char* what) {
@@ -151,8 +159,13 @@ void SaveTextFileAtomic(const std::string& path, std::string_view text)
         Fail(what, path, error);
     };
     struct stat old { };
-    if (::stat(target.c_str(), &old) == 0)
+    if (exactMode) {
+        // The umask can only take permissions away; this makes the mode exact.
+        if (::fchmod(fd, *exactMode) != 0)
+            abandon("cannot protect");
+    } else if (::stat(target.c_str(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 07777);
+    }
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {

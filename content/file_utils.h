@@ -10,6 +10,7 @@
 #include "content/date_time.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ void SaveTextFile(const std::string& path, std::string_view text);
 // into place, so a crash leaves the old file or the new one, never half of
 // one. A file that existed keeps its permissions; creates the folder.
 void SaveTextFileAtomic(const std::string& path, std::string_view text);
+// The same with the new file's permission bits set exactly (e.g. 0600),
+// whatever the umask and the old file's mode; nullopt keeps the old mode.
+void SaveTextFileAtomic(const std::string& path, std::string_view text, std::optional<unsigned> exactMode);
 // Creates the file and its folders when missing.
 void AppendTextFile(const std::string& path, std::string_view text);
 std::string LoadRawFile(const std::string& path);

@@ -44,6 +44,7 @@ install_missing
 [ -x "$CLI" ] || { echo "kestrow-cli not found at $CLI (build it in Release or pass --cli)" >&2; exit 1; }
 
 WORK=$(mktemp -d /tmp/kestrow-crawlbench.XXXXXX)
+chmod 755 "$WORK"   # nginx workers started by root run as nobody
 NGINX_PID=""
 cleanup() {
     if [ -n "$NGINX_PID" ]; then kill "$NGINX_PID" 2>/dev/null || true; wait "$NGINX_PID" 2>/dev/null || true; fi
@@ -82,7 +83,7 @@ run_copier() {  # name dest
             (cd "$dest" && wget2 -q -r -l 0 -np -k -p -E --max-threads=4 --no-robots "$URL") ;;
         httrack)
             httrack "$URL" -O "$dest" -q -Q -I0 -c4 -%c1000 -r9999 -s0 \
-                "-*" "+$HOST/*" >/dev/null ;;
+                "-*" "+$HOST/*" >/dev/null 2>&1 ;;
     esac
 }
 
@@ -131,10 +132,10 @@ for r in rows:
 med = {}
 for name, rs in by.items():
     m = lambda i, f=float: statistics.median(f(r[i]) for r in rs)
-    ok, total = m(7), m(8)
+    ok, total = m(6), m(7)
     med[name] = dict(wall=m(1), cpu=m(2), rss=m(3) / 1024, files=m(4), mb=m(5) / 1e6,
                      links=100.0 * ok / total if total else 0.0,
-                     fails=sum(r[9] != "0" for r in rs))
+                     fails=sum(r[8] != "0" for r in rs))
 print("site: %s pages, %s files, %.1f MB; %s repetitions, medians" %
       (pages, site_files, int(site_bytes) / 1e6, reps))
 print("%-9s %9s %9s %9s %7s %9s %8s %s" %
