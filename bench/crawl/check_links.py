@@ -17,10 +17,14 @@ import sys
 from urllib.parse import unquote, urlsplit
 
 ATTR = re.compile(r'''(?:href|src)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))''', re.I)
+# Kestrow's page-info footer names the page's original address on purpose;
+# it is a provenance note, not a site link to localise.
+PAGE_INFO = re.compile(r"<!--Kestrow Page Info-->.*?<!--/Kestrow Page Info-->", re.S)
 CSS_URL = re.compile(r'''url\(\s*(?:"([^"]*)"|'([^']*)'|([^)'"\s]*))\s*\)''', re.I)
 
 
 def links_in(text):
+    text = PAGE_INFO.sub("", text)
     for rx in (ATTR, CSS_URL):
         for m in rx.finditer(text):
             yield m.group(1) or m.group(2) or m.group(3) or ""

@@ -68,6 +68,7 @@ for _ in $(seq 50); do
     curl -fs -o /dev/null "$URL" 2>/dev/null || wget -q -O /dev/null "$URL" 2>/dev/null && break
     sleep 0.1
 done
+kill -0 "$NGINX_PID" 2>/dev/null || { echo "nginx did not start (port $PORT busy?)" >&2; NGINX_PID=""; exit 1; }
 
 run_copier() {  # name dest
     local name=$1 dest=$2
@@ -82,7 +83,9 @@ run_copier() {  # name dest
         wget2)
             (cd "$dest" && wget2 -q -r -l 0 -np -k -p -E --max-threads=4 --no-robots "$URL") ;;
         httrack)
-            httrack "$URL" -O "$dest" -q -Q -I0 -c4 -%c1000 -r9999 -s0 \
+            # Pacing off as far as httrack allows: no connections-per-second or
+            # transfer-rate cap (-%! lifts its built-in ceilings).
+            httrack "$URL" -O "$dest" -q -Q -I0 -c4 -%c1000 -A1000000000 -%! -r9999 -s0 \
                 "-*" "+$HOST/*" >/dev/null 2>&1 ;;
     esac
 }
@@ -101,7 +104,8 @@ for rep in $(seq "$REPS"); do
             || status=$?
         [ "$status" = 0 ] || echo "  $name exited with $status" >&2
         # Count only the copy, not each tool's own bookkeeping.
-        rm -rf "$dest/hts-cache" "$dest/hts-log.txt" "$dest"/hts-*.txt "$dest/backblue.gif" "$dest/fade.gif"
+        rm -rf "$dest/hts-cache" "$dest"/hts-*.txt "$dest/backblue.gif" "$dest/fade.gif" \
+            "$dest/kestrow.ico" "$dest/renamelist.txt" "$dest/Start.desktop" "$dest/autorun.inf"
         files=$(find "$dest" -type f | wc -l)
         bytes=$(find "$dest" -type f -printf '%s\n' | awk '{s+=$1} END {print s+0}')
         read -r ok total < <(/usr/bin/python3 "$HERE/check_links.py" "$dest" --host "$HOST")
