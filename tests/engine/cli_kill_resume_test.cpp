@@ -21,15 +21,9 @@
 namespace ks {
 namespace {
 
-using namespace std::chrono_literals;
+using test::Body;
 
-std::string Body(std::size_t size, char first)
-{
-    std::string body(size, ' ');
-    for (std::size_t i = 0; i < size; ++i)
-        body[i] = static_cast<char>(first + i % 26);
-    return body;
-}
+using namespace std::chrono_literals;
 
 bool WaitFor(const std::function<bool()>& done)
 {

@@ -23,13 +23,10 @@
 namespace ks {
 namespace {
 
+using test::Page;
+
 using testing::HasSubstr;
 using testing::IsEmpty;
-
-std::string Page(const std::string& title, const std::string& body)
-{
-    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
-}
 
 class Cli : public testing::Test {
 protected:

@@ -20,6 +20,8 @@
 namespace ks {
 namespace {
 
+using test::Body;
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -29,14 +31,6 @@ KS_TEST_CORE_APPLICATION("connection_worker_test");
 const std::string kDate = "Tue, 15 Nov 1994 08:12:31 GMT";
 
 using test::WaitFor;
-
-std::string Body(std::size_t size)
-{
-    std::string body(size, ' ');
-    for (std::size_t i = 0; i < size; ++i)
-        body[i] = static_cast<char>('a' + i % 26);
-    return body;
-}
 
 std::string Base64(const std::string& text)
 {

@@ -30,6 +30,9 @@
 namespace ks {
 namespace {
 
+using test::Body;
+using test::Page;
+
 using namespace std::chrono_literals;
 using testing::IsEmpty;
 
@@ -39,19 +42,6 @@ const std::string kDate = "Tue, 15 Nov 1994 08:12:31 GMT";
 const std::string kLaterDate = "Wed, 16 Nov 1994 08:12:31 GMT";
 
 using test::WaitFor;
-
-std::string Body(std::size_t size, char first = 'a')
-{
-    std::string body(size, ' ');
-    for (std::size_t i = 0; i < size; ++i)
-        body[i] = static_cast<char>(first + i % 26);
-    return body;
-}
-
-std::string Page(const std::string& title, const std::string& body)
-{
-    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
-}
 
 class Crawl : public testing::Test {
 protected:

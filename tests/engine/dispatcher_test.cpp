@@ -25,6 +25,8 @@
 namespace ks {
 namespace {
 
+using test::Body;
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -34,14 +36,6 @@ const std::string kDate = "Tue, 15 Nov 1994 08:12:31 GMT";
 const std::string kLaterDate = "Wed, 16 Nov 1994 08:12:31 GMT";
 
 using test::WaitFor;
-
-std::string Body(std::size_t size, char first = 'a')
-{
-    std::string body(size, ' ');
-    for (std::size_t i = 0; i < size; ++i)
-        body[i] = static_cast<char>(first + i % 26);
-    return body;
-}
 
 test::TestPage SlowPage()
 {

@@ -344,4 +344,17 @@ void TestHttpServer::ClearRequests()
     m_impl->requests.clear();
 }
 
+std::string Body(std::size_t size, char first)
+{
+    std::string body(size, ' ');
+    for (std::size_t i = 0; i < size; ++i)
+        body[i] = static_cast<char>(first + i % 26);
+    return body;
+}
+
+std::string Page(const std::string& title, const std::string& body)
+{
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
 } // namespace ks::test

@@ -96,4 +96,10 @@ private:
     Transport m_transport;
 };
 
+// size bytes of "abc...zab..." starting at first: a body whose every byte
+// shows where a resumed or broken transfer put it.
+std::string Body(std::size_t size, char first = 'a');
+// A minimal HTML page with a title.
+std::string Page(const std::string& title, const std::string& body);
+
 } // namespace ks::test
