@@ -2,6 +2,7 @@
 
 #include "cli/interrupt.h"
 #include "cli/progress_reporter.h"
+#include "cli/project_lookup.h"
 #include "content/file_utils.h"
 #include "content/template_scan.h"
 #include "content/text_utils.h"
@@ -28,11 +29,6 @@ namespace ks::cli {
 namespace {
 
 constexpr int kPollMs = 50;
-
-void PrintError(const std::string& message)
-{
-    std::fprintf(stderr, "kestrow-cli: %s\n", message.c_str());
-}
 
 // The engine settings a command line may change for one run. They are the
 // desktop program's settings too, so they change for this process only.
@@ -73,47 +69,6 @@ std::string ElapsedText(TDateTime elapsed)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return buffer;
-}
-
-std::string RelativeToProjects(const std::string& path)
-{
-    std::string shown = path;
-    if (StartsText(shown, App().ProjectsFolder()))
-        shown.erase(0, App().ProjectsFolder().size());
-    if (EndsText(shown, kProjectFileExt))
-        shown.resize(shown.size() - kProjectFileExt.size());
-    return shown;
-}
-
-std::vector<std::string> AllProjectFiles()
-{
-    return FilesMatching(App().ProjectsFolder(), "*.kprj", true);
-}
-
-// A project named on the command line: a ".kprj" file, or a name (with or
-// without its category folder) in the projects folder.
-std::optional<std::string> FindProject(const std::string& argument, std::string& error)
-{
-    if (EndsText(argument, kProjectFileExt) && FileExists(argument)) {
-        std::error_code failure;
-        return std::filesystem::absolute(argument, failure).lexically_normal().generic_string();
-    }
-    std::vector<std::string> matches;
-    for (const std::string& file : AllProjectFiles()) {
-        const std::string shown = RelativeToProjects(file);
-        if (shown == argument || FileNameNoExt(ExtractFileName(file)) == argument)
-            matches.push_back(file);
-    }
-    if (matches.size() == 1)
-        return matches.front();
-    if (matches.empty()) {
-        error = "no project \"" + argument + "\" (see 'kestrow-cli list')";
-    } else {
-        error = "\"" + argument + "\" names several projects:";
-        for (const std::string& file : matches)
-            error += "\n  " + RelativeToProjects(file);
-    }
-    return std::nullopt;
 }
 
 // The template file of --template: a file, a listed template's name (in

@@ -7,6 +7,8 @@
 //   list           the projects of the projects folder (or the templates)
 //   status PROJECT a project's state and counters
 //   schedule       the scheduler: due projects started one after another
+//   report PROJECT the project's reports written, the summary printed
+//   export PROJECT a Zip archive or an HTML Help file of the stored site
 //
 // The application context (TKSApp) and the event loop exist before a
 // command runs; the commands that download make their own engine.
@@ -27,6 +29,8 @@ int RunProjectCommand(const TCliOptions& options);
 int ListCommand(const TCliOptions& options);
 int StatusCommand(const TCliOptions& options);
 int ScheduleCommand(const TCliOptions& options);
+int ReportCommand(const TCliOptions& options);
+int ExportCommand(const TCliOptions& options);
 
 // Prints "kestrow-cli: message" and the hint to --help; returns kExitUsage.
 int UsageError(const std::string& message, TCommand command);

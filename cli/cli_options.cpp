@@ -25,6 +25,11 @@ const std::vector<TOptionSpec> kOptionTable {
     { "quiet", 'q', TArgument::None, kRunning, TOptionId::Quiet, nullptr, "no progress output" },
     { "templates", 0, TArgument::None, kList, TOptionId::Templates, nullptr,
         "list the templates instead of the projects" },
+    { "csv", 0, TArgument::None, kReport, TOptionId::Csv, nullptr, "print the summary file as written (CSV)" },
+    { "zip", 0, TArgument::None, kExport, TOptionId::Zip, nullptr,
+        "write the stored site as a Zip archive beside the site folder" },
+    { "chm", 0, TArgument::None, kExport, TOptionId::Chm, nullptr,
+        "compile the stored site into an HTML Help file (.chm) in the site folder" },
 };
 
 namespace {
@@ -46,6 +51,10 @@ constexpr TCommandInfo kCommands[] = {
     { TCommand::Status, "status", kStatus, "status PROJECT", "show a project's state and counters" },
     { TCommand::Schedule, "schedule", kSchedule, "schedule [OPTIONS]",
         "start due projects one after another until interrupted" },
+    { TCommand::Report, "report", kReport, "report PROJECT [--csv]",
+        "write the project's reports into its _Reports folder and print the summary" },
+    { TCommand::Export, "export", kExport, "export PROJECT --zip|--chm",
+        "export the stored site as a Zip archive or an HTML Help file" },
 };
 
 const TCommandInfo* InfoOf(TCommand command)
@@ -116,6 +125,15 @@ std::string Apply(const TOptionSpec& spec, const std::string& value, TCliOptions
     case TOptionId::Templates:
         options.templates = true;
         break;
+    case TOptionId::Csv:
+        options.csv = true;
+        break;
+    case TOptionId::Zip:
+        options.zip = true;
+        break;
+    case TOptionId::Chm:
+        options.chm = true;
+        break;
     case TOptionId::Dest:
         options.dest = value;
         break;
@@ -162,8 +180,13 @@ std::string CheckPositionals(const TCliOptions& options)
     switch (options.command) {
     case TCommand::Mirror:
         return count == 1 ? std::string() : "mirror needs exactly one address";
+    case TCommand::Export:
+        if (options.zip == options.chm)
+            return "export needs one of --zip and --chm";
+        [[fallthrough]];
     case TCommand::Run:
     case TCommand::Status:
+    case TCommand::Report:
         return count == 1 ? std::string() : std::string(CommandName(options.command)) + " needs exactly one project";
     case TCommand::List:
     case TCommand::Schedule:

@@ -17,7 +17,7 @@
 
 namespace ks::cli {
 
-enum class TCommand { None, Mirror, Run, List, Status, Schedule };
+enum class TCommand { None, Mirror, Run, List, Status, Schedule, Report, Export };
 
 // Commands as a bit set, for the table.
 enum TCommandBit : unsigned {
@@ -26,11 +26,15 @@ enum TCommandBit : unsigned {
     kList = 1u << 2,
     kStatus = 1u << 3,
     kSchedule = 1u << 4,
+    kReport = 1u << 5,
+    kExport = 1u << 6,
     kRunning = kMirror | kRun | kSchedule, // commands that download
-    kEvery = kMirror | kRun | kList | kStatus | kSchedule,
+    kEvery = kMirror | kRun | kList | kStatus | kSchedule | kReport | kExport,
 };
 
-enum class TOptionId { Help, Dest, Template, Name, Depth, Connections, Delay, ParseBatch, Method, Quiet, Templates };
+enum class TOptionId {
+    Help, Dest, Template, Name, Depth, Connections, Delay, ParseBatch, Method, Quiet, Templates, Csv, Zip, Chm
+};
 
 enum class TArgument { None, Text, Number };
 
@@ -56,6 +60,9 @@ struct TCliOptions {
     bool version = false;
     bool quiet = false;
     bool templates = false; // list: the templates instead of the projects
+    bool csv = false; // report: print the summary file as written
+    bool zip = false; // export
+    bool chm = false; // export
     std::string dest; // mirror
     std::string templateName; // mirror: a name from the templates folder, or a file
     std::string name; // mirror: the project's name

@@ -33,6 +33,10 @@ int RunCommand(const TCliOptions& options)
         return StatusCommand(options);
     case TCommand::Schedule:
         return ScheduleCommand(options);
+    case TCommand::Report:
+        return ReportCommand(options);
+    case TCommand::Export:
+        return ExportCommand(options);
     case TCommand::None:
         break;
     }

@@ -281,6 +281,11 @@ std::string TKSApp::FileTypesPath() const
 
 bool TKSApp::GetStartMyKestrow() const { return ReadSetting(kSettingsKey, "Start MyKestrow", true); }
 
+std::string TKSApp::HtmlHelpCompiler() const
+{
+    return ReadSetting(kSettingsKey, "HtmlHelpCompiler", std::string("chmcmd"));
+}
+
 std::string TKSApp::StartupStatus() const
 {
     std::lock_guard lock(m_mutex);
@@ -487,6 +492,11 @@ void TKSApp::UseDownloadDelayMSForThisProcess(int ms) { m_downloadDelayMS = ms; 
 void TKSApp::UseParseBatchForThisProcess(int pages) { m_parseBatch = pages; }
 
 void TKSApp::SetStartMyKestrow(bool on) { WriteThrough(kSettingsKey, "Start MyKestrow", on); }
+
+void TKSApp::SetHtmlHelpCompiler(const std::string& program)
+{
+    WriteThrough(kSettingsKey, "HtmlHelpCompiler", program);
+}
 
 // --- folders ---
 

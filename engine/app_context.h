@@ -96,6 +96,9 @@ public:
     // The per-server connection limit the connection pool honours.
     int MaxConnectionsPerServer() const { return m_maxConnectionsPerServer; }
     bool GetStartMyKestrow() const;
+    // The HTML Help compiler the export runs: a program name looked up on
+    // the PATH, or a path. Default "chmcmd".
+    std::string HtmlHelpCompiler() const;
 
     // Start-up state of the main window (not stored).
     bool StartupDone() const { return m_startupDone; }
@@ -124,6 +127,7 @@ public:
     void SetInsertPageInfo(bool on);
     void SetParseBatch(int pages);
     void SetStartMyKestrow(bool on);
+    void SetHtmlHelpCompiler(const std::string& program);
     // For this process only, nothing stored: what a command line's
     // --connections, --delay and --parse-batch change, so that a run that is
     // killed leaves the user's settings as they were.

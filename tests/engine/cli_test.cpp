@@ -164,13 +164,16 @@ INSTANTIATE_TEST_SUITE_P(Errors, CliUsage,
         UsageCase { "MissingValue", { "mirror", "http://h/", "--dest" }, "--dest needs a value" },
         UsageCase { "NotAWebAddress", { "mirror", "ftp://h/" }, "无效的网址" },
         UsageCase { "UnknownProject", { "status", "nowhere" }, "no project \"nowhere\"" },
-        UsageCase { "UnknownTemplate", { "mirror", "http://h/", "--template", "nothing such" }, "no template" }),
+        UsageCase { "UnknownTemplate", { "mirror", "http://h/", "--template", "nothing such" }, "no template" },
+        UsageCase { "ExportWithoutKind", { "export", "site" }, "export needs one of --zip and --chm" },
+        UsageCase { "ExportBothKinds", { "export", "site", "--zip", "--chm" }, "export needs one of --zip and --chm" },
+        UsageCase { "ReportWithoutProject", { "report" }, "report needs exactly one project" }),
     [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 TEST(CliHelp, EveryCommandHasHelp)
 {
     test::TempApp world;
-    for (const char* command : { "mirror", "run", "list", "status", "schedule" }) {
+    for (const char* command : { "mirror", "run", "list", "status", "schedule", "report", "export" }) {
         const test::CliResult result = test::RunCli({ command, "--help" });
         EXPECT_EQ(result.exitCode, 0) << command;
         EXPECT_THAT(result.out, HasSubstr(std::string("Usage: kestrow-cli ") + command)) << command;

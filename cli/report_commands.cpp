@@ -1,0 +1,141 @@
+// cli/report_commands.cpp — `report` and `export`: the outputs of a project
+// that has run, written where the desktop program writes them.
+#include "cli/cli_commands.h"
+#include "cli/project_lookup.h"
+#include "content/text_utils.h"
+#include "engine/export_commands.h"
+#include "engine/help_export.h"
+#include "engine/project.h"
+#include "engine/zip_export.h"
+#include "outputs/project_report.h"
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <string>
+
+namespace ks::cli {
+
+namespace {
+
+// Loads the project the command names; nothing after printing why.
+std::unique_ptr<TKSTask> LoadNamedProject(const TCliOptions& options, int& status)
+{
+    std::string error;
+    const std::optional<std::string> path = FindProject(options.positional.front(), error);
+    if (!path) {
+        status = UsageError(error, options.command);
+        return nullptr;
+    }
+    std::unique_ptr<TKSTask> task = TKSTask::LoadProject(*path);
+    if (!task) {
+        PrintError("cannot load the project " + *path);
+        status = kExitFailure;
+    }
+    return task;
+}
+
+// A value that spans lines (start addresses, filters) continues under
+// itself; the separators the file keeps after each entry are not shown.
+void PrintRow(const std::string& column, const std::string& value)
+{
+    std::string shown = value;
+    while (EndsText(shown, "\r\n"))
+        shown.resize(shown.size() - 2);
+    std::string indented;
+    for (const char c : shown) {
+        if (c == '\r')
+            continue;
+        indented += c;
+        if (c == '\n')
+            indented += std::string(22, ' ');
+    }
+    std::printf("%-22s%s\n", column.c_str(), indented.c_str());
+}
+
+// The archive's progress as a percentage on one line of a terminal.
+class TZipProgressLine {
+public:
+    explicit TZipProgressLine(bool shown) : m_shown(shown) { }
+    ~TZipProgressLine()
+    {
+        if (m_lastPercent >= 0)
+            std::fputc('\n', stderr);
+    }
+    TZipProgressLine(const TZipProgressLine&) = delete;
+    TZipProgressLine& operator=(const TZipProgressLine&) = delete;
+
+    bool operator()(double fraction)
+    {
+        const int percent = static_cast<int>(fraction * 100);
+        if (m_shown && percent != m_lastPercent) {
+            std::fprintf(stderr, "\rWriting the archive: %d%%", percent);
+            std::fflush(stderr);
+            m_lastPercent = percent;
+        }
+        return true;
+    }
+
+private:
+    bool m_shown;
+    int m_lastPercent = -1;
+};
+
+} // namespace
+
+int ReportCommand(const TCliOptions& options)
+{
+    int status = kExitDone;
+    const std::unique_ptr<TKSTask> task = LoadNamedProject(options, status);
+    if (!task)
+        return status;
+    if (!HasReports(task.get())) {
+        PrintError("a page-saver project has no reports: " + task->FileName);
+        return kExitFailure;
+    }
+    WriteSummaryReport(*task);
+    WritePageReport(*task);
+    if (options.csv) {
+        std::fputs(SummaryReportText(*task).c_str(), stdout);
+        return kExitDone;
+    }
+    for (const auto& [column, value] : SummaryReportRows(*task))
+        PrintRow(column, value);
+    const std::string folder = ReportFolder(*task);
+    std::printf("\nReports: %s%s (summary), %s%s (pages)\n", folder.c_str(), std::string(kSummaryViewerPage).c_str(),
+        folder.c_str(), std::string(kPageViewerPage).c_str());
+    return kExitDone;
+}
+
+int ExportCommand(const TCliOptions& options)
+{
+    int status = kExitDone;
+    const std::unique_ptr<TKSTask> task = LoadNamedProject(options, status);
+    if (!task)
+        return status;
+    // The desktop program offers the exports only then, too.
+    if (!ExportCommandStates(task.get(), nullptr).zipEnabled) {
+        PrintError("the project has no saved page to export yet: " + task->FileName);
+        return kExitFailure;
+    }
+    TExportResult result;
+    if (options.zip) {
+        TZipProgressLine progress(::isatty(STDERR_FILENO) == 1);
+        result = ExportToZip(*task, [&progress](double fraction) { return progress(fraction); });
+    } else {
+        result = ExportToHtmlHelp(*task);
+    }
+    if (!result.ok) {
+        // The desktop program's message box text, as it stands; the desktop
+        // program ends silently without a queue file, a script should not.
+        if (result.message.empty())
+            PrintError("the project has no queue file to export: " + task->FileName);
+        else
+            std::fprintf(stderr, "%s\n", result.message.c_str());
+        return kExitFailure;
+    }
+    std::printf("%s\n", result.path.c_str());
+    return kExitDone;
+}
+
+} // namespace ks::cli
