@@ -3,6 +3,9 @@
 // as the program leaves it (Destination/_Reports/), and must show the counters,
 // honour ?show=, sort and search, parse the odd records the writer produces,
 // and keep every crawled text inert.
+#include "engine/project.h"
+#include "outputs/project_report.h"
+#include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
 
 #include <QApplication>
@@ -626,8 +629,50 @@ TEST(ReportViewerReaderSummary, TypedColumnsPlaceRawSeparators)
     }
 }
 
+// The pages over report files the program wrote itself from a project: what
+// the writer and the reader agree on, end to end.
+TEST(ReportViewerOfWrittenReports, ShowWhatTheProgramWrote)
+{
+    test::TempApp app;
+    const fs::path fixtures = fs::path(KESTROW_FIXTURES_DIR) / "report_projects";
+    const std::string file = app.ProjectsFolder() + "General/site.kprj";
+    test::WriteBytes(file, test::ReadBytes(fixtures / "site.kprj"));
+    test::WriteBytes(app.ProjectsFolder() + "General/site.dwn", test::ReadBytes(fixtures / "site.dwn"));
+    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(file);
+    ASSERT_TRUE(task);
+    WriteSummaryReport(*task);
+    WritePageReport(*task);
+    const QString folder = QString::fromStdString(ReportFolder(*task));
+
+    QWebEngineProfile profile;
+    profile.settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    {
+        Viewer summary(&profile, QUrl::fromLocalFile(folder + QStringLiteral("project_summary.htm")));
+        ASSERT_EQ(summary.ReadyState(), "done");
+        const auto field = [&](const char* name) {
+            return summary.Text(QStringLiteral("document.querySelector('[data-field=\"%1\"]').textContent")
+                                    .arg(QLatin1StringView(name)));
+        };
+        EXPECT_EQ(field("TaskName"), "site");
+        EXPECT_EQ(field("Description"), "Say \"hi\", twice");
+        EXPECT_EQ(field("PagesDownloaded"), "2");
+        EXPECT_THAT(summary.consoleErrors(), IsEmpty());
+    }
+    {
+        QUrl address = QUrl::fromLocalFile(folder + QStringLiteral("project_report.htm"));
+        address.setQuery(QStringLiteral("show=html"));
+        Viewer pages(&profile, address);
+        ASSERT_EQ(pages.ReadyState(), "done");
+        EXPECT_EQ(pages.Number("Number(document.getElementById('count').dataset.shown)"), 3);
+        EXPECT_EQ(pages.Strings("[...document.querySelectorAll('#rows td[data-column=Title]')].map(e => e.textContent)"),
+            (std::vector<std::string> { "Example \"Home\"", "News", "Gone" }));
+        EXPECT_THAT(pages.consoleErrors(), IsEmpty());
+    }
+}
+
 } // namespace
 } // namespace ks
+
 
 // Under AddressSanitizer: the browser engine (an uninstrumented system
 // library whose allocations still pass through the sanitizer's operator
