@@ -14,6 +14,7 @@
 #include "content/file_utils.h"
 #include "content/link_parser.h"
 #include "content/local_naming.h"
+#include "content/local_path_guard.h"
 #include "content/relink.h"
 #include "content/url.h"
 
@@ -239,5 +240,25 @@ void BM_LocalLinkTo(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LocalLinkTo);
+
+// The containment check the relink pass makes for every "../" link: a
+// climbing path resolved against the page's local folder and held against
+// the destination.
+void BM_IsInsideFolder(benchmark::State& state)
+{
+    const std::vector<std::string> paths = {
+        "/sites/dest/www.example.com/news/2023/05/../../../img/a/pic-17.png",
+        "/sites/dest/www.example.com/docs/guide/../../products/garden/tools/rake.htm",
+        "/sites/dest/www.example.com/news/../../../../etc/passwd",
+        "/sites/dest/www.example.com/./products//garden/tools/../spade.htm",
+    };
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::string file = ks::LexicallyNormal(paths[next++ % paths.size()]);
+        benchmark::DoNotOptimize(ks::IsInsideFolder(file, "/sites/dest/"));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IsInsideFolder);
 
 } // namespace

@@ -109,10 +109,21 @@ std::string LoadTextFile(const std::string& path)
     const std::string bytes = LoadRawFile(path);
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 32 + 2);
-    // A plain byte loop: find_first_of would call memchr once per byte.
     const char* const data = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t begin = 0;
+    if (std::memchr(data, '\r', size) == nullptr) {
+        // Most pages end their lines with LF alone: each line is found by
+        // memchr and copied whole.
+        while (begin < size) {
+            const auto* newline = static_cast<const char*>(std::memchr(data + begin, '\n', size - begin));
+            const std::size_t end = newline != nullptr ? static_cast<std::size_t>(newline - data) : size;
+            text.append(data + begin, end - begin).append("\r\n");
+            begin = end + 1;
+        }
+        return text;
+    }
+    // A plain byte loop: find_first_of would call memchr once per byte.
     while (begin < size) {
         std::size_t end = begin;
         while (end < size && data[end] != '\r' && data[end] != '\n')
@@ -131,6 +142,33 @@ std::string LoadTextFile(const std::string& path)
 void SaveTextFile(const std::string& path, std::string_view text)
 {
     WriteBytes(path, text, std::ios::trunc);
+}
+
+void OverwriteTextFile(const std::string& path, std::string_view text)
+{
+    const std::string native = Slashed(path);
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        Fail("cannot open", path);
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            Fail("cannot write", path, error);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
+        const int error = errno;
+        ::close(fd);
+        Fail("cannot write", path, error);
+    }
+    if (::close(fd) != 0)
+        Fail("cannot write", path);
 }
 
 void SaveTextFileAtomic(const std::string& path, std::string_view text)

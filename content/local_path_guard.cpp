@@ -3,7 +3,7 @@
 #include "content/local_path_guard.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <vector>
 
 namespace ks {
 
@@ -45,11 +45,59 @@ int HexValue(char c)
     return -1;
 }
 
-std::filesystem::path NormalPath(std::string_view path)
+// The elements of a path ("\\" read as "/"), as lexically_normal leaves
+// them: "." and empty elements dropped, each ".." taking away the element
+// before it (above the root it is dropped; a relative path keeps a leading
+// one). The check runs for every link of every relinked page, so it works
+// on the string rather than on a std::filesystem::path.
+struct TNormalPath {
+    bool absolute = false;
+    bool trailingSlash = false; // the path ended in "/", "." or ".."
+    std::vector<std::string_view> elements;
+};
+
+TNormalPath Normalised(std::string_view path)
 {
-    std::string slashed(path);
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    return std::filesystem::path(slashed).lexically_normal();
+    TNormalPath normal;
+    normal.absolute = !path.empty() && (path.front() == '/' || path.front() == '\\');
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view element = path.substr(start, end - start);
+        const bool last = end == path.size();
+        if (element == "..") {
+            if (!normal.elements.empty() && normal.elements.back() != "..")
+                normal.elements.pop_back();
+            else if (!normal.absolute)
+                normal.elements.push_back(element);
+        } else if (!element.empty() && element != ".") {
+            normal.elements.push_back(element);
+        }
+        if (last)
+            normal.trailingSlash = element.empty() || element == "." || element == "..";
+        start = end + 1;
+    }
+    return normal;
+}
+
+std::string Joined(const TNormalPath& normal)
+{
+    std::string text;
+    if (normal.absolute)
+        text.push_back('/');
+    for (std::size_t i = 0; i < normal.elements.size(); ++i) {
+        if (i > 0)
+            text.push_back('/');
+        text.append(normal.elements[i]);
+    }
+    if (text.empty())
+        return ".";
+    // A trailing "/" stays, but not after ".." nor after the root alone.
+    if (normal.trailingSlash && !normal.elements.empty() && normal.elements.back() != "..")
+        text.push_back('/');
+    return text;
 }
 
 } // namespace
@@ -128,29 +176,22 @@ std::string PercentDecode(std::string_view text)
 
 std::string LexicallyNormal(std::string_view path)
 {
-    return NormalPath(path).generic_string();
+    if (path.empty())
+        return {};
+    return Joined(Normalised(path));
 }
 
 bool IsInsideFolder(std::string_view path, std::string_view folder)
 {
-    const std::filesystem::path normalPath = NormalPath(path);
-    const std::filesystem::path normalFolder = NormalPath(folder);
-    if (normalFolder.empty() || normalFolder == ".") {
-        return normalPath.is_relative() && (normalPath.empty() || *normalPath.begin() != "..");
+    const TNormalPath normalPath = Normalised(path);
+    const TNormalPath normalFolder = Normalised(folder);
+    if (!normalFolder.absolute && normalFolder.elements.empty()) {
+        // The current folder: any relative path that does not climb out.
+        return !normalPath.absolute && (normalPath.elements.empty() || normalPath.elements.front() != "..");
     }
-    // Compare element by element, so "/d" does not contain "/dx" and a
-    // trailing "/" of either side does not matter.
-    auto p = normalPath.begin();
-    for (const auto& part : normalFolder) {
-        if (part.empty())
-            continue; // the trailing "/" of a folder
-        while (p != normalPath.end() && p->empty())
-            ++p;
-        if (p == normalPath.end() || *p != part)
-            return false;
-        ++p;
-    }
-    return true;
+    if (normalPath.absolute != normalFolder.absolute || normalPath.elements.size() < normalFolder.elements.size())
+        return false;
+    return std::equal(normalFolder.elements.begin(), normalFolder.elements.end(), normalPath.elements.begin());
 }
 
 } // namespace ks

@@ -8,11 +8,7 @@
 #include "content/text_utils.h"
 #include "content/url.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace ks {
@@ -76,36 +72,6 @@ private:
     const TRenameList& m_renameList;
     TStoredFiles& m_stored;
 };
-
-// Overwrites the file in place and then cuts it to length. Opening with
-// O_TRUNC would be simpler, but ext4 flushes a file that was truncated to
-// zero and rewritten when it is closed, which made the relink pass wait on
-// the disk for every page.
-void OverwriteFile(const std::string& path, std::string_view text)
-{
-    const int fd = ::open(ToSlashes(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw TFileError("cannot open " + path + ": " + std::strerror(errno));
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::pwrite(fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = errno;
-            ::close(fd);
-            throw TFileError("cannot write " + path + ": " + std::strerror(error));
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw TFileError("cannot write " + path + ": " + std::strerror(error));
-    }
-    if (::close(fd) != 0)
-        throw TFileError("cannot write " + path + ": " + std::strerror(errno));
-}
 
 // One rewritten link: the text at a 0-based position replaced.
 struct LinkEdit {
@@ -188,27 +154,34 @@ void RelinkPage(std::string_view destination, const std::string& pageFile, std::
     const TRenameList& renameList, std::string_view pageAddress, TStoredFiles& storedFiles,
     const std::function<void()>& betweenLinks)
 {
-    std::string text = LoadTextFile(pageFile);
+    const std::string text = RelinkText(
+        LoadTextFile(pageFile), destination, contentType, renameList, pageAddress, storedFiles, betweenLinks);
+    OverwriteTextFile(pageFile, text);
+}
+
+std::string RelinkText(std::string text, std::string_view destination, std::string_view contentType,
+    const TRenameList& renameList, std::string_view pageAddress, TStoredFiles& storedFiles,
+    const std::function<void()>& betweenLinks)
+{
     std::string (TKSParser::*nextLink)() = nullptr;
     if (contentType == "text/html")
         nextLink = &TKSParser::NextPageLink;
     if (contentType == "text/css")
         nextLink = &TKSParser::NextStyleLink;
+    if (nextLink == nullptr)
+        return text;
 
-    if (nextLink != nullptr) {
-        PageRelinker relinker(destination, BaseUrlOf(text, pageAddress), renameList, storedFiles);
-        TKSParser parser(std::move(text));
-        std::vector<LinkEdit> edits;
-        for (std::string link = (parser.*nextLink)(); !link.empty(); link = (parser.*nextLink)()) {
-            std::string relinked = relinker.Relinked(link);
-            if (relinked != link && StandsAt(parser.Document, parser.LinkPos - 1, link))
-                edits.push_back({ parser.LinkPos - 1, link.size(), std::move(relinked) });
-            if (betweenLinks)
-                betweenLinks();
-        }
-        text = WithEdits(parser.Document, edits);
+    PageRelinker relinker(destination, BaseUrlOf(text, pageAddress), renameList, storedFiles);
+    TKSParser parser(std::move(text));
+    std::vector<LinkEdit> edits;
+    for (std::string link = (parser.*nextLink)(); !link.empty(); link = (parser.*nextLink)()) {
+        std::string relinked = relinker.Relinked(link);
+        if (relinked != link && StandsAt(parser.Document, parser.LinkPos - 1, link))
+            edits.push_back({ parser.LinkPos - 1, link.size(), std::move(relinked) });
+        if (betweenLinks)
+            betweenLinks();
     }
-    OverwriteFile(pageFile, text);
+    return edits.empty() ? std::move(parser.Document) : WithEdits(parser.Document, edits);
 }
 
 } // namespace ks

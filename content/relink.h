@@ -35,7 +35,8 @@ namespace ks {
 // a whole site shares one, since its pages link to the same menus, pictures
 // and neighbours. It must not outlive the pass, and a caller that stores a
 // file during the pass starts a new one (what was missing may exist now);
-// names follow changes of the rename list by themselves.
+// names follow changes of the rename list by themselves. One thread at a
+// time: threads sharing a pass each keep their own.
 //   TStoredFiles stored;
 //   for (each page) RelinkPage(dest, file, type, renameList, address, stored);
 class TStoredFiles {
@@ -63,6 +64,13 @@ void RelinkPage(std::string_view destination, const std::string& pageFile, std::
 // The same for a single page.
 void RelinkPage(std::string_view destination, const std::string& pageFile, std::string_view contentType,
     const TRenameList& renameList, std::string_view pageAddress, const std::function<void()>& betweenLinks = {});
+
+// The same on a page's text in memory (as LoadTextFile reads it): the
+// rewritten text, for a caller that changes the page further before writing
+// it once.
+std::string RelinkText(std::string text, std::string_view destination, std::string_view contentType,
+    const TRenameList& renameList, std::string_view pageAddress, TStoredFiles& storedFiles,
+    const std::function<void()>& betweenLinks = {});
 
 // The text a link of a page (base address base) is rewritten to, or the link
 // itself when it stays as written; the single-link rule of RelinkPage.

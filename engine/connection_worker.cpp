@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kScriptPauseMs = 1000;
 constexpr int kDefaultProxyPort = 8080;
+// The most often a transfer stops to report its progress to the main thread.
+constexpr int kProgressEveryMs = 250;
 
 // "HTTP/1.1 200 OK" → "200 OK": everything after the first blank.
 std::string StatusTextOf(const std::string& statusLine)
@@ -308,6 +310,8 @@ void TThreadSocket::Transfer(const TSocketFields& request)
         return;
     }
     bool endedWell = false;
+    m_lastProgress = std::chrono::steady_clock::now();
+    m_progressHeld = false;
     try {
         if (request.HeadOnly)
             m_http->Head();
@@ -317,12 +321,16 @@ void TThreadSocket::Transfer(const TSocketFields& request)
     } catch (const THttpError&) {
         // OnError has recorded the failure.
     } catch (const std::exception& error) {
+        FlushHeldProgress();
         Fail(error.what());
     }
     if (!endedWell && StopRequested()) {
+        FlushHeldProgress();
         FinishStopped();
         return;
     }
+    if (!endedWell)
+        FlushHeldProgress();
     {
         std::lock_guard lock(m_mutex);
         if (endedWell)
@@ -333,14 +341,25 @@ void TThreadSocket::Transfer(const TSocketFields& request)
             m_fields.BytesReceived = 0;
         }
     }
-    RunOnMainThread([this] { Complete(); });
+    // Held progress goes out in the same trip as the completion: nothing
+    // has changed the counts since a body that ended well.
+    RunOnMainThread([this] {
+        if (m_progressHeld)
+            ReportHeldProgress();
+        Complete();
+    });
     m_http->ResetHeaders(); // no login lingers in the client between requests
 }
 
 void TThreadSocket::PrepareClient(const TSocketFields& request)
 {
-    if (!request.LocalFile.empty())
-        ForceFolders(ExtractFilePath(request.LocalFile));
+    // Most folders exist after their first file: one look, not ForceFolders'
+    // look, make and look again.
+    if (!request.LocalFile.empty()) {
+        const std::string folder = ExtractFilePath(request.LocalFile);
+        if (!FolderExists(folder))
+            ForceFolders(folder);
+    }
     THttpClient& http = *m_http;
     http.ResetHeaders();
     http.SetURL(request.URL);
@@ -513,17 +532,45 @@ void TThreadSocket::HandleHeader(const std::string& field, const std::string& va
 
 void TThreadSocket::HandleTransfer(std::int64_t bytes)
 {
-    TSocketEvent onProgress;
     {
         std::lock_guard lock(m_mutex);
         if (!StopRequested())
             m_fields.ResultText = kTransferReceiving;
         const bool partial = m_statusLine.find("206") != std::string::npos;
         m_fields.BytesReceived = bytes + (partial ? m_rangeOffset : 0);
+    }
+    // Every chunk of the body would stop the transfer until the main thread
+    // ran OnProgress. A transfer reports at most every kProgressEveryMs;
+    // what it held back goes out before anything changes the counts again
+    // (the end, an error, a stop), so the bytes OnProgress adds up are the
+    // same.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastProgress < std::chrono::milliseconds(kProgressEveryMs)) {
+        m_progressHeld = true;
+        return;
+    }
+    m_progressHeld = true;
+    FlushHeldProgress();
+}
+
+void TThreadSocket::FlushHeldProgress()
+{
+    if (!m_progressHeld)
+        return;
+    RunOnMainThread([this] { ReportHeldProgress(); });
+}
+
+void TThreadSocket::ReportHeldProgress()
+{
+    TSocketEvent onProgress;
+    {
+        std::lock_guard lock(m_mutex);
         onProgress = m_onProgress;
     }
+    m_progressHeld = false;
+    m_lastProgress = std::chrono::steady_clock::now();
     if (onProgress)
-        RunOnMainThread([this, &onProgress] { onProgress(*this); });
+        onProgress(*this);
 }
 
 void TThreadSocket::HandleEndTransfer()
@@ -534,6 +581,7 @@ void TThreadSocket::HandleEndTransfer()
 
 void TThreadSocket::HandleError(const THttpError& error)
 {
+    FlushHeldProgress(); // before the counts change
     std::lock_guard lock(m_mutex);
     if (StopRequested())
         return; // "Transfer Stopped" stands; the request ends without completion

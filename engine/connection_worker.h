@@ -53,6 +53,7 @@
 #include "engine/queue_item.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -184,6 +185,10 @@ private:
     void HandleEndTransfer();
     void HandleError(const THttpError& error);
     void RunOnMainThread(const std::function<void()>& step);
+    // Progress held back by HandleTransfer, reported now (worker thread).
+    void FlushHeldProgress();
+    // The same from the main thread, first thing in the completion step.
+    void ReportHeldProgress();
     struct TReleased {
         std::unique_ptr<TKSQItem> item;
         std::shared_ptr<TKSTask> task;
@@ -206,6 +211,10 @@ private:
     std::atomic<bool> m_pending {false};   // a request waits for the thread
     std::atomic<bool> m_stopRequested {false};
     std::atomic<bool> m_bodyFinished {false}; // the thread body has returned
+    // OnProgress costs the worker a wait for the main thread; a fast body
+    // of a few chunks reports once, with its completion. Worker thread only.
+    std::chrono::steady_clock::time_point m_lastProgress {};
+    bool m_progressHeld = false;
 };
 
 } // namespace ks

@@ -10,6 +10,7 @@
 #include "engine/project.h"
 #include "engine/queue_item.h"
 #include "engine/redirect_bases.h"
+#include "engine/scheduler.h"
 
 #include <chrono>
 #include <cmath>
@@ -204,8 +205,12 @@ bool TThreadDownload::Dispatch()
     m_currentWorker = nullptr;
     if (m_pool.BusyWorkerCount() > 0)
         return false;
-    if (task->IsAllCounted() && task->HasNoParseCandidate())
+    if (task->IsAllCounted() && task->HasNoParseCandidate()) {
         task->Status = kStatusDownloadComplete;
+        // The run ends now, not at the scheduler's next tick. Safe under the
+        // queue lock: a scheduler takes no lock of ours while it is woken.
+        NotifyDownloadComplete();
+    }
     return false;
 }
 

@@ -211,7 +211,8 @@ void TKSTask::LoadDownloadStateLocked()
     if (m_downloadList.size() > 1 && IsOldSeparatorRecord(m_downloadList[1]))
         m_separator = kOldSeparator;
     m_urlIndex.Rebuild(m_downloadList);
-    m_pageHint = m_mediaHint = m_parseHint = 0;
+    m_pageHint = m_mediaHint = 0;
+    ForgetParseLines();
 }
 
 void TKSTask::SaveDownloadState()
@@ -271,7 +272,8 @@ void TKSTask::ClearQueueLocked()
     m_pageQueue.clear();
     m_mediaQueue.clear();
     m_parseQueue.clear();
-    m_pageHint = m_mediaHint = m_parseHint = 0;
+    m_pageHint = m_mediaHint = 0;
+    ForgetParseLines();
 }
 
 } // namespace ks

@@ -7,6 +7,7 @@
 #include "content/url.h"
 #include "engine/admission.h"
 #include "engine/app_context.h"
+#include "engine/dispatcher.h"
 #include "engine/engine_observer.h"
 #include "engine/main_thread.h"
 #include "engine/project.h"
@@ -140,6 +141,11 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const std::string& found)
         return;
     const bool useBaseHref = !item.BaseHref.empty() && !NamesScheme(link);
     const std::string absolute = AbsoluteUrl(link, useBaseHref ? item.BaseHref : item.BaseDirectory);
+    // Most links of a page lead to addresses queued already: the cheap
+    // question first.
+    const std::string key = WithoutFragment(absolute);
+    if (walk.task.UrlIndexHas(key))
+        return;
     const std::string type = App().FileTypeOfUrl(absolute);
 
     // Frames, inline frames and refresh targets are part of their page and
@@ -147,10 +153,6 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const std::string& found)
     const std::string& attribute = walk.parser.CurrentAttribute;
     const bool sameLevel = SameText(attribute, "URL") || (type == kFileTypeHtml && SameText(attribute, "SRC"));
     const int level = sameLevel ? item.Level : item.Level + 1;
-
-    const std::string key = WithoutFragment(absolute);
-    if (walk.task.UrlIndexHas(key))
-        return;
     const TAdmissionRules rules { walk.task.Template, walk.task.SkipUrls, walk.task.RequiredUrls };
     if (!Admit(rules, { walk.pageExt, key, level, type, walk.startDir, walk.linkText }))
         return;
@@ -163,10 +165,12 @@ std::string LoadPageText(TKSQItem& item)
     const std::string file = item.LocalFile();
     PostStatusText("加载页: " + file);
     try {
-        if (!file.empty() && FileExists(file))
+        // No look for the file first: opening it answers that too (a folder
+        // of that name fails to read).
+        if (!file.empty())
             return SameText(ExtractFileExt(file), ".swf") ? LoadRawFile(file) : LoadTextFile(file);
     } catch (const TFileError&) {
-        // Unreadable: treated as missing.
+        // Missing or unreadable: treated as missing.
     }
     item.SetState(kItemError);
     item.SaveItem();
@@ -253,6 +257,10 @@ int TThreadParse::ParseTurn(TKSTask& task)
         Synchronize([&] { ParsePage(*item); });
         ++parsed;
     }
+    // The last page parsed may have been all the dispatcher waited for to
+    // declare the download complete; it need not find out at its next rest.
+    if (parsed > 0 && m_newLinks == 0)
+        NotifyDispatchers();
     return parsed;
 }
 

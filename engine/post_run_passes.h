@@ -15,6 +15,9 @@
 //       // every saved page with a title gets the block at the top of its body
 //
 // A missing project or queue file, or a missing page, is skipped silently.
+// A large project's pages are shared between this thread and helper threads
+// (one per further core, up to three); the caller's thread alone reports
+// progress and runs events.
 #pragma once
 
 #include <string>
@@ -56,5 +59,10 @@ std::vector<TPassPage> PageInfoPagesOf(const std::string& projectFile);
 
 void RelinkProject(const std::string& projectFile, TPassProgress* progress = nullptr);
 void InsertPageInfoPass(const std::string& projectFile, TPassProgress* progress = nullptr);
+// Both passes in one walk, as a finished run needs them: every page is read
+// once, relinked when RelinkProject would relink it, given the block when
+// InsertPageInfoPass would, and written once, so the pages come out as the
+// two passes one after the other leave them. Progress as RelinkProject's.
+void RelinkProjectWithPageInfo(const std::string& projectFile, TPassProgress* progress = nullptr);
 
 } // namespace ks

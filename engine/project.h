@@ -37,6 +37,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,7 @@ private:
     enum class TBatch { Pages, Media, Parse };
     bool IsCandidate(TBatch batch, int addressLine) const;
     std::unique_ptr<TKSQItem> NextOf(TBatch batch);
+    void RefillParseBatch();
     void ClearQueueLocked();
     void WalkFinishedOrFailed(bool update);
 
@@ -256,7 +258,17 @@ private:
     // refill scans from there and finds what a scan from the top would.
     int m_pageHint = 0;  // guarded
     int m_mediaHint = 0; // guarded
-    int m_parseHint = 0; // guarded
+    // The address lines of the parse candidates, in queue order, kept by
+    // every record written. Saved pages turn up anywhere in the queue and
+    // are parsed soon after, so a scan would walk the whole queue per page.
+    // Built by one scan when first needed after a load or a clear.
+    std::set<int> m_parseLines;      // guarded
+    bool m_parseLinesKnown = false;  // guarded
+    void ForgetParseLines()
+    {
+        m_parseLines.clear();
+        m_parseLinesKnown = false;
+    }
 };
 
 } // namespace ks

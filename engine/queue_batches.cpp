@@ -3,12 +3,13 @@
 // from the top that stops at 100 items; items are taken first found, first
 // taken. An item keeps its state in the queue until its taker changes it.
 //
-// A scan does not really start at the top: each batch keeps a hint, an
-// address line before which no candidate of the batch lies. Every record
-// written lowers the hints it qualifies for, and a refill raises its hint to
-// the first candidate it found, so a refill of a large, mostly finished queue
-// does not walk the finished part again and again, yet takes exactly the
-// items a scan from the top would.
+// A scan does not really start at the top: the page and media batches keep
+// a hint, an address line before which no candidate of the batch lies. Every
+// record written lowers the hints it qualifies for, and a refill raises its
+// hint to the first candidate it found, so a refill of a large, mostly
+// finished queue does not walk the finished part again and again, yet takes
+// exactly the items a scan from the top would. The parse batch keeps the set
+// of its candidates' lines instead: saved pages lie all over the queue.
 
 #include "content/file_types.h"
 #include "content/text_utils.h"
@@ -65,16 +66,42 @@ void TKSTask::NoteCandidate(int addressLine)
         m_pageHint = std::min(m_pageHint, addressLine);
     if (IsCandidate(TBatch::Media, addressLine))
         m_mediaHint = std::min(m_mediaHint, addressLine);
+    if (!m_parseLinesKnown)
+        return;
     if (IsCandidate(TBatch::Parse, addressLine))
-        m_parseHint = std::min(m_parseHint, addressLine);
+        m_parseLines.insert(addressLine);
+    else
+        m_parseLines.erase(addressLine);
+}
+
+void TKSTask::RefillParseBatch()
+{
+    if (!m_parseLinesKnown) {
+        const int lines = static_cast<int>(m_downloadList.size());
+        for (int line = 0; line < lines; line += 2) {
+            if (IsCandidate(TBatch::Parse, line))
+                m_parseLines.insert(m_parseLines.end(), line);
+        }
+        m_parseLinesKnown = true;
+    }
+    for (auto line = m_parseLines.begin(); line != m_parseLines.end() && m_parseQueue.size() < kBatchCapacity;) {
+        if (!IsCandidate(TBatch::Parse, *line)) {
+            line = m_parseLines.erase(line);
+            continue;
+        }
+        m_parseQueue.push_back(ItemAt(*line));
+        ++line;
+    }
 }
 
 std::unique_ptr<TKSQItem> TKSTask::NextOf(TBatch batch)
 {
     TQueueLock lock(*this);
     auto& queue = batch == TBatch::Pages ? m_pageQueue : batch == TBatch::Media ? m_mediaQueue : m_parseQueue;
-    int& hint = batch == TBatch::Pages ? m_pageHint : batch == TBatch::Media ? m_mediaHint : m_parseHint;
-    if (queue.empty()) {
+    if (queue.empty() && batch == TBatch::Parse) {
+        RefillParseBatch();
+    } else if (queue.empty()) {
+        int& hint = batch == TBatch::Pages ? m_pageHint : m_mediaHint;
         const int lines = static_cast<int>(m_downloadList.size());
         int first = -1;
         for (int line = hint; line < lines && queue.size() < kBatchCapacity; line += 2) {

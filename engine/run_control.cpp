@@ -135,9 +135,10 @@ void StopActiveProject(const TRunThreads& threads, const TRunHooks& hooks, bool 
     task->SaveProject();
     PostProjectChanged();
 
-    RelinkProject(task->FileName, hooks.passProgress);
     if (App().InsertPageInfo())
-        InsertPageInfoPass(task->FileName, hooks.passProgress);
+        RelinkProjectWithPageInfo(task->FileName, hooks.passProgress);
+    else
+        RelinkProject(task->FileName, hooks.passProgress);
     StartPageStep(*task);
     if (showSummary && App().ShowSummaryOnCompletion())
         Call(hooks.showProjectSummary, *task);

@@ -5,11 +5,25 @@
 #include "engine/main_thread.h"
 #include "engine/project.h"
 
+#include <chrono>
 #include <exception>
+#include <mutex>
+#include <set>
 
 namespace ks {
 
 namespace {
+
+struct TScheduleRegistry {
+    std::mutex mutex;
+    std::set<TThreadSchedule*> living;
+};
+
+TScheduleRegistry& Registry()
+{
+    static TScheduleRegistry registry;
+    return registry;
+}
 
 bool ActiveProjectRunning()
 {
@@ -24,11 +38,33 @@ TThreadSchedule::TThreadSchedule(TRunHost& host, int startDelayMs, int tickMs)
     , m_startDelayMs(startDelayMs)
     , m_tickMs(tickMs)
 {
+    TScheduleRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    registry.living.insert(this);
 }
 
 TThreadSchedule::~TThreadSchedule()
 {
+    {
+        TScheduleRegistry& registry = Registry();
+        std::lock_guard lock(registry.mutex);
+        registry.living.erase(this);
+    }
     Shutdown();
+}
+
+void NotifyDownloadComplete()
+{
+    TScheduleRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    for (TThreadSchedule* scheduler : registry.living)
+        scheduler->NoteDownloadComplete();
+}
+
+void TThreadSchedule::NoteDownloadComplete()
+{
+    m_completionNoted = true;
+    Wake();
 }
 
 void TThreadSchedule::Shutdown()
@@ -49,21 +85,41 @@ void TThreadSchedule::Execute()
             if (StepAllowed())
                 CheckDue();
         });
-        SleepFor(m_tickMs);
+        SleepTick();
         if (Terminated())
             break;
         const std::shared_ptr<TKSTask> task = App().ActiveTask();
         if (task && task->IsRunning()) {
             ++task->SecondsSinceSave;
-            Synchronize([this] {
-                if (StepAllowed())
-                    CheckComplete();
-            });
+            CompleteStep();
             PostRefreshStats();
-            SleepFor(m_tickMs);
+            SleepTick();
         }
     }
     m_bodyDone = true;
+}
+
+void TThreadSchedule::CompleteStep()
+{
+    m_completionNoted = false;
+    Synchronize([this] {
+        if (StepAllowed())
+            CheckComplete();
+    });
+}
+
+void TThreadSchedule::SleepTick()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(m_tickMs);
+    while (!Terminated() && !Paused()) {
+        if (m_completionNoted)
+            CompleteStep();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0)
+            return;
+        SleepFor(static_cast<int>(left));
+    }
 }
 
 void TThreadSchedule::CheckDue()

@@ -11,6 +11,10 @@
 //
 // Tests pass shorter delays: TThreadSchedule scheduler(host, 0, 20).
 //
+// The end of a download need not wait for a tick: the dispatcher, having
+// declared the download complete, calls NotifyDownloadComplete() and every
+// scheduler runs its CheckComplete step at once.
+//
 // The thread itself only sleeps, counts and hands its two steps to the main
 // thread (Synchronize). A step that was already on its way when the thread
 // was paused does nothing: a stop in progress must not see a run start.
@@ -51,17 +55,30 @@ public:
     // meanwhile so a step waiting in Synchronize can finish.
     void Shutdown();
 
+    // Any thread: the active project's download may have completed; the
+    // CheckComplete step runs now instead of at the next tick.
+    void NoteDownloadComplete();
+
 protected:
     void Execute() override;
 
 private:
     bool StepAllowed() const { return !Paused() && !Terminated(); }
+    void CompleteStep();
+    // Sleeps one tick, running the CheckComplete step at once whenever a
+    // completion is noted meanwhile; returns early when paused or terminated.
+    void SleepTick();
 
     TRunHost& m_host;
     const int m_startDelayMs;
     const int m_tickMs;
     std::atomic<bool> m_bodyDone { true };
     std::atomic<bool> m_startsDueProjects { true };
+    std::atomic<bool> m_completionNoted { false };
 };
+
+// Every living scheduler's NoteDownloadComplete (the dispatcher calls it
+// when it sets a project's status to download complete).
+void NotifyDownloadComplete();
 
 } // namespace ks

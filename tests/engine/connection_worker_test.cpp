@@ -46,6 +46,7 @@ struct WorkerWorld : testing::Test {
     bool doneOnMainThread = false;
     int progressCalls = 0;
     bool progressOnMainThread = true;
+    std::int64_t lastProgressBytes = -1;
     TSocketFields result;
 
     WorkerWorld() { worker.Start(); }
@@ -69,9 +70,10 @@ struct WorkerWorld : testing::Test {
                 done = true;
                 w.Reset();
             },
-            [this](TThreadSocket&) {
+            [this](TThreadSocket& w) {
                 ++progressCalls;
                 progressOnMainThread = progressOnMainThread && IsMainThread();
+                lastProgressBytes = w.BytesReceived();
             }));
     }
 
@@ -105,6 +107,26 @@ TEST_F(WorkerWorld, FetchesIntoTheLocalFileAndReportsOnTheMainThread)
     EXPECT_GT(progressCalls, 0);
     EXPECT_TRUE(progressOnMainThread);
     EXPECT_TRUE(worker.Fields().URL.empty()) << "OnDone's Reset leaves the worker idle";
+}
+
+// OnProgress costs the transfer a wait for the main thread, so a fast body
+// reports rarely; but whatever it held back is reported before OnDone, so
+// the byte counts that progress adds up never fall short.
+TEST_F(WorkerWorld, ProgressIsSparingYetReportsEveryByte)
+{
+    const std::string body = Body(300000);
+    server.Serve("/fast.bin", {.body = body});
+    server.Serve("/slow.bin", {.body = Body(20000), .chunkSize = 1000, .chunkDelay = 40ms});
+
+    Fetch(Request("/fast.bin", "fast.bin"));
+    EXPECT_EQ(lastProgressBytes, 300000);
+    EXPECT_LE(progressCalls, 3) << "a body of a few milliseconds";
+
+    progressCalls = 0;
+    Fetch(Request("/slow.bin", "slow.bin"));
+    EXPECT_EQ(lastProgressBytes, 20000);
+    EXPECT_GE(progressCalls, 2) << "a body of most of a second still shows its progress";
+    EXPECT_LT(progressCalls, 20) << "but not for every chunk";
 }
 
 TEST_F(WorkerWorld, AnImageAnswerMakesTheFileTypeImages)

@@ -12,6 +12,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <regex>
+
 namespace ks {
 namespace {
 
@@ -128,6 +132,112 @@ TEST_P(StoredProject, CancelledRelinkStopsAfterTheCurrentPage)
     EXPECT_THAT(LoadTextFile(a), HasSubstr("http://old.test/"));
 }
 
+// Every stored file below folder, by its path relative to folder.
+std::map<std::string, std::string> FilesBelow(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string& file : FilesMatching(folder, "*", true))
+        files[file.substr(folder.size())] = LoadRawFile(file);
+    return files;
+}
+
+// The moment of insertion is the one part of a page-information block that
+// two passes cannot agree on.
+std::string WithoutInsertionTime(const std::string& text)
+{
+    static const std::regex time(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d\.<br>)");
+    return std::regex_replace(text, time, "TIME.<br>");
+}
+
+// A site large enough for the pages to be shared among threads: parsed
+// pages and style sheets linking to each other and to pictures, pages only
+// saved, pages without a title, and a missing page.
+class LargeStoredProject : public testing::Test {
+protected:
+    static constexpr int kPages = 150;
+
+    void SetUp() override { ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini")); }
+
+    // The same stored site in a project of its own; the project file's path.
+    std::string MakeProject(const std::string& name)
+    {
+        TKSTask project;
+        project.FileName = world.ProjectsFolder() + "General/" + name + ".kprj";
+        project.URL = "http://big.test/";
+        project.Destination = world.Path(name) + "/";
+        project.SaveProject();
+        std::string queue;
+        auto add = [&](const std::string& address, const std::string& body, int state, const std::string& fileType,
+                       const std::string& contentType, const std::string& title) {
+            if (!body.empty())
+                SaveTextFile(project.LocalFileOfAddress(address, {}), body);
+            queue += address + "\r\n" + Record(kTabSeparator, state, fileType, contentType, title) + "\r\n";
+        };
+        for (int i = 0; i < kPages; ++i) {
+            const std::string folder = "http://big.test/s" + std::to_string(i % 4) + "/";
+            const std::string body = "<html><head><title>P" + std::to_string(i) + "</title>"
+                + "<link rel=stylesheet href=\"/css/site.css\"></head><body bgcolor=white>"
+                + "<a href=\"../s" + std::to_string((i + 1) % 4) + "/p" + std::to_string((i + 1) % kPages) + ".htm\">next</a>"
+                + "<a href=\"/s0/p" + std::to_string(i / 2) + ".htm#top\">half</a>"
+                + "<a href=\"http://big.test/missing" + std::to_string(i) + ".htm\">gone</a>"
+                + "<a href=\"http://other.test/x.htm\">away</a><img src=\"/img/pic.gif\">\n</body></html>\n";
+            const int state = i % 5 == 0 ? kItemSaved : kItemParsed;
+            add(folder + "p" + std::to_string(i) + ".htm", body, state, "HTML", "text/html",
+                i % 7 == 0 ? "" : "Page " + std::to_string(i));
+        }
+        add("http://big.test/css/site.css", "body { background: url(\"../img/pic.gif\") }\n", kItemParsed, "HTML",
+            "text/css", "");
+        add("http://big.test/img/pic.gif", "GIF89a", kItemSaved, "Images", "image/gif", "");
+        add("http://big.test/s9/never.htm", "", kItemParsed, "HTML", "text/html", "Never stored");
+        SaveTextFile(project.GetDownloadStatePath(), queue);
+        return project.FileName;
+    }
+
+    test::TempApp world;
+};
+
+TEST_F(LargeStoredProject, OneWalkLeavesThePagesAsTheTwoPassesDo)
+{
+    const std::string twoPasses = MakeProject("two");
+    const std::string oneWalk = MakeProject("one");
+    RelinkProject(twoPasses);
+    InsertPageInfoPass(twoPasses);
+    RecordingProgress progress;
+    RelinkProjectWithPageInfo(oneWalk, &progress);
+
+    const auto expected = FilesBelow(world.Path("two") + "/");
+    const auto got = FilesBelow(world.Path("one") + "/");
+    ASSERT_EQ(got.size(), expected.size());
+    for (const auto& [file, text] : expected) {
+        ASSERT_TRUE(got.contains(file)) << file;
+        EXPECT_EQ(WithoutInsertionTime(got.at(file)), WithoutInsertionTime(text)) << file;
+    }
+    // The walk did relink and insert: a parsed page links locally and has its block.
+    const std::string page = got.at("big.test/s1/p1.htm");
+    EXPECT_THAT(page, HasSubstr("href=\"../s2/p2.htm\""));
+    EXPECT_THAT(page, HasSubstr("<b>标题:</b> Page 1"));
+
+    EXPECT_EQ(progress.captions, std::vector<std::string> { "放弃方案: one" });
+    // Every page but the saved ones without a title (every 35th), and the
+    // style sheet; the page never stored is skipped.
+    EXPECT_EQ(progress.maximum, kPages - (kPages + 34) / 35 + 1);
+    // This thread reports the pages it did, counting those of the helpers.
+    EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+    EXPECT_LE(progress.positions.back(), progress.maximum);
+    EXPECT_EQ(progress.ends, 1);
+}
+
+TEST_F(LargeStoredProject, CancelledWalkStopsAfterTheCurrentPage)
+{
+    const std::string path = MakeProject("stopped");
+    RecordingProgress progress;
+    progress.cancelAfter = 1;
+    RelinkProjectWithPageInfo(path, &progress);
+    // The helper thread ends with the page it holds; this thread reports once.
+    EXPECT_EQ(progress.positions.size(), 1u);
+    EXPECT_EQ(progress.ends, 1);
+}
+
 TEST(PostRunPasses, ProjectWithoutQueueFileIsLeftAlone)
 {
     test::TempApp world;
@@ -139,6 +249,7 @@ TEST(PostRunPasses, ProjectWithoutQueueFileIsLeftAlone)
     RecordingProgress progress;
     RelinkProject(project.FileName, &progress);
     InsertPageInfoPass(project.FileName, &progress);
+    RelinkProjectWithPageInfo(project.FileName, &progress);
     RelinkProject(world.ProjectsFolder() + "General/missing.kprj", &progress);
     EXPECT_TRUE(progress.captions.empty());
     EXPECT_EQ(progress.ends, 0);

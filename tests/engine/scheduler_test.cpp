@@ -89,6 +89,32 @@ TEST_F(Scheduler, StartsTheDueProjectAndFinishesItsCompleteRun)
     EXPECT_EQ(host.started.size(), 1u);
 }
 
+// The end of a download need not wait for a tick: the dispatcher's
+// notification finishes the run at once, and the tick keeps its pace.
+TEST(SchedulerCompletion, ACompletedDownloadEndsWithoutWaitingForATick)
+{
+    test::TempApp world;
+    RecordingHost host;
+    TThreadSchedule scheduler { host, 0, 3000 };
+    TKSTask project;
+    project.FileName = world.ProjectsFolder() + "General/quick.kprj";
+    project.URL = "http://127.0.0.1/quick/";
+    project.Destination = world.Path("quick") + "/";
+    project.ScheduleNow();
+    scheduler.Start();
+    ASSERT_TRUE(WaitFor([&] { return host.started.size() == 1; }));
+    const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    ASSERT_TRUE(task);
+
+    const auto declared = std::chrono::steady_clock::now();
+    task->Status = kStatusDownloadComplete; // what the dispatcher declares ...
+    NotifyDownloadComplete(); // ... and tells
+    ASSERT_TRUE(WaitFor([&] { return host.stops.size() == 1; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - declared, 1500ms) << "well within one tick";
+    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    scheduler.Shutdown();
+}
+
 TEST_F(Scheduler, ASecondDueProjectWaitsForTheRunningOne)
 {
     const std::string first = MakeDueProject("first");
