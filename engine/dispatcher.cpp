@@ -6,6 +6,7 @@
 #include "engine/app_context.h"
 #include "engine/connection_pool.h"
 #include "engine/connection_worker.h"
+#include "engine/living_set.h"
 #include "engine/main_thread.h"
 #include "engine/project.h"
 #include "engine/queue_item.h"
@@ -15,9 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 #include <optional>
-#include <set>
 
 namespace ks {
 
@@ -29,15 +28,10 @@ constexpr int kIdleWaitMs = 50;
 
 constexpr std::string_view kIncompletePrefix = "Transfer Incomplete";
 
-struct TDispatcherRegistry {
-    std::mutex mutex;
-    std::set<TThreadDownload*> living;
-};
-
-TDispatcherRegistry& Registry()
+TLivingSet<TThreadDownload>& LivingDispatchers()
 {
-    static TDispatcherRegistry registry;
-    return registry;
+    static TLivingSet<TThreadDownload> living;
+    return living;
 }
 
 std::vector<std::string> StartAddresses(const TKSTask& task)
@@ -94,26 +88,17 @@ void MoveToFinalPath(const std::string& from, const std::string& to)
 
 void NotifyDispatchers()
 {
-    TDispatcherRegistry& registry = Registry();
-    std::lock_guard lock(registry.mutex);
-    for (TThreadDownload* dispatcher : registry.living)
-        dispatcher->NotifyQueueChanged();
+    LivingDispatchers().ForEach([](TThreadDownload& dispatcher) { dispatcher.NotifyQueueChanged(); });
 }
 
 TThreadDownload::TThreadDownload(TConnectionPool& pool) : m_pool(pool)
 {
-    TDispatcherRegistry& registry = Registry();
-    std::lock_guard lock(registry.mutex);
-    registry.living.insert(this);
+    LivingDispatchers().Add(this);
 }
 
 TThreadDownload::~TThreadDownload()
 {
-    {
-        TDispatcherRegistry& registry = Registry();
-        std::lock_guard lock(registry.mutex);
-        registry.living.erase(this);
-    }
+    LivingDispatchers().Remove(this);
     TerminateAndWait();
     // Every busy worker calls back into this object when it ends: stop them
     // and let their completions run before it goes.

@@ -2,27 +2,21 @@
 
 #include "engine/app_context.h"
 #include "engine/engine_observer.h"
+#include "engine/living_set.h"
 #include "engine/main_thread.h"
 #include "engine/project.h"
 
 #include <chrono>
 #include <exception>
-#include <mutex>
-#include <set>
 
 namespace ks {
 
 namespace {
 
-struct TScheduleRegistry {
-    std::mutex mutex;
-    std::set<TThreadSchedule*> living;
-};
-
-TScheduleRegistry& Registry()
+TLivingSet<TThreadSchedule>& LivingSchedulers()
 {
-    static TScheduleRegistry registry;
-    return registry;
+    static TLivingSet<TThreadSchedule> living;
+    return living;
 }
 
 bool ActiveProjectRunning()
@@ -38,27 +32,18 @@ TThreadSchedule::TThreadSchedule(TRunHost& host, int startDelayMs, int tickMs)
     , m_startDelayMs(startDelayMs)
     , m_tickMs(tickMs)
 {
-    TScheduleRegistry& registry = Registry();
-    std::lock_guard lock(registry.mutex);
-    registry.living.insert(this);
+    LivingSchedulers().Add(this);
 }
 
 TThreadSchedule::~TThreadSchedule()
 {
-    {
-        TScheduleRegistry& registry = Registry();
-        std::lock_guard lock(registry.mutex);
-        registry.living.erase(this);
-    }
+    LivingSchedulers().Remove(this);
     Shutdown();
 }
 
 void NotifyDownloadComplete()
 {
-    TScheduleRegistry& registry = Registry();
-    std::lock_guard lock(registry.mutex);
-    for (TThreadSchedule* scheduler : registry.living)
-        scheduler->NoteDownloadComplete();
+    LivingSchedulers().ForEach([](TThreadSchedule& scheduler) { scheduler.NoteDownloadComplete(); });
 }
 
 void TThreadSchedule::NoteDownloadComplete()
