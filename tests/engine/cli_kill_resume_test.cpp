@@ -53,9 +53,7 @@ TEST(CliKillResume, KilledRunResumesToWholeFiles)
     test::TempApp world;
     ASSERT_TRUE(FileExists(test::CliProgram())) << "build kestrow-cli first: " << test::CliProgram();
     ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
-    App().SetParserSpeed(100);
-    App().SetParseBatch(0);
-    App().SetDownloadDelayMS(0);
+    test::UseUnpacedCliSettings();
     App().SetTaskSaveSecs(0); // the queue is saved about every second while it runs
 
     test::TestHttpServer server;

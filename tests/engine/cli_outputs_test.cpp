@@ -23,9 +23,7 @@ protected:
     {
         ASSERT_TRUE(FileExists(test::CliProgram())) << "build kestrow-cli first: " << test::CliProgram();
         ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
-        App().SetParserSpeed(100);
-        App().SetParseBatch(0);
-        App().SetDownloadDelayMS(0);
+        test::UseUnpacedCliSettings();
         server.Serve("/site/index.htm", { .body = Page("Home \"page\"", "<a href=\"a.htm\">a</a> <img src=\"p.gif\">") });
         server.Serve("/site/a.htm", { .body = Page("A", "<a href=\"index.htm\">home</a>") });
         server.Serve("/site/p.gif", { .body = "GIF89a", .contentType = "image/gif" });

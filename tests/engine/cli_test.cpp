@@ -34,10 +34,7 @@ protected:
     {
         ASSERT_TRUE(FileExists(test::CliProgram())) << "build kestrow-cli first: " << test::CliProgram();
         ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
-        // The program's settings, which kestrow-cli shares: fast for tests.
-        App().SetParserSpeed(100);
-        App().SetParseBatch(0);
-        App().SetDownloadDelayMS(0);
+        test::UseUnpacedCliSettings();
         server.Serve("/site/index.htm",
             { .body = Page("Home", "<a href=\"a.htm\">a</a> <a href=\"sub/\">sub</a> <img src=\"pic.gif\">") });
         server.Serve("/site/a.htm", { .body = Page("A", "<a href=\"index.htm\">home</a>") });

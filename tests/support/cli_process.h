@@ -10,6 +10,7 @@
 // Header only; the test program links Qt Core through the engine library.
 #pragma once
 
+#include "engine/app_context.h"
 #include "platform/app_folders.h"
 
 #include <QProcess>
@@ -58,6 +59,15 @@ inline CliResult RunCli(const std::vector<std::string>& args, int timeoutMs = 12
     result.err = process.readAllStandardError().toStdString();
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
+}
+
+// The speed settings kestrow-cli reads from the shared settings store: no
+// pacing, so a test's runs end quickly.
+inline void UseUnpacedCliSettings()
+{
+    App().SetParserSpeed(100);
+    App().SetParseBatch(0);
+    App().SetDownloadDelayMS(0);
 }
 
 } // namespace ks::test
