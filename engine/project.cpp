@@ -79,7 +79,7 @@ std::string TKSTask::GetStartDirectory()
     return m_startDirectory;
 }
 
-std::string TKSTask::LocalStartPage()
+std::string TKSTask::LocalStartPage() const
 {
     const std::string& first = URLs.empty() ? URL : URLs.front();
     TQueueLock lock(*this);

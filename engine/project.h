@@ -133,7 +133,7 @@ public:
     std::string ProjectName() const;         // file name without folder and ".kprj"
     std::string GetDownloadStatePath();      // folder of FileName + ProjectName + ".dwn"
     std::string GetStartDirectory();         // UrlBase(URL), computed on first use
-    std::string LocalStartPage();            // local file of the first start address
+    std::string LocalStartPage() const;      // local file of the first start address
     // "<li>" lines with an anchor per saved HTML page (the contents page).
     std::string SavedPagesList();
     // autorun.inf, kestrow.ico and the Start.desktop launcher in Destination.

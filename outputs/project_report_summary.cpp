@@ -41,8 +41,7 @@ std::string LocationText(int location)
 // The stored copy of the first start address, when there is one.
 std::string LocalUrlText(const TKSTask& task)
 {
-    // LocalStartPage only reads the rename list (under the queue lock).
-    const std::string local = const_cast<TKSTask&>(task).LocalStartPage();
+    const std::string local = task.LocalStartPage();
     return FileExists(local) ? local : std::string();
 }
 
