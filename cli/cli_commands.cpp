@@ -222,6 +222,23 @@ int UsageError(const std::string& message, TCommand command)
     return kExitUsage;
 }
 
+// Loads the project the command names; nothing after printing why.
+std::unique_ptr<TKSTask> LoadNamedProject(const TCliOptions& options, int& status)
+{
+    std::string error;
+    const std::optional<std::string> path = FindProject(options.positional.front(), error);
+    if (!path) {
+        status = UsageError(error, options.command);
+        return nullptr;
+    }
+    std::unique_ptr<TKSTask> task = TKSTask::LoadProject(*path);
+    if (!task) {
+        PrintError("cannot load the project " + *path);
+        status = kExitFailure;
+    }
+    return task;
+}
+
 int MirrorCommand(const TCliOptions& options)
 {
     std::string url = options.positional.front();
@@ -305,20 +322,15 @@ int ListCommand(const TCliOptions& options)
 
 int StatusCommand(const TCliOptions& options)
 {
-    std::string error;
-    const std::optional<std::string> path = FindProject(options.positional.front(), error);
-    if (!path)
-        return UsageError(error, TCommand::Status);
-    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(*path);
-    if (!task) {
-        PrintError("cannot load the project " + *path);
-        return kExitFailure;
-    }
+    int status = kExitDone;
+    const std::unique_ptr<TKSTask> task = LoadNamedProject(options, status);
+    if (!task)
+        return status;
     const auto line
         = [](const char* label, const std::string& value) { std::printf("%-13s%s\n", label, value.c_str()); };
     const auto date = [](TDateTime when) { return when.IsZero() ? std::string("-") : FormatFileDate(when); };
-    line("Project:", RelativeToProjects(*path));
-    line("File:", *path);
+    line("Project:", RelativeToProjects(task->FileName));
+    line("File:", task->FileName);
     line("Address:", task->URL);
     for (const std::string& address : task->URLs)
         if (address != task->URL)

@@ -16,6 +16,13 @@
 
 #include "cli/cli_options.h"
 
+#include <memory>
+#include <string>
+
+namespace ks {
+class TKSTask;
+}
+
 namespace ks::cli {
 
 inline constexpr int kExitDone = 0;
@@ -34,5 +41,9 @@ int ExportCommand(const TCliOptions& options);
 
 // Prints "kestrow-cli: message" and the hint to --help; returns kExitUsage.
 int UsageError(const std::string& message, TCommand command);
+
+// The project the command's one argument names, loaded; nothing after
+// printing why, with the exit status in status.
+std::unique_ptr<TKSTask> LoadNamedProject(const TCliOptions& options, int& status);
 
 } // namespace ks::cli

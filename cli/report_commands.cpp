@@ -18,23 +18,6 @@ namespace ks::cli {
 
 namespace {
 
-// Loads the project the command names; nothing after printing why.
-std::unique_ptr<TKSTask> LoadNamedProject(const TCliOptions& options, int& status)
-{
-    std::string error;
-    const std::optional<std::string> path = FindProject(options.positional.front(), error);
-    if (!path) {
-        status = UsageError(error, options.command);
-        return nullptr;
-    }
-    std::unique_ptr<TKSTask> task = TKSTask::LoadProject(*path);
-    if (!task) {
-        PrintError("cannot load the project " + *path);
-        status = kExitFailure;
-    }
-    return task;
-}
-
 // A value that spans lines (start addresses, filters) continues under
 // itself; the separators the file keeps after each entry are not shown.
 void PrintRow(const std::string& column, const std::string& value)

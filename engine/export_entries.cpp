@@ -6,6 +6,7 @@
 #include "content/text_utils.h"
 #include "engine/export_files.h"
 #include "engine/main_thread.h"
+#include "engine/project.h"
 
 #include <deque>
 #include <filesystem>
@@ -17,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kReportsFolder = "_Reports/";
 
 bool IsPageOrStyleSheet(const std::string& path)
 {
@@ -89,7 +89,7 @@ public:
 private:
     bool Admissible(const std::string& relative) const
     {
-        if (m_excluded.contains(relative) || relative.starts_with(kReportsFolder) || relative.starts_with("../"))
+        if (m_excluded.contains(relative) || relative.starts_with(kReportFolderName) || relative.starts_with("../"))
             return false;
         const std::string file = m_folder + relative;
         if (!IsInsideFolder(file, m_folder) || !FileExists(file))

@@ -82,7 +82,7 @@ void ReadCrawlQueue(const TQueueLines& queue, TExportQueueBuilder& builder)
         return;
     const std::string firstRecord = lines.size() > 1 ? lines[1] : std::string();
     builder.Queue().defaultTopic
-        = builder.RelativeFile(lines[0], FieldOf(firstRecord, queue.separator, 3 /* content type */));
+        = builder.RelativeFile(lines[0], FieldOf(firstRecord, queue.separator, kFieldContentType));
     for (std::size_t line = 0; line + 1 < lines.size(); line += 2) {
         TKSQItem item;
         ParseItemRecord(lines[line + 1], queue.separator, item);

@@ -9,6 +9,7 @@
 #include "engine/app_context.h"
 #include "engine/main_thread.h"
 #include "engine/project.h"
+#include "engine/queue_item.h"
 #include "engine/redirect_bases.h"
 #include "engine/version.h"
 
@@ -25,13 +26,6 @@
 namespace ks {
 
 namespace {
-
-// Record fields (0-based) the passes read.
-constexpr int kStateField = 0;
-constexpr int kContentTypeField = 3;
-constexpr int kLastModifiedField = 6;
-constexpr int kTitleField = 8;
-constexpr int kSizeField = 9;
 
 // First line of the file left at a page's own address when the page moved
 // to the address it was served from.
@@ -99,11 +93,11 @@ std::vector<TPassWork> WorkOf(const TQueueCopy& queue, bool relink, bool pageInf
     const std::vector<std::string>& lines = *queue.lines;
     for (std::size_t line = 0; line + 1 < lines.size(); line += 2) {
         const std::string& record = lines[line + 1];
-        const int state = StrToIntDef(FieldOf(record, sep, kStateField), 0);
-        const std::string contentType = FieldOf(record, sep, kContentTypeField);
+        const int state = StrToIntDef(FieldOf(record, sep, kFieldState), 0);
+        const std::string contentType = FieldOf(record, sep, kFieldContentType);
         TPassWork item;
         item.relink = relink && IsRelinkRecord(state, contentType);
-        item.pageInfo = pageInfo && IsPageInfoRecord(state, contentType, FieldOf(record, sep, kTitleField));
+        item.pageInfo = pageInfo && IsPageInfoRecord(state, contentType, FieldOf(record, sep, kFieldTitle));
         if (!item.relink && !item.pageInfo)
             continue;
         item.localFile = queue.task->LocalFileOfAddress(lines[line], {});
@@ -120,8 +114,8 @@ TPassPage PageOf(const TQueueCopy& queue, const TPassWork& item)
 {
     const std::string& record = (*queue.lines)[item.line + 1];
     const char sep = queue.separator;
-    return { (*queue.lines)[item.line], item.localFile, FieldOf(record, sep, kLastModifiedField),
-        FieldOf(record, sep, kTitleField), FieldOf(record, sep, kSizeField) };
+    return { (*queue.lines)[item.line], item.localFile, FieldOf(record, sep, kFieldLastModified),
+        FieldOf(record, sep, kFieldTitle), FieldOf(record, sep, kFieldSize) };
 }
 
 std::vector<TPassPage> PagesOf(const TQueueCopy& queue, const std::vector<TPassWork>& work)

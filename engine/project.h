@@ -62,6 +62,10 @@ inline constexpr int kRunRecoverErrors = 3;
 inline constexpr std::string_view kProjectFileExt = ".kprj";
 inline constexpr std::string_view kDownloadStateExt = ".dwn";
 inline constexpr std::string_view kRenameListFileName = "renamelist.txt";
+// The project's reports live in this folder of the destination; the summary
+// file's age tells whether they are current, so saving the project deletes it.
+inline constexpr std::string_view kReportFolderName = "_Reports/";
+inline constexpr std::string_view kSummaryReportFile = "project_summary.txt";
 inline constexpr std::string_view kScheduleNow = "Now";
 // The largest number of items a batch holds.
 inline constexpr std::size_t kBatchCapacity = 100;

@@ -49,7 +49,6 @@ constexpr std::string_view kProject = "Project";
 constexpr std::string_view kUrls = "URLs";
 constexpr std::string_view kDefaultDirToken = "<DEFAULTDIR>";
 constexpr std::string_view kPasswordKeyId = "Password Keychain Id";
-constexpr std::string_view kSummaryReport = "_Reports/project_summary.txt";
 
 std::string SecretKey(const std::string& id) { return "project/" + id; }
 
@@ -290,7 +289,7 @@ void TKSTask::SaveProject()
     }
 
     if (!Destination.empty())
-        DeleteFileIfExists(InFolder(Destination, kSummaryReport));
+        DeleteFileIfExists(InFolder(Destination, std::string(kReportFolderName) + std::string(kSummaryReportFile)));
 }
 
 } // namespace ks

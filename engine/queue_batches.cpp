@@ -15,6 +15,7 @@
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/project.h"
+#include "engine/queue_item.h"
 
 namespace ks {
 
@@ -33,9 +34,6 @@ std::string_view RecordField(std::string_view record, char sep, int n)
     const std::size_t end = record.find(sep, start);
     return record.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
-
-constexpr int kFieldFileType = 2;
-constexpr int kFieldFetchMode = 7;
 
 } // namespace
 

@@ -11,8 +11,6 @@ namespace ks {
 
 namespace {
 
-constexpr int kRecordFields = 11;
-
 // Length of the UTF-8 character that starts at text[at], or 0 when no
 // well-formed multi-byte character starts there.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
@@ -110,17 +108,17 @@ void ParseItemRecord(std::string_view record, char sep, TKSQItem& item)
             break;
         start = end + 1;
     }
-    item.State = StrToIntDef(FieldAt(fields, 0), 0);
-    item.ResultText = FieldAt(fields, 1);
-    item.FileType = FieldAt(fields, 2);
-    item.ContentType = FieldAt(fields, 3);
-    item.Level = StrToIntDef(FieldAt(fields, 4), 0);
-    item.Referer = FieldAt(fields, 5);
-    item.LastModified = FieldAt(fields, 6);
-    item.FetchMode = StrToIntDef(FieldAt(fields, 7), kFetchNormal);
-    item.Title = FieldAt(fields, 8);
-    item.Size = StrToInt64Def(FieldAt(fields, 9), 0);
-    item.FrameFlag = FieldAt(fields, 10);
+    item.State = StrToIntDef(FieldAt(fields, kFieldState), 0);
+    item.ResultText = FieldAt(fields, kFieldResultText);
+    item.FileType = FieldAt(fields, kFieldFileType);
+    item.ContentType = FieldAt(fields, kFieldContentType);
+    item.Level = StrToIntDef(FieldAt(fields, kFieldLevel), 0);
+    item.Referer = FieldAt(fields, kFieldReferer);
+    item.LastModified = FieldAt(fields, kFieldLastModified);
+    item.FetchMode = StrToIntDef(FieldAt(fields, kFieldFetchMode), kFetchNormal);
+    item.Title = FieldAt(fields, kFieldTitle);
+    item.Size = StrToInt64Def(FieldAt(fields, kFieldSize), 0);
+    item.FrameFlag = FieldAt(fields, kFieldFrameFlag);
 }
 
 int RecordState(std::string_view record, char sep)

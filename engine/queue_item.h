@@ -55,6 +55,23 @@ inline constexpr int kFetchUnmarked = 0;
 inline constexpr int kFetchNormal = 1;
 inline constexpr int kFetchConditional = 2;
 
+// Positions of the fields in a record, for code that reads one field of a
+// stored record without building an item.
+enum TRecordField : int {
+    kFieldState = 0,
+    kFieldResultText,
+    kFieldFileType,
+    kFieldContentType,
+    kFieldLevel,
+    kFieldReferer,
+    kFieldLastModified,
+    kFieldFetchMode,
+    kFieldTitle,
+    kFieldSize,
+    kFieldFrameFlag,
+    kRecordFields
+};
+
 inline constexpr char kTabSeparator = '\t';
 // The separator of older queue files: the single byte 0xB6, not UTF-8.
 inline constexpr char kOldSeparator = static_cast<char>(0xB6);

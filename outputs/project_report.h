@@ -25,6 +25,7 @@
 // caller. A failed copy of a viewer page or the logo is ignored.
 #pragma once
 
+#include "engine/project.h"
 #include "outputs/report_browser.h"
 
 #include <QString>
@@ -36,10 +37,7 @@
 
 namespace ks {
 
-class TKSTask;
 
-inline constexpr std::string_view kReportFolderName = "_Reports/";
-inline constexpr std::string_view kSummaryReportFile = "project_summary.txt";
 inline constexpr std::string_view kPageReportFile = "project_report.txt";
 inline constexpr std::string_view kSummaryViewerPage = "project_summary.htm";
 inline constexpr std::string_view kPageViewerPage = "project_report.htm";
