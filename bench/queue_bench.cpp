@@ -6,7 +6,7 @@
 //
 //   build-engine-bench/bench/queue_bench --benchmark_filter=SaveItem
 
-#include "engine/project.h"
+#include "engine/project/project.h"
 
 #include <benchmark/benchmark.h>
 

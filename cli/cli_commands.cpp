@@ -6,12 +6,12 @@
 #include "content/file_utils.h"
 #include "content/template_scan.h"
 #include "content/text_utils.h"
-#include "engine/app_context.h"
-#include "engine/kestrow_engine.h"
-#include "engine/main_thread.h"
-#include "engine/project.h"
-#include "engine/project_names.h"
-#include "engine/start_page.h"
+#include "engine/app/app_context.h"
+#include "engine/run/kestrow_engine.h"
+#include "engine/core/main_thread.h"
+#include "engine/project/project.h"
+#include "engine/app/project_names.h"
+#include "engine/project/start_page.h"
 
 #include <QCoreApplication>
 #include <QLockFile>

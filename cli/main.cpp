@@ -5,8 +5,8 @@
 #include "cli/cli_options.h"
 #include "cli/interrupt.h"
 #include "content/link_parser.h"
-#include "engine/app_context.h"
-#include "engine/version.h"
+#include "engine/app/app_context.h"
+#include "engine/core/version.h"
 #include "platform/app_folders.h"
 
 #include <QCoreApplication>

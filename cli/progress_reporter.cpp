@@ -1,9 +1,9 @@
 #include "cli/progress_reporter.h"
 
 #include "content/text_utils.h"
-#include "engine/app_context.h"
-#include "engine/main_thread.h"
-#include "engine/project.h"
+#include "engine/app/app_context.h"
+#include "engine/core/main_thread.h"
+#include "engine/project/project.h"
 
 #include <cstdio>
 

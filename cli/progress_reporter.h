@@ -9,8 +9,8 @@
 // progress display.
 #pragma once
 
-#include "engine/engine_observer.h"
-#include "engine/post_run_passes.h"
+#include "engine/core/engine_observer.h"
+#include "engine/run/post_run_passes.h"
 
 #include <atomic>
 #include <chrono>

@@ -2,8 +2,8 @@
 
 #include "content/file_utils.h"
 #include "content/text_utils.h"
-#include "engine/app_context.h"
-#include "engine/project.h"
+#include "engine/app/app_context.h"
+#include "engine/project/project.h"
 
 #include <cstdio>
 #include <filesystem>

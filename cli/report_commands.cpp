@@ -3,11 +3,11 @@
 #include "cli/cli_commands.h"
 #include "cli/project_lookup.h"
 #include "content/text_utils.h"
-#include "engine/export_commands.h"
-#include "engine/help_export.h"
-#include "engine/project.h"
-#include "engine/zip_export.h"
-#include "outputs/project_report.h"
+#include "outputs/export/export_commands.h"
+#include "outputs/export/help_export.h"
+#include "engine/project/project.h"
+#include "outputs/export/zip_export.h"
+#include "outputs/reports/project_report.h"
 
 #include <cstdio>
 #include <memory>

@@ -20,3 +20,14 @@ function(kestrow_layer_sources out_var)
     file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     set(${out_var} ${_srcs} PARENT_SCOPE)
 endfunction()
+
+# kestrow_folder_sources(out_var folder...): the .cpp files of sub-folders of
+# the current layer, for a layer made of one library per folder.
+function(kestrow_folder_sources out_var)
+    set(_all)
+    foreach(_folder IN LISTS ARGN)
+        file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.cpp)
+        list(APPEND _all ${_srcs})
+    endforeach()
+    set(${out_var} ${_all} PARENT_SCOPE)
+endfunction()

@@ -3,8 +3,8 @@
 // as the program leaves it (Destination/_Reports/), and must show the counters,
 // honour ?show=, sort and search, parse the odd records the writer produces,
 // and keep every crawled text inert.
-#include "engine/project.h"
-#include "outputs/project_report.h"
+#include "engine/project/project.h"
+#include "outputs/reports/project_report.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
 

@@ -1,7 +1,7 @@
 // Link admission: the template's file types, depth, filters and locations,
 // and the project's skip and required lists, decided in their fixed order.
 
-#include "engine/admission.h"
+#include "engine/crawl/admission.h"
 
 #include <gtest/gtest.h>
 

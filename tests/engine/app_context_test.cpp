@@ -3,9 +3,9 @@
 // the project slots.
 
 #include "content/file_utils.h"
-#include "engine/app_context.h"
-#include "engine/engine_observer.h"
-#include "engine/project.h"
+#include "engine/app/app_context.h"
+#include "engine/core/engine_observer.h"
+#include "engine/project/project.h"
 #include "platform/owner_only_file.h"
 #include "platform/settings.h"
 #include "tests/support/temp_app.h"

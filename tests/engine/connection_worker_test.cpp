@@ -3,8 +3,8 @@
 // login headers, failures, and a stop in the middle of a slow body.
 
 #include "content/file_utils.h"
-#include "engine/connection_worker.h"
-#include "engine/main_thread.h"
+#include "engine/crawl/connection_worker.h"
+#include "engine/core/main_thread.h"
 #include "tests/support/temp_world.h"
 #include "tests/support/test_http_server.h"
 

@@ -1,19 +1,19 @@
 // End to end through the engine facade: small sites declared on a loopback
 // server are crawled by the real threads, connections and parser, then
 // browsed offline from the files they left.
-#include "engine/kestrow_engine.h"
+#include "engine/run/kestrow_engine.h"
 
 #include "content/file_utils.h"
 #include "content/link_parser.h"
 #include "content/page_info.h"
 #include "content/text_utils.h"
-#include "engine/app_context.h"
-#include "engine/connection_pool.h"
-#include "engine/main_thread.h"
-#include "engine/project.h"
-#include "engine/queue_item.h"
-#include "engine/redirect_bases.h"
-#include "engine/start_page.h"
+#include "engine/app/app_context.h"
+#include "engine/crawl/connection_pool.h"
+#include "engine/core/main_thread.h"
+#include "engine/project/project.h"
+#include "engine/queue/queue_item.h"
+#include "engine/crawl/redirect_bases.h"
+#include "engine/project/start_page.h"
 #include "tests/support/offline_check.h"
 #include "tests/support/core_application.h"
 #include "tests/support/temp_app.h"

@@ -1,8 +1,8 @@
 // The queue of a project: its file, the address index, the batches, and the
 // notifications that follow changes.
 
-#include "engine/engine_observer.h"
-#include "engine/project.h"
+#include "engine/core/engine_observer.h"
+#include "engine/project/project.h"
 #include "tests/support/temp_world.h"
 
 #include <gtest/gtest.h>

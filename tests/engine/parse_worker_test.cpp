@@ -1,14 +1,14 @@
 // The parse worker: stored pages of a project in a temporary destination
 // are parsed for links, and admitted links join the queue.
 
-#include "engine/parse_worker.h"
+#include "engine/crawl/parse_worker.h"
 
 #include "content/link_parser.h"
-#include "engine/app_context.h"
-#include "engine/engine_observer.h"
-#include "engine/main_thread.h"
-#include "engine/project.h"
-#include "engine/redirect_bases.h"
+#include "engine/app/app_context.h"
+#include "engine/core/engine_observer.h"
+#include "engine/core/main_thread.h"
+#include "engine/project/project.h"
+#include "engine/crawl/redirect_bases.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
 

@@ -1,12 +1,12 @@
 // The passes over a project's stored pages after a run: relinking and the
 // page-information block, read from the project's own files.
-#include "engine/post_run_passes.h"
+#include "engine/run/post_run_passes.h"
 
 #include "content/file_utils.h"
 #include "content/link_parser.h"
 #include "content/page_info.h"
-#include "engine/app_context.h"
-#include "engine/project.h"
+#include "engine/app/app_context.h"
+#include "engine/project/project.h"
 #include "tests/support/temp_app.h"
 
 #include <gmock/gmock.h>

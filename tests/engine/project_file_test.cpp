@@ -2,7 +2,7 @@
 // order, round trips, the list of active projects, passwords.
 
 #include "content/file_utils.h"
-#include "engine/project.h"
+#include "engine/project/project.h"
 #include "platform/owner_only_file.h"
 #include "tests/support/temp_app.h"
 

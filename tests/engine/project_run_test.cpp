@@ -2,8 +2,8 @@
 // and the files that open a finished site.
 
 #include "content/file_utils.h"
-#include "engine/project.h"
-#include "engine/project_names.h"
+#include "engine/project/project.h"
+#include "engine/app/project_names.h"
 #include "tests/support/temp_app.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Queue items: the counters that follow their states and file types, and
 // the text record they are kept as.
 
-#include "engine/project.h"
-#include "engine/queue_item.h"
+#include "engine/project/project.h"
+#include "engine/queue/queue_item.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The run commands on the active project, and the states a front end shows
 // for them.
-#include "engine/run_commands.h"
+#include "engine/run/run_commands.h"
 
-#include "engine/app_context.h"
-#include "engine/project.h"
-#include "engine/run_control.h"
+#include "engine/app/app_context.h"
+#include "engine/project/project.h"
+#include "engine/run/run_control.h"
 #include "tests/support/temp_app.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Schedule texts: writing and reading every form, the first Next Run a
 // schedule starts with, and how each form moves Next Run on after a run.
-#include "engine/schedule_text.h"
+#include "engine/project/schedule_text.h"
 
-#include "engine/app_context.h"
-#include "engine/engine_clock.h"
-#include "engine/project.h"
+#include "engine/app/app_context.h"
+#include "engine/core/engine_clock.h"
+#include "engine/project/project.h"
 #include "tests/support/temp_app.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,13 @@
 // The scheduler thread with a recording host: which project it starts, when
 // it finishes a run, what it counts meanwhile.
-#include "engine/scheduler.h"
+#include "engine/core/download_complete.h"
+#include "engine/run/scheduler.h"
 
 #include "content/file_utils.h"
-#include "engine/app_context.h"
-#include "engine/engine_observer.h"
-#include "engine/main_thread.h"
-#include "engine/project.h"
+#include "engine/app/app_context.h"
+#include "engine/core/engine_observer.h"
+#include "engine/core/main_thread.h"
+#include "engine/project/project.h"
 #include "tests/support/core_application.h"
 #include "tests/support/temp_app.h"
 

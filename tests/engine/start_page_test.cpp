@@ -1,12 +1,12 @@
 // The start page of a stored project: the contents page "Start.htm", the
 // automatic step after a run, and the choice of the start-page dialog.
-#include "engine/start_page.h"
+#include "engine/project/start_page.h"
 
 #include "content/file_utils.h"
 #include "content/text_utils.h"
-#include "engine/app_context.h"
-#include "engine/project.h"
-#include "engine/version.h"
+#include "engine/app/app_context.h"
+#include "engine/project/project.h"
+#include "engine/core/version.h"
 #include "tests/support/temp_app.h"
 
 #include <gmock/gmock.h>

@@ -1,12 +1,12 @@
 // The project reports on disk: the summary and page-list files of a project
 // loaded from its files, the viewer copies, staleness and what the browser
 // is sent to.
-#include "outputs/project_report.h"
+#include "outputs/reports/project_report.h"
 
 #include "content/file_utils.h"
 #include "content/text_utils.h"
-#include "engine/project.h"
-#include "outputs/report_text.h"
+#include "engine/project/project.h"
+#include "outputs/reports/report_text.h"
 #include "tests/support/temp_app.h"
 
 #include <QUrl>

@@ -1,5 +1,5 @@
 // The value forms of the report files: percentages, date-times, quoting.
-#include "outputs/report_text.h"
+#include "outputs/reports/report_text.h"
 
 #include <gtest/gtest.h>
 

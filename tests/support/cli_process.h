@@ -10,7 +10,7 @@
 // Header only; the test program links Qt Core through the engine library.
 #pragma once
 
-#include "engine/app_context.h"
+#include "engine/app/app_context.h"
 #include "platform/app_folders.h"
 
 #include <QProcess>

@@ -8,7 +8,7 @@
 // Header-only: the shared support library links neither Qt nor the engine.
 #pragma once
 
-#include "engine/main_thread.h"
+#include "engine/core/main_thread.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

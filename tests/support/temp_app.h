@@ -22,7 +22,7 @@
 // Header only: the shared support library links neither Qt nor the engine.
 #pragma once
 
-#include "engine/app_context.h"
+#include "engine/app/app_context.h"
 #include "tests/support/temp_settings.h"
 #include "tests/support/temp_world.h"
 

@@ -1,0 +1,38 @@
+// engine/core/main_thread.h — handing work to the main thread, whose event loop
+// (QApplication in the GUI, QCoreApplication in kestrow-cli and tests) runs
+// every step that changes a project outside the dispatcher's lock: transfer
+// completions, page parsing, the scheduler's decisions, the post-run passes.
+//
+//   Synchronize([&] { OnItemDone(worker); });   // from a worker thread: runs
+//                                                // on the main thread, waits
+//
+// Without a Qt application object (plain unit tests) there is no event loop
+// to hand work to, and the work simply runs on the calling thread.
+#pragma once
+
+#include <functional>
+
+namespace ks {
+
+bool IsMainThread();
+
+// Runs fn on the main thread and returns when it has run. Called on the main
+// thread it runs fn at once. A worker that synchronises must not hold a lock
+// the main thread may wait for.
+void Synchronize(const std::function<void()>& fn);
+
+// Queues fn for the main thread and returns at once.
+void PostToMainThread(std::function<void()> fn);
+
+// Lets pending main-thread work run (synchronised calls from workers
+// included): what a main-thread wait does so the program stays responsive.
+// On another thread it does nothing.
+void ProcessPendingEvents();
+
+// Waits on the main thread until done() is true, letting pending work run;
+// polls every few milliseconds. Elsewhere it simply polls.
+void WaitPumping(const std::function<bool()>& done);
+// Waits ms milliseconds the same way.
+void WaitPumpingFor(int ms);
+
+} // namespace ks

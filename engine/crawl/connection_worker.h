@@ -1,0 +1,220 @@
+// engine/crawl/connection_worker.h — TThreadSocket, one connection: a thread that
+// fetches one address into one local file whenever the dispatcher hands it
+// a request, collects the facts of the answer, and reports progress and the
+// end of the request through two callbacks that run on the main thread.
+//
+//   TSocketFields request;
+//   request.URL = "http://host/a.htm";
+//   request.LocalFile = "/sites/host/a.htm";
+//   request.RangeStart = "2048-";          // resume: "Range: bytes=2048-"
+//   worker.StartRequest(request, std::move(item), task,
+//       [](TThreadSocket& w) { /* main thread: w.Fields().ResultText == "Transfer Complete" */ w.Reset(); },
+//       [](TThreadSocket& w) { /* main thread: w.BytesReceived() grew */ });
+//
+// Life of a request: idle (URL empty) → busy (StartRequest) → transferring
+// on the worker's thread → completing (OnDone on the main thread, which ends
+// with Reset) → idle. Stop() abandons a request: the worker drops it without
+// OnDone and becomes idle as soon as its thread has let go of it.
+//
+// The answer's facts, as the engine reads them:
+// - StatusText: the status line without its protocol word ("200 OK",
+//   "304 Not Modified"), or the error description after a failure.
+// - ResultText: "Transfer Complete" (the request ended well, a "304"
+//   included), "Transfer Stopped", "连接到服务器" (answer started),
+//   "正在下载..." (body arriving, or a body that broke off after new bytes
+//   arrived: resumable), "错误" (failure).
+// - ContentLength, BytesReceived: include the resume offset of a "206".
+// - LastModified: the answer's "Last-Modified", preset to IfModifiedSince for
+//   a conditional request, so that a "304" keeps the date that was sent.
+// - A "206" answer to a resumed request goes to LocalFile + ".001", which is
+//   appended to LocalFile when the request ends; a "304" and every other
+//   non-2xx answer leave LocalFile untouched.
+// - FinalURL: the address the answer came from after redirections.
+//
+// Safety: the site login (User, Password) is sent only when the address's
+// host is one of LoginHosts; proxy credentials go to the proxy only; a
+// "file://" address is copied only when AllowLocalCopy is set (the
+// dispatcher sets it for start addresses the user gave, never for found
+// links); any other scheme ends as an error.
+//
+// The client (THttpClient, libcurl) is created with the worker and used only
+// on its thread; it has no secure-connection status event (TLS problems end
+// the request as errors), and it always works through the platform's own
+// stack, so UseWinInet is only recorded.
+//
+// Threads: the dispatcher fills a request only while the worker is idle;
+// the fields are read and written under the worker's own lock, so any
+// thread may read them (Fields() returns a copy). OnDone and OnProgress run
+// on the main thread while the worker's thread waits for them; Item() may be
+// used only there. Stop() and Reset() belong to the main thread.
+#pragma once
+
+#include "engine/core/engine_thread.h"
+#include "engine/queue/queue_item.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks {
+
+class THttpClient;
+class THttpError;
+class TKSTask;
+class TThreadSocket;
+
+// The outcome words of ResultText.
+inline constexpr std::string_view kTransferComplete = "Transfer Complete";
+inline constexpr std::string_view kTransferStopped = "Transfer Stopped";
+inline constexpr std::string_view kTransferConnected = "连接到服务器";
+inline constexpr std::string_view kTransferReceiving = "正在下载...";
+inline constexpr std::string_view kTransferError = "错误";
+
+// The side file of a resumed body: LocalFile + this.
+inline constexpr std::string_view kSideFileSuffix = ".001";
+
+// A callback of the worker; runs on the main thread.
+using TSocketEvent = std::function<void(TThreadSocket& worker)>;
+
+// One request and the facts of its answer, in the order the connection
+// keeps them. The dispatcher fills the request part; the worker fills the
+// answer part.
+struct TSocketFields {
+    // --- request (dispatcher) ---
+    std::string URL;          // empty: the worker is idle
+    std::string Referer;
+    std::string LocalFile;    // receives the body
+    std::string RangeStart;   // "N-" when resuming, else empty
+    std::string UserAgent;    // empty sends none
+    bool UseProxy = false;
+    std::string ProxyServer;
+    std::string ProxyPort;    // text; 8080 when not numeric
+    std::string ProxyUser;
+    std::string ProxyPassword;
+    std::string User;         // site login
+    std::string Password;
+    int Timeout = 60;         // seconds without progress
+    // --- answer (events) ---
+    std::string ContentType;  // media type without parameters
+    std::string FileType;     // the item's at hand-over; "Images"/"HTML" by the answer's type
+    std::int64_t ContentLength = 0;
+    std::int64_t BytesReceived = 0;
+    std::string StatusText;
+    std::string LastModified;
+    std::string IfModifiedSince;   // request: date of a conditional request
+    std::string ResultText;
+    std::string Headers;      // every answer header as name, value, CRLF
+    bool UseWinInet = true;   // kept for the record; the client is always the platform's
+    bool HeadOnly = false;    // request: headers only (mapping mode)
+    // --- beyond the connection's own fields ---
+    std::string FinalURL;                 // answer: the address after redirections
+    std::vector<std::string> LoginHosts;  // request: hosts the site login may go to
+    bool AllowLocalCopy = false;          // request: a "file://" address may be copied
+};
+
+class TThreadSocket : public TEngineThread {
+public:
+    TThreadSocket();
+    // Abandons a running request and waits for the thread, letting
+    // main-thread work run meanwhile when called on the main thread.
+    ~TThreadSocket() override;
+
+    // --- the dispatcher's side ---
+    // Takes the request and starts it on the worker's thread. The answer
+    // part of request is cleared (LastModified too); FileType is kept as
+    // given. item and task are held for the callbacks until Reset. Returns
+    // false (and takes nothing) when the worker is not idle.
+    bool StartRequest(TSocketFields request, std::unique_ptr<TKSQItem> item, std::shared_ptr<TKSTask> task,
+                      TSocketEvent onDone, TSocketEvent onProgress);
+
+    // Abandons the current request: ResultText "Transfer Stopped", the
+    // transfer is interrupted, OnDone does not run, and the worker becomes
+    // idle once its thread has let go (soon; wait for IsIdle()). Does nothing
+    // on an idle worker.
+    void Stop();
+    // Clears the request and the answer (Timeout back to 60), frees the item,
+    // forgets the callbacks: the worker is idle. Called by OnDone.
+    void Reset();
+
+    // --- reading (any thread) ---
+    TSocketFields Fields() const;
+    bool IsIdle() const;
+    bool IsBusy() const { return !IsIdle(); }
+    std::string URL() const;
+    std::string LocalFile() const;
+    std::string StatusText() const;
+    std::string ResultText() const;
+    std::string FileType() const;
+    std::string FinalURL() const;
+    std::int64_t ContentLength() const;
+    std::int64_t BytesReceived() const;
+    bool HeadOnly() const;
+
+    // --- inside OnDone / OnProgress (main thread) ---
+    TKSQItem* Item() const;
+    // Takes the item out of the worker (the completion step frees it).
+    std::unique_ptr<TKSQItem> TakeItem();
+    std::shared_ptr<TKSTask> Task() const;
+
+protected:
+    void Execute() override;
+
+private:
+    template <class T>
+    T ReadField(T TSocketFields::*field) const;
+    void RunRequest();
+    // The request of this generation is still the worker's.
+    bool Serving(std::uint64_t generation) const;
+    void Transfer(const TSocketFields& request);
+    void CopyLocal(const TSocketFields& request);
+    void Fail(const std::string& description);
+    void Complete();
+    void FinishStopped();
+    bool StopRequested() const { return m_stopRequested.load(std::memory_order_acquire); }
+    void PauseBeforeScript();
+    void PrepareClient(const TSocketFields& request);
+    void HandleStartTransfer();
+    void HandleHeader(const std::string& field, const std::string& value);
+    void HandleTransfer(std::int64_t bytes);
+    void HandleEndTransfer();
+    void HandleError(const THttpError& error);
+    void RunOnMainThread(const std::function<void()>& step);
+    // Progress held back by HandleTransfer, reported now (worker thread).
+    void FlushHeldProgress();
+    // The same from the main thread, first thing in the completion step.
+    void ReportHeldProgress();
+    struct TReleased {
+        std::unique_ptr<TKSQItem> item;
+        std::shared_ptr<TKSTask> task;
+    };
+    TReleased ResetLocked();
+    static void Release(TReleased released);
+
+    mutable std::mutex m_mutex;            // guards the members below up to m_http
+    TSocketFields m_fields;
+    std::unique_ptr<TKSQItem> m_item;
+    std::shared_ptr<TKSTask> m_task;
+    TSocketEvent m_onDone;
+    TSocketEvent m_onProgress;
+    std::string m_statusLine;              // the answer's whole status line
+    std::string m_bodyFile;                // where the body goes (LocalFile or the side file)
+    std::int64_t m_rangeOffset = 0;        // the byte offset RangeStart asks for
+    std::uint64_t m_generation = 0;        // counts requests, so a late step knows its own
+
+    const std::unique_ptr<THttpClient> m_http; // used by the worker's thread; Interrupt() from Stop
+    std::atomic<bool> m_pending {false};   // a request waits for the thread
+    std::atomic<bool> m_stopRequested {false};
+    std::atomic<bool> m_bodyFinished {false}; // the thread body has returned
+    // OnProgress costs the worker a wait for the main thread; a fast body
+    // of a few chunks reports once, with its completion. Worker thread only.
+    std::chrono::steady_clock::time_point m_lastProgress {};
+    bool m_progressHeld = false;
+};
+
+} // namespace ks

@@ -1,0 +1,349 @@
+#include "engine/crawl/dispatcher.h"
+
+#include "content/file_utils.h"
+#include "content/text_utils.h"
+#include "content/url.h"
+#include "engine/app/app_context.h"
+#include "engine/crawl/connection_pool.h"
+#include "engine/crawl/connection_worker.h"
+#include "engine/core/download_complete.h"
+#include "engine/core/living_set.h"
+#include "engine/core/main_thread.h"
+#include "engine/project/project.h"
+#include "engine/queue/queue_item.h"
+#include "engine/crawl/redirect_bases.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+namespace ks {
+
+namespace {
+
+// With DownloadDelayMS 0 an idle dispatcher waits for a wake-up; this bounds
+// the wait should one be missed.
+constexpr int kIdleWaitMs = 50;
+
+constexpr std::string_view kIncompletePrefix = "Transfer Incomplete";
+
+TLivingSet<TThreadDownload>& LivingDispatchers()
+{
+    static TLivingSet<TThreadDownload> living;
+    return living;
+}
+
+std::vector<std::string> StartAddresses(const TKSTask& task)
+{
+    return task.URLs.empty() ? std::vector<std::string> {task.URL} : task.URLs;
+}
+
+// The hosts the project's site login belongs to.
+std::vector<std::string> StartHosts(const TKSTask& task)
+{
+    std::vector<std::string> hosts;
+    for (const std::string& address : StartAddresses(task))
+        if (std::string host = UrlHost(address); !host.empty())
+            hosts.push_back(std::move(host));
+    return hosts;
+}
+
+// A "file://" address may be copied only when the user gave it as a start
+// address; one found in a crawled page never reaches the local disk.
+bool IsStartAddress(const TKSTask& task, const std::string& url)
+{
+    for (std::string address : StartAddresses(task)) {
+        if (SameText(address, url))
+            return true;
+        if (NormaliseUrl(address) && SameText(address, url))
+            return true;
+    }
+    return false;
+}
+
+// A broken transfer is resumed only when its local file holds exactly the
+// bytes the queue says it received: after a crash, or a change on disk, the
+// note may not match the file, and continuing a file at the wrong offset
+// would store a corrupt copy.
+bool CanResume(const std::string& localFile, const std::string& offsetText)
+{
+    const std::int64_t offset = StrToInt64Def(offsetText, -1);
+    return offset > 0 && FileExists(localFile) && FileSize64(localFile) == offset;
+}
+
+// Moves a finished body to the name its content type calls for.
+void MoveToFinalPath(const std::string& from, const std::string& to)
+{
+    if (to.empty() || SameText(to, from) || !FileExists(from))
+        return;
+    if (FileExists(to))
+        DeleteFileIfExists(to);
+    else
+        ForceFolders(ExtractFilePath(to));
+    std::filesystem::rename(from, to);
+}
+
+} // namespace
+
+void NotifyDispatchers()
+{
+    LivingDispatchers().ForEach([](TThreadDownload& dispatcher) { dispatcher.NotifyQueueChanged(); });
+}
+
+TThreadDownload::TThreadDownload(TConnectionPool& pool) : m_pool(pool)
+{
+    LivingDispatchers().Add(this);
+}
+
+TThreadDownload::~TThreadDownload()
+{
+    LivingDispatchers().Remove(this);
+    TerminateAndWait();
+    // Every busy worker calls back into this object when it ends: stop them
+    // and let their completions run before it goes.
+    if (m_pool.BusyWorkerCount() > 0) {
+        m_pool.StopAllWorkers();
+        WaitPumping([this] { return m_pool.BusyWorkerCount() == 0; });
+    }
+}
+
+void TThreadDownload::NotifyQueueChanged()
+{
+    m_queueChanges.fetch_add(1, std::memory_order_acq_rel);
+    Wake();
+}
+
+// --- the thread ---
+
+void TThreadDownload::Execute()
+{
+    while (!Terminated()) {
+        const int quarter = HasApp() ? std::max(App().DownloadDelayMS(), 0) / 4 : 0;
+        Rest(quarter);
+        Rest(quarter);
+        if (Terminated())
+            break;
+        if (Paused()) {
+            WaitWhilePaused(); // resumed by the next start of a run
+            continue;
+        }
+        const unsigned changesSeen = m_queueChanges.load(std::memory_order_acquire);
+        try {
+            while (!Paused() && !Terminated() && Dispatch()) {
+            }
+        } catch (const std::exception&) {
+            // One item that cannot be handed out must not end the thread.
+        }
+        Rest(quarter);
+        Rest(quarter);
+        if (quarter == 0 && !Paused() && m_queueChanges.load(std::memory_order_acquire) == changesSeen)
+            SleepFor(kIdleWaitMs); // a Wake() ends it at once
+    }
+}
+
+void TThreadDownload::Rest(int ms)
+{
+    if (ms <= 0)
+        return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!Terminated() && !Paused()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        SleepFor(static_cast<int>(left.count())); // early wake-ups do not shorten the pacing
+    }
+}
+
+// --- dispatching (dispatcher thread) ---
+
+bool TThreadDownload::Dispatch()
+{
+    m_currentItem = nullptr;
+    m_currentWorker = nullptr;
+    if (!HasApp())
+        return false;
+    const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    if (!task)
+        return false;
+    // The queue lock first, then the pool: the order every thread keeps.
+    TKSTask::TQueueLock queueLock(*task);
+    // A stop pauses the dispatcher and then takes the queue lock once: a
+    // step that gets the lock after that must hand nothing out.
+    if (Paused())
+        return false;
+    TConnectionPool::THold poolHold(m_pool);
+    if (m_pool.Count() > App().Connections())
+        return false; // a lowered setting waits until the pool has shrunk
+    const std::shared_ptr<TThreadSocket> worker = m_pool.FirstIdleWorker();
+    if (!worker)
+        return false;
+    m_currentWorker = worker.get();
+    std::unique_ptr<TKSQItem> item = NextItem(*task);
+    if (item) {
+        m_currentItem = item.get();
+        HandOver(*worker, std::move(item), task);
+        m_currentItem = nullptr;
+        m_currentWorker = nullptr;
+        return true;
+    }
+    m_currentWorker = nullptr;
+    if (m_pool.BusyWorkerCount() > 0)
+        return false;
+    if (task->IsAllCounted() && task->HasNoParseCandidate()) {
+        task->Status = kStatusDownloadComplete;
+        // The run ends now, not at the scheduler's next tick. Safe under the
+        // queue lock: a scheduler takes no lock of ours while it is woken.
+        NotifyDownloadComplete();
+    }
+    return false;
+}
+
+std::unique_ptr<TKSQItem> TThreadDownload::NextItem(TKSTask& task)
+{
+    const int pages = task.PagesDispatched;
+    const int media = task.MediaDispatched;
+    const int priority = HasApp() ? App().Priority() : 5;
+    const double pageShare = std::abs(priority - 10) / 10.0;
+    const bool pagesFirst = pages + media == 0 || pageShare >= static_cast<double>(pages) / (pages + media);
+    std::unique_ptr<TKSQItem> item = pagesFirst ? task.NextPage() : task.NextMedia();
+    if (!item)
+        item = pagesFirst ? task.NextMedia() : task.NextPage();
+    if (item)
+        ++(item->IsPage() ? task.PagesDispatched : task.MediaDispatched);
+    return item;
+}
+
+void TThreadDownload::HandOver(TThreadSocket& worker, std::unique_ptr<TKSQItem> item, const std::shared_ptr<TKSTask>& task)
+{
+    TKSQItem& i = *item;
+    TSocketFields request;
+    // Computed before the state changes: naming may fail, and then the item
+    // stays queued.
+    request.LocalFile = i.LocalFile();
+
+    i.SetState(kItemFetching);
+    request.HeadOnly = false;
+    if (task->HeadersOnly && !i.IsPage()) {
+        i.SetState(kItemMapping);
+        request.HeadOnly = true;
+    }
+    if (i.FetchMode == kFetchConditional) {
+        request.IfModifiedSince = i.LastModified;
+    } else if (StartsText(i.ResultText, kIncompletePrefix)) {
+        const std::string offset = TextBetween(i.ResultText, "Incomplete (", " bytes)");
+        if (CanResume(request.LocalFile, offset))
+            request.RangeStart = offset + "-";
+        i.ResultText.clear();
+    }
+
+    const TKSApp& app = App();
+    request.UserAgent = app.UserAgent();
+    request.UseWinInet = true;
+    request.UseProxy = app.UseProxy();
+    request.ProxyServer = app.ProxyAddress();
+    request.ProxyPort = app.ProxyPort();
+    request.ProxyUser = app.ProxyUsername();
+    request.ProxyPassword = app.ProxyPassword();
+    request.User = task->UserName;
+    request.Password = task->Password;
+    request.LoginHosts = StartHosts(*task);
+    request.Timeout = app.Timeout();
+    request.FileType = i.FileType;
+    request.URL = i.URL;
+    request.Referer = i.Referer;
+    request.AllowLocalCopy = StartsText(i.URL, "file://") && IsStartAddress(*task, i.URL);
+
+    i.SaveItem(); // the queue shows state 1 (or 7)
+    TKSQItem fallback = i;
+    const bool started = worker.StartRequest(
+        std::move(request), std::move(item), task, [this](TThreadSocket& w) { OnItemDone(w); },
+        [this](TThreadSocket& w) { OnItemProgress(w); });
+    if (!started) {
+        // Cannot happen while the pool is held; should it, the item waits again.
+        fallback.SetState(kItemQueued);
+        fallback.SaveItem();
+    }
+}
+
+// --- completions (main thread) ---
+
+void TThreadDownload::OnItemDone(TThreadSocket& worker)
+{
+    std::unique_ptr<TKSQItem> item = worker.TakeItem();
+    TSocketFields w = worker.Fields();
+    bool saved = false;
+    try {
+        if (item && item->Task) {
+            TKSQItem& i = *item;
+            TKSTask& task = *i.Task;
+            TKSTask::TQueueLock lock(task);
+            const bool notModified = StartsText(w.StatusText, "304");
+            if (notModified) {
+                i.ResultText = w.StatusText;
+            } else {
+                if (!w.FileType.empty())
+                    i.SetFileType(w.FileType);
+                i.ContentType = w.ContentType;
+                i.BytesReceived = w.BytesReceived;
+                if (w.ContentLength == 0)
+                    w.ContentLength = w.BytesReceived;
+                i.Size = w.ContentLength;
+                i.ResultText = w.StatusText;
+                i.LastModified = w.LastModified;
+            }
+            const std::string status = Trim(w.StatusText);
+            if (w.ResultText == kTransferError) {
+                i.SetState(kItemError);
+            } else if (!status.empty() && status[0] != '2' && status[0] != '3') {
+                i.SetState(kItemError);
+            } else if (w.ResultText != kTransferComplete) {
+                i.SetState(kItemQueued);
+                i.ResultText = std::string(kIncompletePrefix) + " (" + IntToStr(i.BytesReceived) + " bytes)";
+                // The part goes where the next hand-over, naming by the new
+                // content type, will look for it.
+                MoveToFinalPath(w.LocalFile, i.LocalFile());
+            } else {
+                i.FetchMode = kFetchNormal;
+                if (w.HeadOnly) {
+                    i.SetState(kItemScanned);
+                } else {
+                    i.SetState(kItemSaved);
+                    if (i.IsPage() && notModified)
+                        i.SetState(kItemParsed); // unchanged: nothing new to parse
+                    if (!notModified)
+                        RecordRedirect(task.FileName, i.URL, w.FinalURL);
+                }
+                // The content type may have changed the item's local name.
+                MoveToFinalPath(w.LocalFile, i.LocalFile());
+            }
+            i.SaveItem();
+            saved = true;
+        }
+    } catch (const std::exception&) {
+        // The item keeps what was saved before; the worker is reset below.
+    }
+    try {
+        if (saved && AfterItemDone)
+            AfterItemDone(*item);
+    } catch (const std::exception&) {
+    }
+    item.reset();
+    worker.Reset();
+    NotifyQueueChanged(); // a worker became idle
+}
+
+void TThreadDownload::OnItemProgress(TThreadSocket& worker)
+{
+    if (!HasApp() || !App().ActiveTask())
+        return;
+    TKSQItem* item = worker.Item();
+    if (!item || !item->Task)
+        return;
+    item->BytesReceived = worker.BytesReceived();
+    item->Size = worker.ContentLength();
+    item->Task->TotalBytes += item->BytesReceived - item->BytesReported;
+    item->BytesReported = item->BytesReceived;
+}
+
+} // namespace ks

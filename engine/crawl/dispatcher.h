@@ -1,0 +1,101 @@
+// engine/crawl/dispatcher.h — TThreadDownload, the thread that keeps the
+// connections busy while a project runs: it hands the active project's
+// queued items to idle workers of the pool, and its completion step (run on
+// the main thread) turns each worker's result into the item's new state.
+//
+//   TConnectionPool pool;  pool.SetPoolSize(App().Connections());
+//   TThreadDownload dispatcher(pool);
+//   dispatcher.Start(true);          // created paused at start-up
+//   dispatcher.Resume();             // a run starts (Paused := false)
+//   ...
+//   dispatcher.SetPaused(true);      // a run stops
+//
+// One cycle of the thread: rest half of DownloadDelayMS (in two quarters),
+// then Dispatch until it hands nothing more out, then rest the other half.
+// With DownloadDelayMS 0 a cycle that ends waits for a wake-up instead:
+// Wake() or NotifyQueueChanged() (a worker became idle, items were queued),
+// a pause, or a short safety timeout.
+//
+// Dispatch, with the active project's queue lock held throughout:
+// - no item is handed out while the pool holds more workers than the
+//   Connections setting (a lowered setting waits until the pool shrank);
+// - the item comes from NextItem, which balances pages and resources by the
+//   Priority setting (0: pages first; 10: resources first);
+// - when nothing is left to hand out, no worker is busy, every queued item
+//   is counted done and no page waits for parsing: the project's Status
+//   becomes 5 (download complete).
+//
+// Completion (OnItemDone, main thread): a failure or an error status → 3; a
+// transfer that broke off → 0 with "Transfer Incomplete (N bytes)" (resumed
+// from N next time); complete → 5, a page answered "304" in update mode →
+// 10, headers only → 9; the file is moved to its final name when the answer's
+// content type changed it; a redirection within the site is recorded
+// (engine/redirect_bases.h). The item is always freed and the worker reset.
+//
+// A resumed transfer asks for a byte range only when the local file really
+// holds the bytes the queue says it received; otherwise the address is
+// fetched whole.
+#pragma once
+
+#include "engine/core/engine_thread.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace ks {
+
+class TConnectionPool;
+class TKSQItem;
+class TKSTask;
+class TThreadSocket;
+
+class TThreadDownload : public TEngineThread {
+public:
+    // pool must outlive the dispatcher.
+    explicit TThreadDownload(TConnectionPool& pool);
+    // Ends the thread; workers still busy are stopped and waited for (their
+    // completions call back into this object), letting main-thread work run.
+    ~TThreadDownload() override;
+
+    // Paused is the thread's Paused flag: SetPaused(true) stops dispatching
+    // (the thread waits at its pause point), Resume() lets it go on.
+
+    // Hands one item to one idle worker; true when it did.
+    bool Dispatch();
+    // The next item of task by the page/media balance, counted in task's
+    // PagesDispatched or MediaDispatched; null when none. Queue lock held.
+    std::unique_ptr<TKSQItem> NextItem(TKSTask& task);
+    // Fills worker's request from item, task and the settings and starts it.
+    // Queue lock held; worker idle and kept in the pool (THold) meanwhile.
+    void HandOver(TThreadSocket& worker, std::unique_ptr<TKSQItem> item, const std::shared_ptr<TKSTask>& task);
+    // The worker callbacks (main thread).
+    void OnItemDone(TThreadSocket& worker);
+    void OnItemProgress(TThreadSocket& worker);
+
+    // Called on the main thread after OnItemDone saved an item (outside the
+    // queue lock, before the item is freed): the engine wakes the parse
+    // worker when a page was saved. Set before the thread starts.
+    std::function<void(const TKSQItem& item)> AfterItemDone;
+
+    // Counts a reason to look at the queue again and wakes the thread.
+    void NotifyQueueChanged();
+
+protected:
+    void Execute() override;
+
+private:
+    // Sleeps ms milliseconds, early wake-ups ignored; ends on a pause or termination.
+    void Rest(int ms);
+
+    TConnectionPool& m_pool;
+    TKSQItem* m_currentItem = nullptr;        // dispatcher thread, during one Dispatch
+    TThreadSocket* m_currentWorker = nullptr; // dispatcher thread, during one Dispatch
+    std::atomic<unsigned> m_queueChanges {0};
+};
+
+// Wakes every living dispatcher: items were queued or a worker became idle.
+// Any thread; cheap; safe when there is none.
+void NotifyDispatchers();
+
+} // namespace ks

@@ -1,0 +1,316 @@
+#include "engine/crawl/parse_worker.h"
+
+#include "content/file_types.h"
+#include "content/file_utils.h"
+#include "content/link_parser.h"
+#include "content/text_utils.h"
+#include "content/url.h"
+#include "engine/crawl/admission.h"
+#include "engine/app/app_context.h"
+#include "engine/crawl/dispatcher.h"
+#include "engine/core/engine_observer.h"
+#include "engine/core/main_thread.h"
+#include "engine/project/project.h"
+#include "engine/queue/queue_item.h"
+#include "engine/crawl/redirect_bases.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <memory>
+
+namespace ks {
+
+namespace {
+
+constexpr int kStatusEveryLinks = 10;
+
+// Addresses that name their scheme are resolved on their own, never against
+// the page's BASE folder.
+bool NamesScheme(std::string_view link)
+{
+    return StartsText(link, "http:") || StartsText(link, "https:") || StartsText(link, "ftp:");
+}
+
+bool IsSkippedLink(std::string_view link)
+{
+    return link.front() == '#' || FindText(link, "mailto:") != std::string_view::npos;
+}
+
+std::string NextLinkOf(TKSParser& parser, std::string_view pageExt)
+{
+    if (pageExt == ".js")
+        return parser.NextScriptLink();
+    if (pageExt == ".swf")
+        return parser.NextFlashLink();
+    if (pageExt == ".css")
+        return parser.NextStyleLink();
+    return parser.NextPageLink();
+}
+
+std::string WithoutFragment(const std::string& address)
+{
+    return address.substr(0, address.find('#'));
+}
+
+} // namespace
+
+int ParsePauseMs(int parserSpeed)
+{
+    return std::max(50, (100 - parserSpeed) * 20);
+}
+
+// --- the page ---
+
+// What one parse carries from link to link.
+struct TThreadParse::TPageWalk {
+    TKSQItem& item;
+    TKSTask& task;
+    TKSParser parser;
+    std::string pageExt;
+    std::string startDir;
+    std::string linkText;
+};
+
+TThreadParse::~TThreadParse()
+{
+    Shutdown();
+}
+
+void TThreadParse::ParsePage(TKSQItem& item)
+{
+    m_linksFound = 0;
+    m_newLinks = 0;
+    // A stop may have come while this call waited for the main thread.
+    if (!item.Task || Interrupted())
+        return;
+    TKSTask& task = *item.Task;
+
+    const std::string pageExt = LowerCase(ExtractFileExt(item.LocalFile()));
+    std::string text = LoadPageText(item);
+    if (text.empty()) {
+        if (item.State != kItemError) {
+            item.SetState(kItemError);
+            item.SaveItem();
+        }
+        return;
+    }
+    item.BaseDirectory = PageBaseDirectory(item);
+    item.BaseHref = FindBaseHref(text, item.BaseDirectory);
+
+    const std::string title = PageTitle(text);
+    if (!title.empty())
+        item.Title = title;
+    if (item.Level == 0)
+        task.StartPageTitle = title;
+
+    TPageWalk walk { item, task, TKSParser(std::move(text)), pageExt, task.GetStartDirectory(), title };
+    const bool isPageText = pageExt != ".js" && pageExt != ".swf" && pageExt != ".css";
+    bool complete = false;
+    while (!Interrupted()) {
+        const std::string link = NextLinkOf(walk.parser, pageExt);
+        if (link.empty()) {
+            complete = true;
+            break;
+        }
+        if (isPageText)
+            walk.linkText = walk.parser.LinkText();
+        if (IsSkippedLink(link))
+            continue;
+        ++m_linksFound;
+        ConsiderLink(walk, link);
+        if (m_linksFound % kStatusEveryLinks == 0)
+            PostStatusText("分析... 链接: " + IntToStr(m_linksFound) + "  新链接: " + IntToStr(m_newLinks));
+    }
+    // Interrupted by a stop: the page stays saved (5) and is parsed again later.
+    if (complete) {
+        item.SetState(kItemParsed);
+        item.SaveItem();
+        PostStatusText("");
+    }
+    if (m_newLinks > 0 && OnNewLinks)
+        OnNewLinks();
+}
+
+void TThreadParse::ConsiderLink(TPageWalk& walk, const std::string& found)
+{
+    const TKSQItem& item = walk.item;
+    const std::string link = Trim(ReplaceCharBy(found, '\\', "/"));
+    // A blank address names the page itself, not its folder.
+    if (link.empty())
+        return;
+    const bool useBaseHref = !item.BaseHref.empty() && !NamesScheme(link);
+    const std::string absolute = AbsoluteUrl(link, useBaseHref ? item.BaseHref : item.BaseDirectory);
+    // Most links of a page lead to addresses queued already: the cheap
+    // question first.
+    const std::string key = WithoutFragment(absolute);
+    if (walk.task.UrlIndexHas(key))
+        return;
+    const std::string type = App().FileTypeOfUrl(absolute);
+
+    // Frames, inline frames and refresh targets are part of their page and
+    // stay on its level.
+    const std::string& attribute = walk.parser.CurrentAttribute;
+    const bool sameLevel = SameText(attribute, "URL") || (type == kFileTypeHtml && SameText(attribute, "SRC"));
+    const int level = sameLevel ? item.Level : item.Level + 1;
+    const TAdmissionRules rules { walk.task.Template, walk.task.SkipUrls, walk.task.RequiredUrls };
+    if (!Admit(rules, { walk.pageExt, key, level, type, walk.startDir, walk.linkText }))
+        return;
+    AddFoundItem(item, key, walk.linkText, type, walk.parser.CurrentTag);
+    ++m_newLinks;
+}
+
+std::string LoadPageText(TKSQItem& item)
+{
+    const std::string file = item.LocalFile();
+    PostStatusText("加载页: " + file);
+    try {
+        // No look for the file first: opening it answers that too (a folder
+        // of that name fails to read).
+        if (!file.empty())
+            return SameText(ExtractFileExt(file), ".swf") ? LoadRawFile(file) : LoadTextFile(file);
+    } catch (const TFileError&) {
+        // Missing or unreadable: treated as missing.
+    }
+    item.SetState(kItemError);
+    item.SaveItem();
+    return {};
+}
+
+std::string FindBaseHref(std::string& text, std::string_view baseDirectory)
+{
+    TKSParser parser(std::move(text));
+    parser.CurrentTag = "BASE";
+    parser.CurrentAttribute = "HREF";
+    parser.TagSearchPos = 1;
+    const std::string href = parser.FindTagAttribute();
+    text = std::move(parser.Document);
+    if (href.empty())
+        return {};
+    if (parser.TagStart > 0 && parser.TagEnd >= parser.TagStart)
+        text.erase(static_cast<std::size_t>(parser.TagStart - 1),
+            static_cast<std::size_t>(parser.TagEnd - parser.TagStart + 1));
+    return UrlBase(ResolveUrl(href, baseDirectory));
+}
+
+std::string PageBaseDirectory(const TKSQItem& item)
+{
+    if (item.Task) {
+        if (std::string redirected = RedirectBaseOf(item.Task->FileName, item.URL); !redirected.empty())
+            return redirected;
+    }
+    return UrlBase(item.URL);
+}
+
+std::string PageTitle(std::string_view text)
+{
+    return CleanText(TextBetweenUpper(text, "<TITLE>", "</TITLE>"));
+}
+
+int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::string& linkText,
+    const std::string& fileType, std::string_view tag)
+{
+    TKSQItem found(parent.Task);
+    found.URL = key;
+    found.Title = linkText;
+    found.Referer = parent.URL;
+    found.FrameFlag = SameText(tag, "FRAME") ? "Y" : "";
+    // Stored one below the parent whatever level admitted it.
+    found.Level = parent.Level + 1;
+    found.SetFileType(fileType);
+    found.FetchMode = parent.FetchMode;
+    found.State = kItemQueued;
+    return found.SaveItem();
+}
+
+// --- the thread ---
+
+void TThreadParse::Execute()
+{
+    m_bodyDone.store(false);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    while (!Terminated()) {
+        if (!WaitWhilePaused())
+            break;
+        int parsed = 0;
+        if (HasApp()) {
+            // A copy for the turn: a project replaced meanwhile stays alive until we let go.
+            if (const std::shared_ptr<TKSTask> task = App().ActiveTask()) {
+                parsed = ParseTurn(*task);
+                SaveIfDue(*task);
+            }
+        }
+        PaceTurn(parsed);
+    }
+    m_bodyDone.store(true);
+}
+
+int TThreadParse::ParseTurn(TKSTask& task)
+{
+    const int batch = App().ParseBatch();
+    int parsed = 0;
+    while ((batch <= 0 || parsed < batch) && !Interrupted()) {
+        std::unique_ptr<TKSQItem> item = task.NextParseCandidate();
+        if (!item)
+            break;
+        task.PagesParsed += 1;
+        Synchronize([&] { ParsePage(*item); });
+        ++parsed;
+    }
+    // The last page parsed may have been all the dispatcher waited for to
+    // declare the download complete; it need not find out at its next rest.
+    if (parsed > 0 && m_newLinks == 0)
+        NotifyDispatchers();
+    return parsed;
+}
+
+void TThreadParse::SaveIfDue(TKSTask& task)
+{
+    if (Interrupted() || task.SecondsSinceSave <= App().TaskSaveSecs())
+        return;
+    Synchronize([this, &task] {
+        if (Interrupted())
+            return; // the stop that came meanwhile saves the project itself
+        try {
+            task.SaveProject();
+        } catch (const std::exception&) {
+            // Tried again after another TaskSaveSecs rather than every turn;
+            // the stop of the run saves (and reports) once more.
+        }
+        // Counted afresh also when the queue had not changed and so was not
+        // written (which is what resets the count otherwise).
+        task.SecondsSinceSave = 0;
+    });
+}
+
+void TThreadParse::PaceTurn(int parsed)
+{
+    if (Interrupted())
+        return;
+    if (!HasApp() || App().ParseBatch() <= 0) {
+        // Unpaced: go on while pages come, else wait for the next saved page.
+        if (parsed == 0)
+            SleepFor(kParseIdleWaitMs);
+        return;
+    }
+    // The full pause, even when woken: the pacing keeps the main thread free.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ParsePauseMs(App().ParserSpeed()));
+    while (!Interrupted()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0)
+            break;
+        SleepFor(static_cast<int>(left));
+    }
+}
+
+void TThreadParse::Shutdown()
+{
+    Terminate();
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // A turn may be waiting in Synchronize for the main thread: let it run.
+    WaitPumping([this] { return m_bodyDone.load(); });
+    TerminateAndWait();
+}
+
+} // namespace ks

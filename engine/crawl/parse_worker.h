@@ -1,0 +1,121 @@
+// engine/crawl/parse_worker.h — TThreadParse, the parse worker: it turns the
+// stored pages (and Flash movies) of the active project into new queue
+// items, and saves the running project every TaskSaveSecs seconds.
+//
+// The thread only paces the work. Each turn it takes up to ParseBatch
+// waiting pages (0: every page waiting) from the active project and hands
+// each to ParsePage on the main thread (Synchronize); then, when the project
+// has gone unsaved longer than TaskSaveSecs, it saves it on the main thread;
+// then it sleeps (100 - ParserSpeed) * 20 ms, at least 50, the whole time
+// even when woken (the pacing keeps the main thread responsive). With
+// ParseBatch 0 there is no pacing: with nothing waiting it sleeps until woken
+// (Wake()) or a short time passed. The project is App().ActiveTask(), taken
+// afresh (and kept alive) for each turn.
+//
+//   TThreadParse parser;
+//   parser.OnNewLinks = [&] { dispatcher.Wake(); };
+//   parser.Start(true);            // created paused at start-up
+//   parser.Resume();               // start of a run (project = App().ActiveTask())
+//   parser.Wake();                 // a page was saved: parse it soon
+//   parser.SetPaused(true);        // stop of a run: a page being parsed stays
+//                                  // saved (state 5) and is parsed again later
+//   parser.Shutdown();             // end: safe on the main thread
+//
+// ParsePage may also be called directly on the main thread (tests, tools):
+//
+//   auto item = task.LoadItem(0);  // a saved page (state 5)
+//   parser.ParsePage(*item);       // → state 10, admitted links queued (state 0)
+//   parser.LinksFound(), parser.NewLinks()
+//
+// A page is walked with the link parser; each link (except "#..." and
+// "mailto:" ones) is made absolute against the page's BASE element or its
+// own folder, given a level (frames, inline frames and refresh targets stay
+// on their page's level), checked against the queue (letter case ignored)
+// and then against admission (engine/admission.h).
+#pragma once
+
+#include "engine/core/engine_thread.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ks {
+
+class TKSQItem;
+class TKSTask;
+
+// Milliseconds between turns for a ParserSpeed: (100 - speed) * 20, at least 50.
+//   ParsePauseMs(75) == 500, ParsePauseMs(100) == 50, ParsePauseMs(0) == 2000
+int ParsePauseMs(int parserSpeed);
+// Longest idle wait with ParseBatch 0 when no wake-up comes.
+inline constexpr int kParseIdleWaitMs = 50;
+
+class TThreadParse : public TEngineThread {
+public:
+    TThreadParse() = default;
+    ~TThreadParse() override;
+
+    // Parses one saved page of item.Task (main thread). Ends in state 10,
+    // or 3 when the stored file is missing or empty, or stays 5 when the
+    // thread is paused or terminated meanwhile.
+    void ParsePage(TKSQItem& item);
+
+    // Counters of the page being (or last) parsed.
+    int LinksFound() const { return m_linksFound.load(); }
+    int NewLinks() const { return m_newLinks.load(); }
+
+    // Called on the main thread after a parse that queued links (the engine
+    // wakes its dispatcher with it). Set before Start().
+    std::function<void()> OnNewLinks;
+
+    // Terminates the thread and waits for it, letting main-thread work run
+    // meanwhile so a turn waiting in Synchronize can finish. Any thread.
+    void Shutdown();
+
+protected:
+    void Execute() override;
+
+private:
+    struct TPageWalk;
+    int ParseTurn(TKSTask& task);
+    void SaveIfDue(TKSTask& task);
+    void PaceTurn(int parsed);
+    void ConsiderLink(TPageWalk& walk, const std::string& found);
+    bool Interrupted() const { return Paused() || Terminated(); }
+
+    std::atomic<int> m_linksFound { 0 };
+    std::atomic<int> m_newLinks { 0 };
+    std::atomic<bool> m_bodyDone { true };
+};
+
+// The stored text of a page: posts "加载页: " + its local file; a ".swf"
+// file is read as raw bytes, any other as text lines each ending in CR LF.
+// When the file is missing or unreadable the item becomes an error (state
+// 3, saved) and the result is empty.
+std::string LoadPageText(TKSQItem& item);
+
+// The page's BASE folder: the first BASE element's HREF resolved against
+// baseDirectory, then cut to its folder; empty when there is none. The BASE
+// element is cut out of text.
+//   text = "<base href=\"/d/x.htm\"><a href=y>"
+//   FindBaseHref(text, "http://h/p/") == "http://h/d/",  text == "<a href=y>"
+std::string FindBaseHref(std::string& text, std::string_view baseDirectory);
+
+// The folder the page's relative links resolve against when it has no BASE
+// element: the folder of the address the page finally came from (after a
+// redirect), else of its own address.
+std::string PageBaseDirectory(const TKSQItem& item);
+
+// The text between the first "<TITLE>" and the first "</TITLE>" (letters
+// folded) without CR, LF and TAB, trimmed.
+std::string PageTitle(std::string_view text);
+
+// Queues an admitted link found on parent: state 0, Level parent.Level + 1,
+// Referer parent.URL, FetchMode parent's, Title linkText, FrameFlag "Y" when
+// tag is FRAME (any case). The index of its address line.
+int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::string& linkText,
+    const std::string& fileType, std::string_view tag);
+
+} // namespace ks

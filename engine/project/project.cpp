@@ -1,0 +1,177 @@
+#include "engine/project/project.h"
+
+#include "content/file_utils.h"
+#include "content/local_naming.h"
+#include "content/url.h"
+#include "engine/app/app_context.h"
+#include "engine/core/engine_observer.h"
+
+#include <utility>
+
+namespace ks {
+
+std::string ProjectStatusText(int status)
+{
+    switch (status) {
+    case kStatusIdle: return "取消预定的";
+    case kStatusScheduled: return "预定的";
+    case kStatusDownloading: return "正在下载...";
+    case kStatusStopped: return "下载阻止";
+    case kStatusIncomplete: return "不完全的";
+    case kStatusDownloadComplete: return "下载完成";
+    case kStatusProjectComplete: return "方案完成";
+    case kStatusDeleted: return "已删除的";
+    default: return "未知";
+    }
+}
+
+TKSTask::TKSTask()
+{
+    if (HasApp())
+        Version = App().Version();
+    Reset();
+}
+
+TKSTask::~TKSTask() = default;
+
+std::unique_ptr<TKSTask> TKSTask::LoadProject(const std::string& path)
+{
+    if (ExtractFileExt(path) != kProjectFileExt || !FileExists(path))
+        return nullptr;
+    auto task = std::make_unique<TKSTask>();
+    task->FileName = path;
+    task->ReadProjectFile();
+    return task;
+}
+
+// --- derived values ---
+
+bool TKSTask::IsRunning() const
+{
+    const int status = Status;
+    return status == kStatusDownloading || status == kStatusDownloadComplete;
+}
+
+int TKSTask::DoneCount() const { return PagesSaved + PageErrors + ResourcesSaved + ResourceErrors; }
+
+int TKSTask::RemainingCount() const { return TotalPages + TotalResources - DoneCount(); }
+
+bool TKSTask::IsAllCounted() const
+{
+    return PagesSaved + PageErrors >= TotalPages && ResourcesSaved + ResourceErrors >= TotalResources;
+}
+
+std::string TKSTask::StatusText() const { return ProjectStatusText(Status); }
+
+std::string TKSTask::ProjectName() const { return FileNameNoExt(FileName); }
+
+std::string TKSTask::GetDownloadStatePath()
+{
+    if (m_downloadStatePath.empty())
+        m_downloadStatePath = ExtractFilePath(FileName) + ProjectName() + std::string(kDownloadStateExt);
+    return m_downloadStatePath;
+}
+
+std::string TKSTask::GetStartDirectory()
+{
+    if (m_startDirectory.empty())
+        m_startDirectory = UrlBase(URL);
+    return m_startDirectory;
+}
+
+std::string TKSTask::LocalStartPage() const
+{
+    const std::string& first = URLs.empty() ? URL : URLs.front();
+    TQueueLock lock(*this);
+    return LocalFileOf(Destination, UrlBase(first), first, SaveFullPath, std::as_const(m_renameList));
+}
+
+std::string TKSTask::LocalFileOfAddress(const std::string& address, const std::string& contentType)
+{
+    TQueueLock lock(*this);
+    if (contentType.empty())
+        return LocalFileOf(Destination, UrlBase(address), address, SaveFullPath, std::as_const(m_renameList));
+    return LocalFileOf(Destination, UrlBase(address), address, SaveFullPath, m_renameList, contentType);
+}
+
+// --- clearing ---
+
+void TKSTask::Clear()
+{
+    {
+        TQueueLock lock(*this);
+        ClearQueueLocked();
+        m_renameList.Clear();
+    }
+    RequiredUrls.clear();
+    SkipUrls.clear();
+}
+
+void TKSTask::Reset()
+{
+    Clear();
+    PagesSaved = 0;
+    ResourcesSaved = 0;
+    PageErrors = 0;
+    ResourceErrors = 0;
+    TotalPages = 0;
+    TotalResources = 0;
+    TotalBytes = 0;
+    ElapsedTime = TDateTime {};
+    RunStart = Now();
+}
+
+// --- the queue lock and the notes told after it ---
+
+TKSTask::TQueueLock::TQueueLock(const TKSTask& task) : m_task(task) { m_task.LockQueue(); }
+
+TKSTask::TQueueLock::~TQueueLock() { m_task.UnlockQueue(); }
+
+void TKSTask::LockQueue() const
+{
+    m_queueMutex.lock();
+    ++m_lockDepth;
+}
+
+void TKSTask::UnlockQueue() const
+{
+    std::vector<TNote> notes;
+    if (--m_lockDepth == 0)
+        notes.swap(m_notes);
+    m_queueMutex.unlock();
+    for (const TNote& note : notes) {
+        switch (note.kind) {
+        case TNote::QueueItemChanged: PostQueueItemChanged(note.index); break;
+        case TNote::PostStatus: PostStatusText(note.text, note.position, note.maximum); break;
+        case TNote::ShowStatus: ShowStatusText(note.text, note.position, note.maximum); break;
+        }
+    }
+}
+
+void TKSTask::Note(TNote note) const
+{
+    // A run of progress texts collapses into its latest: by the time the
+    // observer hears them the work is done.
+    if (note.kind == TNote::ShowStatus && !m_notes.empty() && m_notes.back().kind == TNote::ShowStatus
+        && m_notes.back().text == note.text) {
+        m_notes.back() = std::move(note);
+        return;
+    }
+    m_notes.push_back(std::move(note));
+}
+
+void TKSTask::ApplyStateCounts(bool isPage, int errorDelta, int savedDelta)
+{
+    TQueueLock lock(*this);
+    (isPage ? PageErrors : ResourceErrors) += errorDelta;
+    (isPage ? PagesSaved : ResourcesSaved) += savedDelta;
+}
+
+void TKSTask::MoveBetweenTotals(bool toPages)
+{
+    TQueueLock lock(*this);
+    (toPages ? TotalResources : TotalPages) -= 1;
+    (toPages ? TotalPages : TotalResources) += 1;
+}
+
+} // namespace ks

@@ -1,0 +1,278 @@
+// engine/project/project.h — TKSTask, one website download: its start addresses,
+// template, destination, schedule, statistics and queue, kept as a project
+// file (".kprj", INI), a queue file (".dwn") beside it and "renamelist.txt"
+// in the destination folder.
+//
+//   auto task = TKSTask::LoadProject("/docs/我的 Kestrow 方案/General/site.kprj");
+//   if (!task) ...                         // missing file, or not ".kprj"
+//   task->StartNew();                      // queues the start addresses, saves
+//   task->Status = kStatusDownloading;  task->SaveProject();
+//
+// The queue side (queue structures, batches, counters) is documented with
+// its members below and in download_state.cpp and queue_batches.cpp.
+//
+// Threads. The plain fields belong to the main thread. The counters, Status
+// and the dispatch counts are atomic, so any thread may read them. The queue
+// structures (DownloadList, the address index, the batches, RenameList) are
+// guarded by the project's queue lock: every member function that touches
+// them takes it; code that needs several steps at once holds a TQueueLock
+// across them (it nests). The engine observer is told of changes only after
+// the outermost lock is released, never while it is held.
+//
+//   {
+//       TKSTask::TQueueLock lock(*task);
+//       auto item = task->NextPage();
+//       if (item) { item->SetState(kItemFetching); item->SaveItem(); }
+//   }   // observer hears of the item here
+#pragma once
+
+#include "content/date_time.h"
+#include "content/rename_list.h"
+#include "content/template.h"
+#include "engine/queue/queue_item.h"
+#include "engine/queue/url_line_index.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ks {
+
+// Project status codes (Status).
+inline constexpr int kStatusIdle = 0;
+inline constexpr int kStatusScheduled = 1;
+inline constexpr int kStatusDownloading = 2;
+inline constexpr int kStatusStopped = 3;
+inline constexpr int kStatusIncomplete = 4;
+inline constexpr int kStatusDownloadComplete = 5;
+inline constexpr int kStatusProjectComplete = 7;
+inline constexpr int kStatusDeleted = 8;
+
+// Run methods (RunMethod): how the next start prepares the queue.
+inline constexpr int kRunNew = 0;
+inline constexpr int kRunResume = 1;
+inline constexpr int kRunUpdate = 2;
+inline constexpr int kRunRecoverErrors = 3;
+
+inline constexpr std::string_view kProjectFileExt = ".kprj";
+inline constexpr std::string_view kDownloadStateExt = ".dwn";
+inline constexpr std::string_view kRenameListFileName = "renamelist.txt";
+// The project's reports live in this folder of the destination; the summary
+// file's age tells whether they are current, so saving the project deletes it.
+inline constexpr std::string_view kReportFolderName = "_Reports/";
+inline constexpr std::string_view kSummaryReportFile = "project_summary.txt";
+inline constexpr std::string_view kScheduleNow = "Now";
+// The largest number of items a batch holds.
+inline constexpr std::size_t kBatchCapacity = 100;
+
+// "取消预定的", "预定的", ... "未知" for a status code.
+std::string ProjectStatusText(int status);
+
+class TKSTask {
+public:
+    TKSTask();
+    ~TKSTask();
+    TKSTask(const TKSTask&) = delete;
+    TKSTask& operator=(const TKSTask&) = delete;
+
+    // A project read from path; null when the file does not exist or its
+    // extension is not exactly ".kprj".
+    static std::unique_ptr<TKSTask> LoadProject(const std::string& path);
+
+    // --- the project (main thread) ---
+    std::string Version;
+    TKSTemplate Template;
+    std::string FileName;            // full path of the ".kprj" file: the project's identity
+    bool IsPageSaverProject = false;
+    std::string URL;                 // main start address
+    std::vector<std::string> URLs;   // further start addresses, in order
+    std::string Category;            // sub-folder of the projects folder
+    std::string StartPageTitle;
+    int StartPageType = 0;           // 0 first saved page, 1 chosen, 2 simple contents, 3 framed contents
+    std::string SelectedStartPage;
+    bool CreateAutorun = true;
+    std::string Server;
+    bool CanUpdate = false;
+    std::string Destination;         // folder that receives the site, ends with "/"
+    bool SaveFullPath = true;
+    std::atomic<int> Status {kStatusIdle};
+    std::string Schedule;            // schedule text; "Now" asks for an immediate run
+    std::string UserName;            // site login
+    std::string Password;            // site password; kept in the keychain when there is one
+    std::string Description;
+    std::string Keywords;
+    std::vector<std::string> SkipUrls;     // fragments that reject a link
+    std::vector<std::string> RequiredUrls; // fragments that must all be in a link
+    int RunMethod = kRunNew;
+    std::atomic<bool> HeadersOnly {false};
+    std::atomic<int> SecondsSinceSave {0};
+
+    // --- statistics (any thread reads; changed under the queue lock) ---
+    std::atomic<int> PagesDispatched {0};
+    std::atomic<int> MediaDispatched {0};
+    std::atomic<int> PagesSaved {0};
+    std::atomic<int> ResourcesSaved {0};
+    std::atomic<int> PageErrors {0};
+    std::atomic<int> ResourceErrors {0};
+    std::atomic<int> TotalPages {0};
+    std::atomic<int> TotalResources {0};
+    std::atomic<int> PagesParsed {0};
+    std::atomic<std::int64_t> TotalBytes {0};
+    TDateTime LastRun;
+    TDateTime NextRun;      // 0 when none
+    TDateTime RunStart;     // the moment from which the elapsed time counts
+    TDateTime ElapsedTime;  // total running time, in days
+
+    // --- derived values ---
+    bool IsRunning() const;        // status 2 or 5
+    int DoneCount() const;         // saved and failed, pages and resources
+    int RemainingCount() const;    // queued minus done
+    bool IsAllCounted() const;     // every queued page and resource saved or failed
+    std::string StatusText() const;
+    std::string ProjectName() const;         // file name without folder and ".kprj"
+    std::string GetDownloadStatePath();      // folder of FileName + ProjectName + ".dwn"
+    std::string GetStartDirectory();         // UrlBase(URL), computed on first use
+    std::string LocalStartPage() const;      // local file of the first start address
+    // "<li>" lines with an anchor per saved HTML page (the contents page).
+    std::string SavedPagesList();
+    // autorun.inf, kestrow.ico and the Start.desktop launcher in Destination.
+    void WriteAutorun();
+
+    // --- the project file (project_file.cpp) ---
+    void ReadProjectFile();
+    // Writes the project file, the rename list and, when changed, the queue
+    // file; keeps ActiveProjects in step. Throws TFileError when a file
+    // cannot be written.
+    void SaveProject();
+
+    // --- run preparation (project_run.cpp) ---
+    void Clear();   // empties the queue structures and the two filter lists
+    void Reset();   // Clear, counters and elapsed time to 0, RunStart now
+    void StartNew();
+    void Resume();
+    void Update();
+    void RecoverErrors();
+    void QueueStartAddresses();
+    void ScheduleNow();
+
+    // --- the queue (download_state.cpp, queue_batches.cpp) ---
+
+    // Holds the project's queue lock while it lives; nests. When the
+    // outermost one goes, the observer hears what changed meanwhile.
+    class TQueueLock {
+    public:
+        explicit TQueueLock(const TKSTask& task);
+        ~TQueueLock();
+        TQueueLock(const TQueueLock&) = delete;
+        TQueueLock& operator=(const TQueueLock&) = delete;
+
+    private:
+        const TKSTask& m_task;
+    };
+
+    // The item whose address is line index of the queue; null beyond the
+    // list. Loads the queue file first when the queue is empty.
+    std::unique_ptr<TKSQItem> LoadItem(int index);
+    // Writes item into the queue (see TKSQItem::SaveItem); the index of its address line.
+    int SaveItem(const TKSQItem& item);
+    void LoadDownloadState();
+    // Writes the queue file when the queue changed since it was last written.
+    void SaveDownloadState();
+    void RebuildUrlIndex();
+    // The next item of a batch, refilled from the queue when empty; null
+    // when nothing qualifies. The caller owns the item.
+    std::unique_ptr<TKSQItem> NextPage();
+    std::unique_ptr<TKSQItem> NextMedia();
+    std::unique_ptr<TKSQItem> NextParseCandidate();
+    bool HasNoParseCandidate();
+    // Items being fetched (1) or updated (2) go back to 0, counters untouched.
+    void ResetInFlightItems();
+
+    // Read access to the queue: hold a TQueueLock while using the
+    // references, or use the copying forms.
+    const std::vector<std::string>& DownloadList() const { return m_downloadList; }
+    TRenameList& RenameList() { return m_renameList; }
+    int DownloadListCount() const;
+    std::string DownloadLine(int index) const;
+    bool DownloadListDirty() const;
+    void SetDownloadListDirty(bool dirty);
+    char Separator() const;
+    // The address line of address in the queue (letters folded), or -1.
+    int IndexOfUrl(std::string_view address) const;
+    // address is already queued: the duplicate check of the parse worker.
+    bool UrlIndexHas(std::string_view address) const { return IndexOfUrl(address) >= 0; }
+    // LocalFileOf for an address of this project (rename list under the lock).
+    std::string LocalFileOfAddress(const std::string& address, const std::string& contentType);
+
+private:
+    friend class TKSQItem;
+
+    // Counter changes of TKSQItem::SetState / SetFileType, under the lock.
+    void ApplyStateCounts(bool isPage, int errorDelta, int savedDelta);
+    void MoveBetweenTotals(bool toPages);
+    void LockQueue() const;
+    void UnlockQueue() const;
+
+    // Deferred notifications, told when the outermost lock is released.
+    struct TNote {
+        enum Kind { QueueItemChanged, PostStatus, ShowStatus } kind;
+        int index = 0;
+        std::string text;
+        int position = 0;
+        int maximum = 0;
+    };
+    void Note(TNote note) const;
+
+    // Queue internals (lock held).
+    void LoadDownloadStateLocked();
+    void RebuildUrlIndexLocked();
+    void StoreRecord(int addressLine, std::string record);
+    void NoteCandidate(int addressLine);
+    std::unique_ptr<TKSQItem> ItemAt(int addressLine) const;
+    enum class TBatch { Pages, Media, Parse };
+    bool IsCandidate(TBatch batch, int addressLine) const;
+    std::unique_ptr<TKSQItem> NextOf(TBatch batch);
+    void RefillParseBatch();
+    void ClearQueueLocked();
+    void WalkFinishedOrFailed(bool update);
+
+    // Password kept in the keychain: its entry and the value known to be there.
+    std::string m_passwordKeyId;
+    std::string m_passwordInStore;
+    std::string m_downloadStatePath;
+    std::string m_startDirectory;
+
+    mutable std::recursive_mutex m_queueMutex;
+    mutable int m_lockDepth = 0;              // guarded by m_queueMutex
+    mutable std::vector<TNote> m_notes;       // guarded by m_queueMutex
+    std::vector<std::string> m_downloadList;  // guarded: address line, record line, ...
+    TUrlLineIndex m_urlIndex;                 // guarded
+    TRenameList m_renameList;                 // guarded
+    char m_separator = kTabSeparator;         // guarded
+    std::atomic<bool> m_dirty {false};
+    std::deque<std::unique_ptr<TKSQItem>> m_pageQueue;  // guarded
+    std::deque<std::unique_ptr<TKSQItem>> m_mediaQueue; // guarded
+    std::deque<std::unique_ptr<TKSQItem>> m_parseQueue; // guarded
+    // No candidate of a batch lies before its hint (an address line), so a
+    // refill scans from there and finds what a scan from the top would.
+    int m_pageHint = 0;  // guarded
+    int m_mediaHint = 0; // guarded
+    // The address lines of the parse candidates, in queue order, kept by
+    // every record written. Saved pages turn up anywhere in the queue and
+    // are parsed soon after, so a scan would walk the whole queue per page.
+    // Built by one scan when first needed after a load or a clear.
+    std::set<int> m_parseLines;      // guarded
+    bool m_parseLinesKnown = false;  // guarded
+    void ForgetParseLines()
+    {
+        m_parseLines.clear();
+        m_parseLinesKnown = false;
+    }
+};
+
+} // namespace ks

@@ -1,0 +1,295 @@
+// The project file (".kprj"): an INI file with the section "Project", the
+// section "URLs" (further start addresses) and the template's section.
+//
+//   [Project]
+//   Version=7.0.0.1
+//   PageSaver Project=0
+//   URL=http://www.example.com/
+//   ...                                  (keys in the order of kProjectKeys)
+//   Destination=/home/ann/Documents/我的 Kestrow 站点/example/
+//   Total Bytes=5368709120
+//   Elapsed Time=12/30/1899 01:30:00
+//   Last Run=06/19/2004 22:22:17
+//   Next Run=
+//   [URLs]
+//   URL0=http://www.example.com/news/
+//   [Template]
+//   ...
+//
+// Paths are written with "/"; "\" is read as "/", so files made by hand or
+// elsewhere with backslashes read the same. "<DEFAULTDIR>" in Destination
+// stands for the default sites folder.
+//
+// "Total Bytes" is written as the full 64-bit count. Older files held only
+// the low 32 bits as a signed number, which went negative past 2 GB: a
+// negative value is read as its unsigned 32-bit value.
+//
+// Site passwords: with a keychain the password lives there, the file's
+// "Password" stays empty and "Password Keychain Id" names the keychain
+// entry. Without one the password is written to "Password" and the file is
+// made readable by its owner only. A clear "Password" is always read.
+
+#include "content/file_utils.h"
+#include "content/profile_file.h"
+#include "content/text_utils.h"
+#include "engine/app/app_context.h"
+#include "engine/project/project.h"
+#include "platform/owner_only_file.h"
+#include "platform/secret_store.h"
+
+#include <QUuid>
+
+#include <filesystem>
+
+namespace ks {
+
+namespace {
+
+constexpr std::string_view kProject = "Project";
+constexpr std::string_view kUrls = "URLs";
+constexpr std::string_view kDefaultDirToken = "<DEFAULTDIR>";
+constexpr std::string_view kPasswordKeyId = "Password Keychain Id";
+
+std::string SecretKey(const std::string& id) { return "project/" + id; }
+
+// destination + name, appended in place (GCC 12 warns wrongly on "a + b()").
+std::string InFolder(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    path.append(name);
+    return path;
+}
+
+// Entries of section [URLs] read as plain lines: from the line after
+// "[URLs]" up to the end, an empty line or the next section; each entry is
+// what follows its first "=".
+std::vector<std::string> ReadUrlsSection(std::string_view text)
+{
+    std::vector<std::string> urls;
+    bool inSection = false;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", begin);
+        const std::string_view line = text.substr(begin, end == std::string_view::npos ? end : end - begin);
+        if (!inSection) {
+            inSection = line == "[URLs]";
+        } else {
+            if (line.empty() || line.front() == '[')
+                break;
+            const std::size_t equals = line.find('=');
+            urls.emplace_back(equals == std::string_view::npos ? line : line.substr(equals + 1));
+        }
+        if (end == std::string_view::npos)
+            break;
+        begin = end + 1;
+        if (text[end] == '\r' && begin < text.size() && text[begin] == '\n')
+            ++begin;
+    }
+    return urls;
+}
+
+// The token, backslashes read as "/", and runs of separators (a token
+// followed by a separator leaves two) made single.
+std::string ReadDestination(const std::string& stored, const std::string& sitesFolder)
+{
+    const std::string path = ReplaceCharBy(ReplaceText(stored, kDefaultDirToken, sitesFolder), '\\', "/");
+    std::string single;
+    single.reserve(path.size());
+    for (const char c : path)
+        if (c != '/' || single.empty() || single.back() != '/')
+            single += c;
+    return single;
+}
+
+TDateTime ReadDate(const TProfileFile& ini, std::string_view name, bool dashesAsSlashes)
+{
+    std::string text = ini.ReadString(kProject, name, "");
+    if (dashesAsSlashes)
+        text = ReplaceCharBy(text, '-', "/");
+    return ParseFileDate(Trim(text)).value_or(TDateTime {});
+}
+
+std::string DateText(TDateTime when) { return when.IsZero() ? std::string() : FormatFileDate(when); }
+
+// Counts up to 2^31-1 were written as signed 32-bit numbers: past that they
+// came out negative and stand for the unsigned value.
+std::int64_t ReadTotalBytes(const TProfileFile& ini)
+{
+    const std::int64_t value = ini.ReadInteger(kProject, "Total Bytes", 0);
+    return value < 0 ? (value & 0xFFFFFFFFll) : value;
+}
+
+int ReadInt(const TProfileFile& ini, std::string_view name)
+{
+    return static_cast<int>(ini.ReadInteger(kProject, name, 0));
+}
+
+} // namespace
+
+void TKSTask::ReadProjectFile()
+{
+    m_downloadStatePath = ExtractFilePath(FileName) + ProjectName() + std::string(kDownloadStateExt);
+    std::string text;
+    try {
+        text = LoadRawFile(FileName);
+    } catch (const TFileError&) {
+        // An unreadable file reads like an empty one: every value its default.
+    }
+    const TProfileFile ini = TProfileFile::FromText(text);
+
+    Version = ini.ReadString(kProject, "Version", "");
+    IsPageSaverProject = ini.ReadBool(kProject, "PageSaver Project", false);
+    URL = ini.ReadString(kProject, "URL", "");
+    StartPageTitle = ini.ReadString(kProject, "Start Page Title", "");
+    Server = ini.ReadString(kProject, "Server", "");
+    CanUpdate = ini.ReadBool(kProject, "Can Update", false);
+    UserName = ini.ReadString(kProject, "User Name", "");
+    Password = ini.ReadString(kProject, "Password", "");
+    Description = ini.ReadString(kProject, "Description", "");
+    Keywords = ini.ReadString(kProject, "Keywords", "");
+    const std::string destination = ini.ReadString(kProject, "Destination", "");
+    SaveFullPath = ini.ReadBool(kProject, "Save Full Path", true);
+    Status = ReadInt(ini, "Status");
+    Schedule = ini.ReadString(kProject, "Schedule", "");
+    RunMethod = ReadInt(ini, "Run Method");
+    StartPageType = ReadInt(ini, "Start Page Type");
+    SelectedStartPage = ini.ReadString(kProject, "Selected Start Page", "");
+    CreateAutorun = ini.ReadBool(kProject, "Create Autorun", true);
+    TotalBytes = ReadTotalBytes(ini);
+    TotalPages = ReadInt(ini, "Total Pages");
+    TotalResources = ReadInt(ini, "Total Resources");
+    PagesSaved = ReadInt(ini, "Pages Saved");
+    ResourcesSaved = ReadInt(ini, "Resources Saved");
+    PageErrors = ReadInt(ini, "Page Errors");
+    ResourceErrors = ReadInt(ini, "Resource Errors");
+    ElapsedTime = ReadDate(ini, "Elapsed Time", true);
+    LastRun = ReadDate(ini, "Last Run", true);
+    NextRun = ReadDate(ini, "Next Run", false);
+
+    m_passwordKeyId = ini.ReadString(kProject, kPasswordKeyId, "");
+    m_passwordInStore.clear();
+    if (Password.empty() && !m_passwordKeyId.empty()) {
+        if (std::optional<std::string> secret = ReadSecret(SecretKey(m_passwordKeyId))) {
+            Password = *secret;
+            m_passwordInStore = *secret;
+        }
+    }
+
+    URLs = ReadUrlsSection(text);
+    Destination = ReadDestination(destination, HasApp() ? App().MyWebsitesFolder() : std::string());
+
+    if (!Destination.empty()) {
+        std::error_code ignored;
+        const std::string renameFile
+            = std::filesystem::absolute(InFolder(Destination, kRenameListFileName), ignored).generic_string();
+        if (FileExists(renameFile)) {
+            TQueueLock lock(*this);
+            m_renameList.SetText(LoadRawFile(renameFile));
+        }
+    }
+
+    Template.TemplateFile = FileName;
+    Template.LoadTemplate(ini);
+
+    // A running or scheduled status that the list of active projects does
+    // not back up is left over from an earlier run of the program.
+    const int status = Status;
+    if ((status == kStatusScheduled || status == kStatusDownloading) && HasApp()
+        && !App().IsActiveProject(FileName)) {
+        Status = kStatusIdle;
+        SaveProject();
+    }
+}
+
+void TKSTask::SaveProject()
+{
+    // The password goes to the keychain when one answers; otherwise into the
+    // file, which then only its owner may read.
+    std::string filePassword = Password;
+    bool clearPassword = false;
+    if (!Password.empty()) {
+        if (!m_passwordKeyId.empty() && m_passwordInStore == Password) {
+            filePassword.clear();
+        } else {
+            const std::string id = m_passwordKeyId.empty()
+                ? QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()
+                : m_passwordKeyId;
+            if (WriteSecret(SecretKey(id), Password)) {
+                m_passwordKeyId = id;
+                m_passwordInStore = Password;
+                filePassword.clear();
+            } else {
+                clearPassword = true;
+            }
+        }
+    } else if (!m_passwordKeyId.empty() && DeleteSecret(SecretKey(m_passwordKeyId))) {
+        // Without the keychain the entry stays named: it may hold a password
+        // this process could not read.
+        m_passwordKeyId.clear();
+        m_passwordInStore.clear();
+    }
+
+    TProfileFile ini = TProfileFile::FromText("");
+    ini.WriteString(kProject, "Version", Version);
+    ini.WriteBool(kProject, "PageSaver Project", IsPageSaverProject);
+    ini.WriteString(kProject, "URL", URL);
+    ini.WriteString(kProject, "Start Page Title", StartPageTitle);
+    ini.WriteString(kProject, "Server", Server);
+    ini.WriteBool(kProject, "Can Update", CanUpdate);
+    ini.WriteString(kProject, "User Name", UserName);
+    ini.WriteString(kProject, "Password", filePassword);
+    ini.WriteString(kProject, "Description", Description);
+    ini.WriteString(kProject, "Keywords", Keywords);
+    ini.WriteString(kProject, "Destination", ReplaceCharBy(Destination, '\\', "/"));
+    ini.WriteBool(kProject, "Save Full Path", SaveFullPath);
+    ini.WriteInteger(kProject, "Status", Status);
+    ini.WriteString(kProject, "Schedule", Schedule);
+    ini.WriteInteger(kProject, "Run Method", RunMethod);
+    ini.WriteInteger(kProject, "Start Page Type", StartPageType);
+    ini.WriteString(kProject, "Selected Start Page", SelectedStartPage);
+    ini.WriteBool(kProject, "Create Autorun", CreateAutorun);
+    ini.WriteInteger(kProject, "Total Bytes", TotalBytes);
+    ini.WriteInteger(kProject, "Total Pages", TotalPages);
+    ini.WriteInteger(kProject, "Total Resources", TotalResources);
+    ini.WriteInteger(kProject, "Pages Saved", PagesSaved);
+    ini.WriteInteger(kProject, "Resources Saved", ResourcesSaved);
+    ini.WriteInteger(kProject, "Page Errors", PageErrors);
+    ini.WriteInteger(kProject, "Resource Errors", ResourceErrors);
+    ini.WriteString(kProject, "Elapsed Time", DateText(ElapsedTime));
+    ini.WriteString(kProject, "Last Run", DateText(LastRun));
+    ini.WriteString(kProject, "Next Run", DateText(NextRun));
+    if (!m_passwordKeyId.empty())
+        ini.WriteString(kProject, kPasswordKeyId, m_passwordKeyId);
+    for (std::size_t i = 0; i < URLs.size(); ++i)
+        ini.WriteString(kUrls, "URL" + std::to_string(i), URLs[i]);
+
+    {
+        TQueueLock lock(*this);
+        if (m_renameList.Count() > 0 && !Destination.empty())
+            SaveTextFileAtomic(InFolder(Destination, kRenameListFileName), m_renameList.Text());
+    }
+
+    Template.TemplateFile = FileName;
+    Template.SaveTemplate(ini);
+    // Rewritten whole from the sections above and renamed into place, so a
+    // crash leaves the old file or the new one.
+    if (clearPassword)
+        SaveTextFileOwnerOnly(FileName, ini.Text());
+    else
+        SaveTextFileAtomic(FileName, ini.Text());
+
+    SaveDownloadState();
+
+    if (HasApp()) {
+        const int status = Status;
+        if (status == kStatusScheduled || status == kStatusDownloading || !Schedule.empty())
+            App().AddActiveProject(FileName);
+        else
+            App().RemoveActiveProject(FileName);
+    }
+
+    if (!Destination.empty())
+        DeleteFileIfExists(InFolder(Destination, std::string(kReportFolderName) + std::string(kSummaryReportFile)));
+}
+
+} // namespace ks

@@ -1,0 +1,104 @@
+// Preparing a project's queue for a run, by its run method: a new run, a
+// resumed one, an update (finished items fetched again when changed) and the
+// recovery of failed items.
+
+#include "content/url.h"
+#include "engine/app/app_context.h"
+#include "engine/project/project.h"
+
+namespace ks {
+
+void TKSTask::StartNew()
+{
+    LastRun = Now();
+    RunStart = LastRun;
+    PagesParsed = 0;
+    PagesDispatched = 0;
+    MediaDispatched = 0;
+    SecondsSinceSave = 0;
+    ElapsedTime = TDateTime {};
+    QueueStartAddresses();
+}
+
+void TKSTask::QueueStartAddresses()
+{
+    auto queue = [this](const std::string& address) {
+        if (IndexOfUrl(address) >= 0)
+            return;
+        TKSQItem item(this);
+        item.URL = address;
+        item.BaseDirectory = UrlBase(address);
+        item.FileType = HasApp() ? App().FileTypeOfUrl(address) : std::string();
+        item.Level = 0;
+        item.State = kItemQueued;
+        item.FetchMode = kFetchNormal;
+        item.SaveItem();
+    };
+    if (URLs.empty())
+        queue(URL);
+    else
+        for (const std::string& address : URLs)
+            queue(address);
+    SaveProject();
+}
+
+void TKSTask::Resume()
+{
+    LastRun = Now();
+    RunStart = TDateTime {LastRun.days - ElapsedTime.days};
+    PagesParsed = 0;
+    PagesDispatched = 0;
+    MediaDispatched = 0;
+    if (DownloadListCount() == 0)
+        RebuildUrlIndex();
+    // Nothing is in flight when a run starts. Items a crash left "being
+    // fetched" in the queue file would otherwise never be taken again, and
+    // the run could never count everything done.
+    ResetInFlightItems();
+}
+
+// Walks every item: update sets finished items (5 and above) back to 0 for
+// a conditional re-fetch; recovery sets failed items (3) back to 0.
+void TKSTask::WalkFinishedOrFailed(bool update)
+{
+    if (DownloadListCount() == 0)
+        RebuildUrlIndex();
+    TQueueLock lock(*this);
+    for (std::size_t line = 0; line < m_downloadList.size(); line += 2) {
+        std::unique_ptr<TKSQItem> item = ItemAt(static_cast<int>(line));
+        if (update && item->State >= kItemSaved) {
+            item->SetState(kItemQueued);
+            item->FetchMode = kFetchConditional;
+            item->ResultText.clear();
+            item->SaveItem();
+        } else if (!update && item->State == kItemError) {
+            item->SetState(kItemQueued);
+            item->Size = 0;
+            item->ResultText.clear();
+            item->SaveItem();
+        }
+    }
+}
+
+void TKSTask::Update()
+{
+    WalkFinishedOrFailed(true);
+    SaveProject();
+    Resume();
+}
+
+void TKSTask::RecoverErrors()
+{
+    WalkFinishedOrFailed(false);
+    SaveProject();
+    Resume();
+}
+
+void TKSTask::ScheduleNow()
+{
+    Status = kStatusScheduled;
+    Schedule = std::string(kScheduleNow);
+    SaveProject();
+}
+
+} // namespace ks

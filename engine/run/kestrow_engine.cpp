@@ -1,0 +1,144 @@
+#include "engine/run/kestrow_engine.h"
+
+#include "engine/app/app_context.h"
+#include "engine/crawl/connection_pool.h"
+#include "engine/crawl/dispatcher.h"
+#include "engine/core/main_thread.h"
+#include "engine/crawl/parse_worker.h"
+#include "engine/project/project.h"
+#include "engine/queue/queue_item.h"
+
+namespace ks {
+
+TKSEngine::TKSEngine()
+    : TKSEngine(TOptions {})
+{
+}
+
+TKSEngine::TKSEngine(TOptions options)
+    : m_options(options)
+{
+}
+
+TKSEngine::~TKSEngine()
+{
+    Shutdown();
+}
+
+void TKSEngine::Start()
+{
+    if (Started())
+        return;
+    m_pool = std::make_unique<TConnectionPool>();
+    m_parser = std::make_unique<TThreadParse>();
+    m_parser->Start(true);
+    m_dispatcher = std::make_unique<TThreadDownload>(*m_pool);
+    // A saved page is worth parsing at once; the parse worker would
+    // otherwise only find it on its next turn.
+    m_dispatcher->AfterItemDone = [this](const TKSQItem& item) {
+        if (item.State == kItemSaved)
+            m_parser->Wake();
+        // The worker that finished is idle again: worth a dispatch cycle now.
+        m_dispatcher->NotifyQueueChanged();
+    };
+    // Links a parse queued are work for idle workers now, not after the
+    // dispatcher's next rest.
+    m_parser->OnNewLinks = [this] { m_dispatcher->NotifyQueueChanged(); };
+    m_dispatcher->Start(true);
+    m_scheduler = std::make_unique<TThreadSchedule>(*this, m_options.scheduleStartDelayMs, m_options.scheduleTickMs);
+    m_scheduler->SetStartsDueProjects(m_options.startDueProjects);
+    m_scheduler->Start();
+    m_pool->SetPoolSize(App().Connections());
+}
+
+void TKSEngine::Shutdown()
+{
+    if (m_pool)
+        m_pool->SetPoolSize(0);
+    if (m_scheduler)
+        m_scheduler->Shutdown();
+    if (m_dispatcher)
+        m_dispatcher->TerminateAndWait();
+    // A transfer still running would complete into the dispatcher: stop it
+    // while the dispatcher is there (a stopped transfer completes into
+    // nothing), and let the pool drop its last workers.
+    if (m_pool) {
+        m_pool->StopAllWorkers();
+        WaitPumping([this] { return m_pool->BusyWorkerCount() == 0; });
+        m_pool->SetPoolSize(0);
+    }
+    if (m_parser)
+        m_parser->Shutdown();
+    m_scheduler.reset();
+    m_dispatcher.reset();
+    m_parser.reset();
+    m_pool.reset();
+}
+
+TRunThreads TKSEngine::Threads()
+{
+    return TRunThreads { *m_dispatcher, *m_parser, *m_scheduler, *m_pool };
+}
+
+void TKSEngine::StartActiveProject()
+{
+    if (!Started() || m_stopping)
+        return;
+    ks::StartActiveProject(Threads(), m_hooks);
+}
+
+void TKSEngine::StopActiveProject(bool showSummary)
+{
+    if (!Started() || m_stopping)
+        return;
+    m_stopping = true;
+    struct TReset {
+        bool& flag;
+        ~TReset() { flag = false; }
+    } reset { m_stopping };
+    ks::StopActiveProject(Threads(), m_hooks, showSummary);
+}
+
+bool TKSEngine::Run()
+{
+    return !m_stopping && RunCommand();
+}
+
+bool TKSEngine::Pause()
+{
+    return Started() && !m_stopping && PauseCommand(*this);
+}
+
+bool TKSEngine::Restart()
+{
+    return !m_stopping && RestartCommand();
+}
+
+bool TKSEngine::SmartRecovery()
+{
+    return Started() && !m_stopping && SmartRecoveryCommand(*this);
+}
+
+bool TKSEngine::SmartUpdate()
+{
+    return Started() && !m_stopping && SmartUpdateCommand(*this);
+}
+
+TRunCommandStates TKSEngine::CommandStates() const
+{
+    TRunCommandStates states = RunCommandStates(App().ActiveTask().get());
+    if (m_stopping) {
+        for (TCommandState* state : { &states.run, &states.pause, &states.restart, &states.smartRecovery,
+                 &states.smartUpdate, &states.schedule })
+            state->enabled = false;
+    }
+    return states;
+}
+
+void TKSEngine::RefreshPoolSize()
+{
+    if (m_pool)
+        m_pool->SetPoolSize(App().Connections());
+}
+
+} // namespace ks

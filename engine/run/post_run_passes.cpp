@@ -1,0 +1,444 @@
+#include "engine/run/post_run_passes.h"
+
+#include "content/file_utils.h"
+#include "content/html_escape.h"
+#include "content/local_naming.h"
+#include "content/page_info.h"
+#include "content/relink.h"
+#include "content/text_utils.h"
+#include "engine/app/app_context.h"
+#include "engine/core/main_thread.h"
+#include "engine/project/project.h"
+#include "engine/queue/queue_item.h"
+#include "engine/crawl/redirect_bases.h"
+#include "engine/core/version.h"
+
+#include <atomic>
+#include <exception>
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+
+namespace ks {
+
+namespace {
+
+// First line of the file left at a page's own address when the page moved
+// to the address it was served from.
+constexpr std::string_view kRedirectStubMark = "<!--Kestrow: served from another address-->";
+
+// The project's queue as address/record pairs, read from its queue file. The
+// queue loader knows which separator the file uses; a file of the older
+// separator read at TAB would find no fields at all.
+struct TQueueCopy {
+    std::unique_ptr<TKSTask> task;
+    // The loaded project's own lines, not a copy: the project belongs to the
+    // pass, and nothing changes its queue meanwhile.
+    const std::vector<std::string>* lines = nullptr;
+    char separator = kTabSeparator;
+};
+
+// A project whose queue file exists, or null.
+std::unique_ptr<TKSTask> LoadProjectWithQueue(const std::string& projectFile)
+{
+    std::unique_ptr<TKSTask> task = TKSTask::LoadProject(projectFile);
+    if (!task || !FileExists(task->GetDownloadStatePath()))
+        return nullptr;
+    return task;
+}
+
+TQueueCopy ReadQueue(std::unique_ptr<TKSTask> task)
+{
+    TQueueCopy copy;
+    copy.task = std::move(task);
+    if (!copy.task)
+        return copy;
+    copy.task->LoadDownloadState();
+    TKSTask::TQueueLock lock(*copy.task);
+    copy.lines = &copy.task->DownloadList();
+    copy.separator = copy.task->Separator();
+    return copy;
+}
+
+// What the passes do to one page: its queue line and local file; the rest
+// of its record is read when the page's turn comes, so a large project's
+// list stays small.
+struct TPassWork {
+    std::size_t line = 0; // the address line in the queue
+    std::string localFile;
+    bool relink = false; // RelinkProject's page
+    bool pageInfo = false; // InsertPageInfoPass's page
+};
+
+bool IsRelinkRecord(int state, const std::string& contentType)
+{
+    return state == kItemParsed && (contentType == "text/html" || contentType == "text/css");
+}
+
+bool IsPageInfoRecord(int state, const std::string& contentType, const std::string& title)
+{
+    return (state == kItemSaved || state == kItemParsed) && contentType == "text/html" && !title.empty();
+}
+
+// The pages the chosen passes work on, in queue order, each with its local
+// file worked out and looked for once.
+std::vector<TPassWork> WorkOf(const TQueueCopy& queue, bool relink, bool pageInfo)
+{
+    std::vector<TPassWork> work;
+    const char sep = queue.separator;
+    const std::vector<std::string>& lines = *queue.lines;
+    for (std::size_t line = 0; line + 1 < lines.size(); line += 2) {
+        const std::string& record = lines[line + 1];
+        const int state = StrToIntDef(FieldOf(record, sep, kFieldState), 0);
+        const std::string contentType = FieldOf(record, sep, kFieldContentType);
+        TPassWork item;
+        item.relink = relink && IsRelinkRecord(state, contentType);
+        item.pageInfo = pageInfo && IsPageInfoRecord(state, contentType, FieldOf(record, sep, kFieldTitle));
+        if (!item.relink && !item.pageInfo)
+            continue;
+        item.localFile = queue.task->LocalFileOfAddress(lines[line], {});
+        if (!FileExists(item.localFile))
+            continue;
+        item.line = line;
+        work.push_back(std::move(item));
+    }
+    return work;
+}
+
+// The page of one piece of work, with the fields of its record.
+TPassPage PageOf(const TQueueCopy& queue, const TPassWork& item)
+{
+    const std::string& record = (*queue.lines)[item.line + 1];
+    const char sep = queue.separator;
+    return { (*queue.lines)[item.line], item.localFile, FieldOf(record, sep, kFieldLastModified),
+        FieldOf(record, sep, kFieldTitle), FieldOf(record, sep, kFieldSize) };
+}
+
+std::vector<TPassPage> PagesOf(const TQueueCopy& queue, const std::vector<TPassWork>& work)
+{
+    std::vector<TPassPage> pages;
+    pages.reserve(work.size());
+    for (const TPassWork& item : work)
+        pages.push_back(PageOf(queue, item));
+    return pages;
+}
+
+std::string MakerNameAndVersion()
+{
+    // The stored version is written by the desktop program's first start; a
+    // copy made only by kestrow-cli would otherwise name no version.
+    const std::string version = App().Version();
+    return ProductName() + " " + (version.empty() ? ProductVersion() : version);
+}
+
+// Ends the progress display however the pass ends.
+class TProgressScope {
+public:
+    explicit TProgressScope(TPassProgress* progress)
+        : m_progress(progress)
+    {
+    }
+    ~TProgressScope()
+    {
+        if (m_progress)
+            m_progress->End();
+    }
+    TProgressScope(const TProgressScope&) = delete;
+    TProgressScope& operator=(const TProgressScope&) = delete;
+
+private:
+    TPassProgress* m_progress;
+};
+
+// The page the server sends a browser on to, offline: what the redirection
+// did online.
+std::string RedirectStub(const std::string& link)
+{
+    const std::string target = HtmlEscape(link);
+    return std::string(kRedirectStubMark) + "\r\n<html><head><meta http-equiv=\"refresh\" content=\"0; url=" + target
+        + "\"></head>\r\n<body><a href=\"" + target + "\">" + target + "</a></body></html>\r\n";
+}
+
+// A page served from another address (a redirection within the site, such
+// as "dir" to "dir/") holds links relative to that address. Stored under its
+// own address in another folder, no rewriting could make those links work
+// from there, so the page moves to where the address it was served from is
+// stored, is relinked there, and its own file leads on to it.
+void RelinkRedirectedPage(
+    TKSTask& task, const TPassPage& page, const std::string& servedFrom, const char* contentType, TStoredFiles& stored)
+{
+    TRenameList& renameList = task.RenameList();
+    const TLocalCopy own = LocalCopyOf(page.address, std::as_const(renameList));
+    const TLocalCopy served = LocalCopyOf(servedFrom, contentType, renameList);
+    const std::string servedFile = LocalFileOf(task.Destination, served, task.SaveFullPath);
+    if (servedFile == page.localFile || (own.hostFolder == served.hostFolder && own.folder == served.folder)) {
+        RelinkPage(task.Destination, page.localFile, contentType, renameList, servedFrom, stored);
+        return;
+    }
+    std::string body = LoadRawFile(page.localFile);
+    if (body.starts_with(kRedirectStubMark))
+        return; // moved and relinked by an earlier pass
+    SaveTextFileAtomic(servedFile, body);
+    stored = TStoredFiles {}; // a file was added: what was known missing may exist now
+    RelinkPage(task.Destination, servedFile, contentType, renameList, servedFrom, stored);
+    SaveTextFileAtomic(page.localFile, RedirectStub(LocalLinkTo(served, own)));
+}
+
+// One walk of the chosen passes over a project's pages. Each page is read
+// once, relinked, given its block and written once; what it comes out as is
+// what the relink pass and then the page-information pass leave, since
+// neither pass reads another page than its own and the pages are taken in
+// queue order. A page served from another address is moved (relink pass) and
+// so changes a second file: projects with such pages are walked by this
+// thread alone. Others are shared with helper threads when large enough:
+// the pages are then independent files, the loaded project is this pass's
+// own copy, and its rename list is only read.
+class TPagePass {
+public:
+    TPagePass(const TQueueCopy& queue, std::vector<TPassWork> work, TPassProgress* progress, std::string stepPrefix)
+        : m_queue(queue)
+        , m_task(*queue.task)
+        , m_work(std::move(work))
+        , m_progress(progress)
+        , m_stepPrefix(std::move(stepPrefix))
+        , m_maker(MakerNameAndVersion())
+        , m_home(HomeAddress())
+    {
+    }
+
+    void Run()
+    {
+        if (SharesWell()) {
+            RunShared();
+            return;
+        }
+        TStoredFiles stored;
+        for (std::size_t index = 0; index < m_work.size(); ++index) {
+            if (m_progress && m_progress->Cancelled())
+                break;
+            {
+                TKSTask::TQueueLock lock(m_task);
+                FinishPage(m_work[index], stored);
+            }
+            Stepped(index + 1, m_work[index]);
+        }
+    }
+
+private:
+    // Below this many pages a helper thread costs more than it saves (and a
+    // small walk keeps the plain order of progress steps).
+    static constexpr std::size_t kShareFrom = 64;
+
+    bool SharesWell() const
+    {
+        if (m_work.size() < kShareFrom || HelperCount() == 0)
+            return false;
+        std::unordered_set<std::string> files;
+        for (const TPassWork& item : m_work) {
+            if (!files.insert(item.localFile).second)
+                return false; // two addresses stored in one file: its rewrites must keep their order
+            if (!RedirectedUrlOf(m_task.FileName, (*m_queue.lines)[item.line]).empty())
+                return false; // moved pages change a second file
+        }
+        return true;
+    }
+
+    // Helper threads beside this one: one per further core, a few at most
+    // (the pages are read from and written to one disk).
+    static std::size_t HelperCount()
+    {
+        // hardware_concurrency() is 0 when unknown.
+        return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4) - 1;
+    }
+
+    // This thread and the helpers take pages from a shared counter; this
+    // thread alone reports progress and lets events run.
+    void RunShared()
+    {
+        std::atomic<std::size_t> next { 0 };
+        std::atomic<std::size_t> done { 0 };
+        std::atomic<bool> stop { false };
+        std::mutex failureMutex;
+        std::exception_ptr helperFailure;
+        auto take = [&](TStoredFiles& stored) -> const TPassWork* {
+            const std::size_t index = stop.load() ? m_work.size() : next.fetch_add(1);
+            if (index >= m_work.size())
+                return nullptr;
+            FinishPage(m_work[index], stored);
+            done.fetch_add(1);
+            return &m_work[index];
+        };
+        // However this thread leaves, the helpers are stopped and joined first.
+        struct THelpers {
+            std::vector<std::thread> threads;
+            std::atomic<bool>& stop;
+            ~THelpers()
+            {
+                stop = true;
+                for (std::thread& thread : threads)
+                    thread.join();
+            }
+        } helpers { {}, stop };
+        for (std::size_t i = 0; i < HelperCount(); ++i) {
+            helpers.threads.emplace_back([&] {
+                try {
+                    TStoredFiles stored;
+                    while (take(stored) != nullptr) { }
+                } catch (...) {
+                    std::lock_guard lock(failureMutex);
+                    if (!helperFailure)
+                        helperFailure = std::current_exception();
+                    stop = true;
+                }
+            });
+        }
+
+        TStoredFiles stored;
+        while (!stop.load()) {
+            if (m_progress && m_progress->Cancelled())
+                break;
+            const TPassWork* finished = take(stored);
+            if (finished == nullptr)
+                break;
+            Stepped(done.load(), *finished);
+        }
+        stop = true;
+        for (std::thread& thread : helpers.threads)
+            thread.join();
+        helpers.threads.clear();
+        if (helperFailure)
+            std::rethrow_exception(helperFailure);
+    }
+
+    void Stepped(std::size_t position, const TPassWork& item)
+    {
+        if (m_progress)
+            m_progress->Step(static_cast<int>(position), m_stepPrefix + item.localFile);
+        ProcessPendingEvents();
+    }
+
+    void FinishPage(const TPassWork& item, TStoredFiles& stored)
+    {
+        try {
+            const TPassPage page = PageOf(m_queue, item);
+            const char* contentType = SameText(ExtractFileExt(page.localFile), ".css") ? "text/css" : "text/html";
+            if (item.relink) {
+                const std::string servedFrom = RedirectedUrlOf(m_task.FileName, page.address);
+                if (!servedFrom.empty()) {
+                    RelinkRedirectedPage(m_task, page, servedFrom, contentType, stored);
+                    if (item.pageInfo)
+                        AddPageInfoToFile(page);
+                    return;
+                }
+            }
+            std::string text = LoadTextFile(page.localFile);
+            if (item.relink)
+                text = RelinkText(std::move(text), m_task.Destination, contentType, std::as_const(m_task.RenameList()),
+                    page.address, stored);
+            if (item.pageInfo && text.starts_with(kRedirectStubMark)) {
+                // The page itself was moved to where it was served from.
+                if (item.relink)
+                    OverwriteTextFile(page.localFile, text);
+                AddPageInfoToFile(page);
+                return;
+            }
+            if (item.pageInfo && !text.empty())
+                AddPageInfoBlock(text, page.address, page.title, m_maker, m_home, page.lastModified, page.size);
+            if (item.relink || !text.empty())
+                OverwriteTextFile(page.localFile, text);
+        } catch (const TFileError&) {
+            // A page that can no longer be read or written is skipped; it
+            // keeps its links and gets no block.
+        }
+    }
+
+    // The block put into a page as stored on disk, or into the file it was
+    // moved to.
+    void AddPageInfoToFile(const TPassPage& page)
+    {
+        std::string file = page.localFile;
+        std::string text = LoadTextFile(file);
+        if (text.starts_with(kRedirectStubMark)) {
+            const std::string servedFrom = RedirectedUrlOf(m_task.FileName, page.address);
+            file = servedFrom.empty() ? std::string() : m_task.LocalFileOfAddress(servedFrom, "text/html");
+            text = FileExists(file) ? LoadTextFile(file) : std::string();
+        }
+        if (text.empty())
+            return;
+        AddPageInfoBlock(text, page.address, page.title, m_maker, m_home, page.lastModified, page.size);
+        OverwriteTextFile(file, text);
+    }
+
+    const TQueueCopy& m_queue;
+    TKSTask& m_task;
+    const std::vector<TPassWork> m_work;
+    TPassProgress* m_progress;
+    const std::string m_stepPrefix;
+    const std::string m_maker;
+    const std::string m_home;
+};
+
+// The chosen passes over the project of projectFile. With relinking the
+// progress display opens before the queue is read (as the relink pass
+// shows it); the page-information pass alone opens it only when it has
+// pages to do.
+void RunPasses(const std::string& projectFile, bool relink, bool pageInfo, TPassProgress* progress)
+{
+    std::unique_ptr<TKSTask> loaded = LoadProjectWithQueue(projectFile);
+    if (!loaded)
+        return;
+    std::optional<TProgressScope> scope;
+    if (relink) {
+        scope.emplace(progress);
+        if (progress)
+            progress->Begin("放弃方案: " + loaded->ProjectName());
+        WaitPumpingFor(20); // the dialog shows before the queue is read
+    }
+    TQueueCopy queue = ReadQueue(std::move(loaded));
+    std::vector<TPassWork> work = WorkOf(queue, relink, pageInfo);
+    if (!relink) {
+        if (work.empty())
+            return;
+        scope.emplace(progress);
+        if (progress)
+            progress->Begin("页面信息: " + queue.task->ProjectName());
+    }
+    if (progress)
+        progress->SetMaximum(static_cast<int>(work.size()));
+    TPagePass(queue, std::move(work), progress, relink ? "放弃: " : "").Run();
+}
+
+} // namespace
+
+std::vector<TPassPage> RelinkPagesOf(const std::string& projectFile)
+{
+    TQueueCopy queue = ReadQueue(LoadProjectWithQueue(projectFile));
+    return queue.task ? PagesOf(queue, WorkOf(queue, true, false)) : std::vector<TPassPage> {};
+}
+
+std::vector<TPassPage> PageInfoPagesOf(const std::string& projectFile)
+{
+    TQueueCopy queue = ReadQueue(LoadProjectWithQueue(projectFile));
+    return queue.task ? PagesOf(queue, WorkOf(queue, false, true)) : std::vector<TPassPage> {};
+}
+
+void RelinkProject(const std::string& projectFile, TPassProgress* progress)
+{
+    RunPasses(projectFile, true, false, progress);
+}
+
+void InsertPageInfoPass(const std::string& projectFile, TPassProgress* progress)
+{
+    RunPasses(projectFile, false, true, progress);
+}
+
+void RelinkProjectWithPageInfo(const std::string& projectFile, TPassProgress* progress)
+{
+    RunPasses(projectFile, true, true, progress);
+}
+
+} // namespace ks

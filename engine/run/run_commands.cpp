@@ -1,0 +1,115 @@
+#include "engine/run/run_commands.h"
+
+#include "engine/app/app_context.h"
+#include "engine/core/engine_observer.h"
+#include "engine/project/project.h"
+#include "engine/run/run_control.h"
+
+#include <memory>
+
+namespace ks {
+
+namespace {
+
+std::shared_ptr<TKSTask> Active()
+{
+    return App().ActiveTask();
+}
+
+TCommandState State(bool enabled, std::string caption, std::string hint = {})
+{
+    return { enabled, std::move(caption), std::move(hint) };
+}
+
+} // namespace
+
+TRunCommandStates RunCommandStates(const TKSTask* active)
+{
+    const bool usable = active != nullptr && !active->IsPageSaverProject;
+    const int status = active ? active->Status.load() : kStatusIdle;
+    const bool running = usable && active->IsRunning();
+    const bool notDownloading = usable && status != kStatusDownloading;
+    const bool stopped = status == kStatusStopped || status == kStatusIncomplete;
+
+    TRunCommandStates states;
+    states.run = stopped ? State(usable && !running && status != kStatusProjectComplete, "继续运行", "继续运行这个方案")
+                         : State(usable && !running && status != kStatusProjectComplete, "运行", "运行这个方案");
+    states.pause = State(running, "暂停");
+    states.restart = State(notDownloading, "重新启动");
+    states.smartUpdate = State(notDownloading && active->TotalPages + active->TotalResources > 0, "灵敏更新");
+    states.smartRecovery = State(notDownloading && active->PageErrors + active->ResourceErrors > 0, "灵敏恢复");
+    states.schedule = status == kStatusScheduled ? State(notDownloading, "取消计划(&U)", "取消计划方案")
+                                                 : State(notDownloading, "计划(&L)...", "计划方案");
+    return states;
+}
+
+bool RunCommand()
+{
+    const std::shared_ptr<TKSTask> task = Active();
+    if (!task)
+        return false;
+    task->RunMethod = task->TotalBytes > 0 ? kRunResume : kRunNew;
+    task->NextRun = TDateTime {};
+    task->ScheduleNow();
+    PostProjectChanged();
+    return true;
+}
+
+bool PauseCommand(TRunHost& host)
+{
+    const std::shared_ptr<TKSTask> task = Active();
+    if (!task)
+        return false;
+    if (task->IsRunning()) {
+        host.StopActiveProject(false);
+    } else {
+        task->RunMethod = kRunResume;
+        host.StartActiveProject();
+    }
+    return true;
+}
+
+bool RestartCommand()
+{
+    const std::shared_ptr<TKSTask> task = Active();
+    if (!task)
+        return false;
+    task->Reset();
+    task->SaveProject();
+    return RunCommand();
+}
+
+bool SmartRecoveryCommand(TRunHost& host)
+{
+    const std::shared_ptr<TKSTask> task = Active();
+    if (!task)
+        return false;
+    task->RunMethod = kRunRecoverErrors;
+    host.StartActiveProject();
+    return true;
+}
+
+bool SmartUpdateCommand(TRunHost& host)
+{
+    const std::shared_ptr<TKSTask> task = Active();
+    if (!task)
+        return false;
+    task->RunMethod = kRunUpdate;
+    host.StartActiveProject();
+    return true;
+}
+
+void ApplyScheduleCommand(TKSTask& project, const std::string& scheduleText, TDateTime nextRun)
+{
+    project.Status = kStatusScheduled;
+    project.Schedule = scheduleText;
+    project.NextRun = nextRun;
+    if (nextRun.IsZero())
+        project.Status = kStatusIdle;
+    project.SaveProject();
+    if (App().IsActiveTask(&project) || (Active() && Active()->FileName == project.FileName))
+        App().ReloadActiveTask(project.FileName);
+    PostProjectChanged();
+}
+
+} // namespace ks

@@ -1,0 +1,199 @@
+// kestrow-cli as a user runs it: the built program against a site on the
+// loopback server, in a private world of folders and settings.
+#include "content/file_utils.h"
+#include "content/link_parser.h"
+#include "engine/app/app_context.h"
+#include "tests/support/cli_process.h"
+#include "tests/support/offline_check.h"
+#include "tests/support/temp_app.h"
+#include "tests/support/test_http_server.h"
+
+#include "engine/project/project.h"
+
+#include <QProcess>
+#include <QSettings>
+
+#include <chrono>
+#include <csignal>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <thread>
+
+namespace ks {
+namespace {
+
+using test::Page;
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class Cli : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FileExists(test::CliProgram())) << "build kestrow-cli first: " << test::CliProgram();
+        ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
+        test::UseUnpacedCliSettings();
+        server.Serve("/site/index.htm",
+            { .body = Page("Home", "<a href=\"a.htm\">a</a> <a href=\"sub/\">sub</a> <img src=\"pic.gif\">") });
+        server.Serve("/site/a.htm", { .body = Page("A", "<a href=\"index.htm\">home</a>") });
+        server.Serve("/site/sub/", { .body = Page("Sub", "<a href=\"../a.htm\">a</a>") });
+        server.Serve("/site/pic.gif", { .body = "GIF89a", .contentType = "image/gif" });
+    }
+
+    int StoredSetting(const std::string& key) const
+    {
+        QSettings store(QString::fromStdString(world.settings().StoreFile().string()), QSettings::IniFormat);
+        return store.value(QString::fromStdString("Settings/" + key), -1).toInt();
+    }
+
+    test::TempApp world;
+    test::TestHttpServer server;
+};
+
+TEST_F(Cli, MirrorMakesABrowsableCopy)
+{
+    App().SetDownloadDelayMS(250);
+    const std::string site = world.Path("copy") + "/";
+    const test::CliResult mirror
+        = test::RunCli({ "mirror", server.Url("/site/index.htm"), "--dest", site, "--name", "copy", "--delay", "0" });
+    ASSERT_EQ(mirror.exitCode, 0) << mirror.err;
+    EXPECT_THAT(mirror.err, HasSubstr("Done: 3 pages, 1 media"));
+
+    EXPECT_TRUE(FileExists(site + "autorun.inf"));
+    EXPECT_THAT(test::BrokenOfflineLinks(site), IsEmpty());
+    EXPECT_THAT(test::AbsoluteLinksTo(site, server.Origin()), IsEmpty());
+    EXPECT_EQ(server.RequestsFor("/site/a.htm").size(), 1u);
+    // --delay held for that run only.
+    EXPECT_EQ(StoredSetting("DownloadDelayMS"), 250);
+
+    const test::CliResult status = test::RunCli({ "status", "copy" });
+    ASSERT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_THAT(status.out, HasSubstr("方案完成 (7)"));
+    EXPECT_THAT(status.out, HasSubstr("3 saved, 0 failed"));
+    EXPECT_THAT(status.out, HasSubstr(server.Url("/site/index.htm")));
+
+    const test::CliResult list = test::RunCli({ "list" });
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_THAT(list.out, HasSubstr("General/copy\t方案完成"));
+
+    // An update run asks only whether anything changed.
+    server.ClearRequests();
+    const test::CliResult update = test::RunCli({ "run", "copy", "--method", "update", "--quiet" });
+    ASSERT_EQ(update.exitCode, 0) << update.err;
+    EXPECT_EQ(update.err, "");
+    EXPECT_EQ(server.RequestsFor("/site/a.htm").size(), 1u);
+    EXPECT_THAT(test::BrokenOfflineLinks(site), IsEmpty());
+}
+
+TEST_F(Cli, FailedItemsAreCounted)
+{
+    server.Serve("/bad/index.htm", { .body = Page("Bad", "<a href=\"gone.htm\">gone</a> <img src=\"gone.gif\">") });
+    const test::CliResult mirror = test::RunCli({ "mirror", server.Url("/bad/index.htm"), "--quiet" });
+    EXPECT_EQ(mirror.exitCode, 3);
+    EXPECT_THAT(mirror.err, HasSubstr("2 items failed"));
+    EXPECT_THAT(mirror.err, HasSubstr("--method recover"));
+}
+
+TEST_F(Cli, InterruptStopsTheRunResumably)
+{
+    std::string links;
+    for (int i = 0; i < 4; ++i) {
+        links += "<a href=\"s" + std::to_string(i) + ".bin\">x</a>";
+        server.Serve("/int/s" + std::to_string(i) + ".bin",
+            { .body = std::string(40000, static_cast<char>('a' + i)),
+                .contentType = "application/octet-stream",
+                .chunkSize = 1000,
+                .chunkDelay = std::chrono::milliseconds(25) });
+    }
+    server.Serve("/int/index.htm", { .body = Page("Int", links) });
+
+    QProcess run;
+    run.start(QString::fromStdString(test::CliProgram()),
+        test::CliArguments({ "mirror", server.Url("/int/index.htm"), "--name", "int" }));
+    ASSERT_TRUE(run.waitForStarted(10000));
+    for (int i = 0; i < 6000 && server.RequestsFor("/int/s0.bin").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(server.RequestsFor("/int/s0.bin").empty());
+    ::kill(static_cast<pid_t>(run.processId()), SIGINT); // Ctrl+C
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 130);
+    EXPECT_THAT(run.readAllStandardError().toStdString(), HasSubstr("--method resume"));
+
+    const std::string path = world.ProjectsFolder() + "General/int.kprj";
+    EXPECT_EQ(TKSTask::LoadProject(path)->Status, kStatusStopped);
+    const test::CliResult resumed = test::RunCli({ "run", "int", "--quiet" });
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_EQ(TKSTask::LoadProject(path)->Status, kStatusProjectComplete);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliUsage : public testing::TestWithParam<UsageCase> {
+protected:
+    test::TempApp world;
+};
+
+TEST_P(CliUsage, ExitsWithStatusTwoAndSaysWhy)
+{
+    const test::CliResult result = test::RunCli(GetParam().args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, CliUsage,
+    testing::Values(UsageCase { "NoCommand", {}, "Usage: kestrow-cli COMMAND" },
+        UsageCase { "UnknownCommand", { "fetch" }, "unknown command \"fetch\"" },
+        UsageCase { "MirrorWithoutAddress", { "mirror" }, "mirror needs exactly one address" },
+        UsageCase { "DepthNotANumber", { "mirror", "http://h/", "--depth", "deep" }, "--depth needs a whole number" },
+        UsageCase { "OptionOfAnotherCommand", { "list", "--depth", "2" }, "unknown option \"--depth\" for list" },
+        UsageCase { "UnknownMethod", { "run", "site", "--method", "sideways" }, "--method must be new, resume" },
+        UsageCase { "MissingValue", { "mirror", "http://h/", "--dest" }, "--dest needs a value" },
+        UsageCase { "NotAWebAddress", { "mirror", "ftp://h/" }, "无效的网址" },
+        UsageCase { "UnknownProject", { "status", "nowhere" }, "no project \"nowhere\"" },
+        UsageCase { "UnknownTemplate", { "mirror", "http://h/", "--template", "nothing such" }, "no template" },
+        UsageCase { "ExportWithoutKind", { "export", "site" }, "export needs one of --zip and --chm" },
+        UsageCase { "ExportBothKinds", { "export", "site", "--zip", "--chm" }, "export needs one of --zip and --chm" },
+        UsageCase { "ReportWithoutProject", { "report" }, "report needs exactly one project" }),
+    [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST(CliHelp, EveryCommandHasHelp)
+{
+    test::TempApp world;
+    for (const char* command : { "mirror", "run", "list", "status", "schedule", "report", "export" }) {
+        const test::CliResult result = test::RunCli({ command, "--help" });
+        EXPECT_EQ(result.exitCode, 0) << command;
+        EXPECT_THAT(result.out, HasSubstr(std::string("Usage: kestrow-cli ") + command)) << command;
+    }
+    const test::CliResult overview = test::RunCli({ "--help" });
+    EXPECT_EQ(overview.exitCode, 0);
+    EXPECT_THAT(overview.out, HasSubstr("schedule"));
+}
+
+TEST(CliDataFiles, MissingRuleFilesEndTheProgram)
+{
+    test::TempDir data;
+    test::TempApp world(test::TempApp::Later, data.path().string());
+    test::CliResult result = test::RunCli({ "list" });
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("Kestrow FTypes.ini 文件丢失。请联系技术支持"));
+
+    // With the file types there, the link parser's rules are still missing.
+    CopyFileForce(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/ftypes.ini", data.path().string() + "/ftypes.ini");
+    result = test::RunCli({ "list" });
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("Kestrow 分析规则文件丢失。请联系技术支持"));
+}
+
+} // namespace
+} // namespace ks
