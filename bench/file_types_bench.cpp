@@ -31,9 +31,9 @@ const std::vector<std::string> kLinks = {
     "http://www.example.com/papers/2023/annual-report.pdf",
 };
 
-const std::vector<std::string> kExclude = { "[AL]doubleclick.net", "[AL]googlesyndication.com",
-    "[AL]googleadservices.com", "[AL]google-analytics.com", "[AL]googletagmanager.com", "[AL]/ads/", "[PL]logout",
-    "[PL]logoff", "[PL]signout" };
+const std::vector<std::string> kExclude
+    = { "[AL]doubleclick.net", "[AL]googlesyndication.com", "[AL]googleadservices.com", "[AL]google-analytics.com",
+          "[AL]googletagmanager.com", "[AL]/ads/", "[PL]logout", "[PL]logoff", "[PL]signout" };
 const std::vector<std::string> kInclude = { "[PL]/docs/", "[PL]/papers/", "[ML]/img/", "[LT]download" };
 
 void BM_FileTypeOfUrl(benchmark::State& state)

@@ -65,8 +65,8 @@ void FillQueue(TKSTask& task)
 }
 
 struct BenchFolder {
-    std::filesystem::path path = std::filesystem::temp_directory_path()
-        / ("kestrow-queue-bench-" + std::to_string(::getpid()));
+    std::filesystem::path path
+        = std::filesystem::temp_directory_path() / ("kestrow-queue-bench-" + std::to_string(::getpid()));
     BenchFolder() { std::filesystem::create_directories(path); }
     ~BenchFolder() { std::filesystem::remove_all(path); }
     std::string Project() const { return (path / "big.kprj").string(); }
@@ -131,7 +131,8 @@ void LoadDownloadState(benchmark::State& state)
         state.counters["queue_MB"] = HeapMegabytes() - before;
     }
     state.SetItemsProcessed(state.iterations() * kItems);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(folder.path / "big.dwn")));
+    state.SetBytesProcessed(
+        state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(folder.path / "big.dwn")));
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(LoadDownloadState)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -41,71 +41,84 @@ const std::vector<std::string> kLinks = {
     "../2019/10/older-post/",
 };
 
-std::vector<std::string> Bases() {
+std::vector<std::string> Bases()
+{
     std::vector<std::string> bases;
-    for (const std::string& page : kPages) bases.push_back(ks::UrlBase(page));
+    for (const std::string& page : kPages)
+        bases.push_back(ks::UrlBase(page));
     return bases;
 }
 
 // Distinct absolute addresses, more of them than the split cache has slots.
-std::vector<std::string> ManyAddresses() {
+std::vector<std::string> ManyAddresses()
+{
     std::vector<std::string> addresses;
     for (const std::string& base : Bases()) {
         for (const std::string& link : kLinks) {
             std::string address = ks::AbsoluteUrl(link, base);
-            if (!address.empty()) addresses.push_back(address);
+            if (!address.empty())
+                addresses.push_back(address);
         }
     }
     return addresses;
 }
 
-void BM_SplitUrlCacheHit(benchmark::State& state) {
+void BM_SplitUrlCacheHit(benchmark::State& state)
+{
     const std::vector<std::string> addresses(kPages.begin(), kPages.begin() + 5);
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ks::SplitUrl(addresses[i]));
-        if (++i == addresses.size()) i = 0;
+        if (++i == addresses.size())
+            i = 0;
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SplitUrlCacheHit);
 
 // One component, as the engine asks for them (folder, file name, extension).
-void BM_UrlFileExtCacheHit(benchmark::State& state) {
+void BM_UrlFileExtCacheHit(benchmark::State& state)
+{
     const std::vector<std::string> addresses(kPages.begin(), kPages.begin() + 5);
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ks::UrlFileExt(addresses[i]));
-        if (++i == addresses.size()) i = 0;
+        if (++i == addresses.size())
+            i = 0;
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_UrlFileExtCacheHit);
 
 // Cycling through more addresses than slots: every call refills a slot.
-void BM_SplitUrlCacheMiss(benchmark::State& state) {
+void BM_SplitUrlCacheMiss(benchmark::State& state)
+{
     const std::vector<std::string> addresses = ManyAddresses();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ks::SplitUrl(addresses[i]));
-        if (++i == addresses.size()) i = 0;
+        if (++i == addresses.size())
+            i = 0;
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SplitUrlCacheMiss);
 
-void BM_UrlFileExtCacheMiss(benchmark::State& state) {
+void BM_UrlFileExtCacheMiss(benchmark::State& state)
+{
     const std::vector<std::string> addresses = ManyAddresses();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ks::UrlFileExt(addresses[i]));
-        if (++i == addresses.size()) i = 0;
+        if (++i == addresses.size())
+            i = 0;
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_UrlFileExtCacheMiss);
 
-void BM_ResolveUrl(benchmark::State& state) {
+void BM_ResolveUrl(benchmark::State& state)
+{
     const std::vector<std::string> bases = Bases();
     std::size_t link = 0;
     std::size_t base = 0;
@@ -113,7 +126,8 @@ void BM_ResolveUrl(benchmark::State& state) {
         benchmark::DoNotOptimize(ks::ResolveUrl(kLinks[link], bases[base]));
         if (++link == kLinks.size()) {
             link = 0;
-            if (++base == bases.size()) base = 0;
+            if (++base == bases.size())
+                base = 0;
         }
     }
     state.SetItemsProcessed(state.iterations());
@@ -122,10 +136,12 @@ BENCHMARK(BM_ResolveUrl);
 
 // Normalising resolved links; each is first copied into a reused buffer, so
 // the figure includes one copy of the address and no allocation.
-void BM_NormaliseUrl(benchmark::State& state) {
+void BM_NormaliseUrl(benchmark::State& state)
+{
     std::vector<std::string> resolved;
     for (const std::string& base : Bases()) {
-        for (const std::string& link : kLinks) resolved.push_back(ks::ResolveUrl(link, base));
+        for (const std::string& link : kLinks)
+            resolved.push_back(ks::ResolveUrl(link, base));
     }
     std::string buffer;
     buffer.reserve(4096);
@@ -133,13 +149,15 @@ void BM_NormaliseUrl(benchmark::State& state) {
     for (auto _ : state) {
         buffer.assign(resolved[i]);
         benchmark::DoNotOptimize(ks::NormaliseUrl(buffer));
-        if (++i == resolved.size()) i = 0;
+        if (++i == resolved.size())
+            i = 0;
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NormaliseUrl);
 
-void BM_AbsoluteUrl(benchmark::State& state) {
+void BM_AbsoluteUrl(benchmark::State& state)
+{
     const std::vector<std::string> bases = Bases();
     std::size_t link = 0;
     std::size_t base = 0;
@@ -147,7 +165,8 @@ void BM_AbsoluteUrl(benchmark::State& state) {
         benchmark::DoNotOptimize(ks::AbsoluteUrl(kLinks[link], bases[base]));
         if (++link == kLinks.size()) {
             link = 0;
-            if (++base == bases.size()) base = 0;
+            if (++base == bases.size())
+                base = 0;
         }
     }
     state.SetItemsProcessed(state.iterations());
@@ -156,7 +175,8 @@ BENCHMARK(BM_AbsoluteUrl);
 
 // Several engine threads asking for components at once: the cost of the one
 // lock under contention.
-void BM_UrlFileExtContended(benchmark::State& state) {
+void BM_UrlFileExtContended(benchmark::State& state)
+{
     const std::vector<std::string> addresses(kPages.begin(), kPages.begin() + 5);
     std::size_t i = static_cast<std::size_t>(state.thread_index());
     for (auto _ : state) {

@@ -7,11 +7,11 @@
 #include "content/template_scan.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
-#include "engine/run/kestrow_engine.h"
+#include "engine/app/project_names.h"
 #include "engine/core/main_thread.h"
 #include "engine/project/project.h"
-#include "engine/app/project_names.h"
 #include "engine/project/start_page.h"
+#include "engine/run/kestrow_engine.h"
 
 #include <QCoreApplication>
 #include <QLockFile>

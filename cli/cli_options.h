@@ -33,7 +33,20 @@ enum TCommandBit : unsigned {
 };
 
 enum class TOptionId {
-    Help, Dest, Template, Name, Depth, Connections, Delay, ParseBatch, Method, Quiet, Templates, Csv, Zip, Chm
+    Help,
+    Dest,
+    Template,
+    Name,
+    Depth,
+    Connections,
+    Delay,
+    ParseBatch,
+    Method,
+    Quiet,
+    Templates,
+    Csv,
+    Zip,
+    Chm
 };
 
 enum class TArgument { None, Text, Number };

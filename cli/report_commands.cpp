@@ -3,16 +3,16 @@
 #include "cli/cli_commands.h"
 #include "cli/project_lookup.h"
 #include "content/text_utils.h"
+#include "engine/project/project.h"
 #include "outputs/export/export_commands.h"
 #include "outputs/export/help_export.h"
-#include "engine/project/project.h"
 #include "outputs/export/zip_export.h"
 #include "outputs/reports/project_report.h"
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 namespace ks::cli {
 
@@ -39,7 +39,10 @@ void PrintRow(const std::string& column, const std::string& value)
 // The archive's progress as a percentage on one line of a terminal.
 class TZipProgressLine {
 public:
-    explicit TZipProgressLine(bool shown) : m_shown(shown) { }
+    explicit TZipProgressLine(bool shown)
+        : m_shown(shown)
+    {
+    }
     ~TZipProgressLine()
     {
         if (m_lastPercent >= 0)

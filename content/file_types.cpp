@@ -14,7 +14,16 @@ namespace {
 constexpr char kExtTerminator = ';';
 
 constexpr std::array<std::string_view, 10> kProtectedFileTypes {
-    kFileTypeHtml, ".htm", ".html", ".shtm", ".shtml", ".asp", kFileTypeImages, ".gif", ".jpg", ".jpeg",
+    kFileTypeHtml,
+    ".htm",
+    ".html",
+    ".shtm",
+    ".shtml",
+    ".asp",
+    kFileTypeImages,
+    ".gif",
+    ".jpg",
+    ".jpeg",
 };
 
 bool Contains(std::string_view text, std::string_view part)
@@ -65,8 +74,8 @@ std::string FileTypeExtOfUrl(std::string_view url)
     return ext.empty() ? std::string(".htm") : ext;
 }
 
-std::string FileTypeOfUrl(std::string_view url, const std::vector<std::string>& names,
-    const std::vector<std::string>& extensions)
+std::string FileTypeOfUrl(
+    std::string_view url, const std::vector<std::string>& names, const std::vector<std::string>& extensions)
 {
     const std::string wanted = FileTypeExtOfUrl(url) + kExtTerminator;
     const std::size_t count = std::min(names.size(), extensions.size());

@@ -49,8 +49,8 @@ std::string FileTypeExtOfUrl(std::string_view url);
 
 // The name of the first group whose extension text holds that extension
 // followed by ";" (letters folded); "Unknown" when none does.
-std::string FileTypeOfUrl(std::string_view url, const std::vector<std::string>& names,
-    const std::vector<std::string>& extensions);
+std::string FileTypeOfUrl(
+    std::string_view url, const std::vector<std::string>& names, const std::vector<std::string>& extensions);
 std::string FileTypeOfUrl(std::string_view url, const TFileTypeLists& lists);
 
 // The extensions of a group's value in written order, split at ";"; a

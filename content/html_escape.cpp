@@ -47,11 +47,20 @@ std::string Escape(std::string_view text, bool keepEntities)
         case '&':
             out += keepEntities && StartsCharacterReference(text, i) ? "&" : "&amp;";
             break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -59,8 +68,14 @@ std::string Escape(std::string_view text, bool keepEntities)
 
 } // namespace
 
-std::string HtmlEscape(std::string_view text) { return Escape(text, false); }
+std::string HtmlEscape(std::string_view text)
+{
+    return Escape(text, false);
+}
 
-std::string HtmlEscapeKeepEntities(std::string_view text) { return Escape(text, true); }
+std::string HtmlEscapeKeepEntities(std::string_view text)
+{
+    return Escape(text, true);
+}
 
 } // namespace ks

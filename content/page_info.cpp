@@ -85,8 +85,8 @@ void RemovePageInfoBlock(std::string& text)
 }
 
 void AddPageInfoBlockAt(std::string& text, std::string_view pageAddress, std::string_view title,
-    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified,
-    std::string_view size, TDateTime insertedAt)
+    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified, std::string_view size,
+    TDateTime insertedAt)
 {
     RemovePageInfoBlock(text);
     const std::size_t body = FindText(text, "<body");
@@ -95,12 +95,12 @@ void AddPageInfoBlockAt(std::string& text, std::string_view pageAddress, std::st
     const std::size_t tagEnd = text.find('>', body);
     if (tagEnd == std::string::npos)
         return;
-    text.insert(tagEnd + 1, BuildBlock(pageAddress, title, nameAndVersion, homeAddress, lastModified, size, insertedAt));
+    text.insert(
+        tagEnd + 1, BuildBlock(pageAddress, title, nameAndVersion, homeAddress, lastModified, size, insertedAt));
 }
 
 void AddPageInfoBlock(std::string& text, std::string_view pageAddress, std::string_view title,
-    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified,
-    std::string_view size)
+    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified, std::string_view size)
 {
     AddPageInfoBlockAt(text, pageAddress, title, nameAndVersion, homeAddress, lastModified, size, Now());
 }

@@ -37,8 +37,8 @@ void AddPageInfoBlock(std::string& text, std::string_view pageAddress, std::stri
     std::string_view size);
 // The same with the moment of insertion given (for reproducible output).
 void AddPageInfoBlockAt(std::string& text, std::string_view pageAddress, std::string_view title,
-    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified,
-    std::string_view size, TDateTime insertedAt);
+    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified, std::string_view size,
+    TDateTime insertedAt);
 
 // The short date and time form the block and the schedule texts use:
 // "mm/dd/yy hh:mm:ss".

@@ -22,28 +22,34 @@ class SplitCache {
 public:
     // Runs read(components) under the lock, splitting the address into the
     // next slot first when no slot holds it; returns what read returns.
-    template <typename Read>
-    auto With(std::string_view address, Read&& read) {
+    template <typename Read> auto With(std::string_view address, Read&& read)
+    {
         std::lock_guard lock(m_mutex);
         return read(SlotFor(address).components);
     }
 
-    void Reset() {
+    void Reset()
+    {
         std::lock_guard lock(m_mutex);
-        for (TURL& slot : m_slots) slot = TURL{};
+        for (TURL& slot : m_slots)
+            slot = TURL {};
         m_next = 0;
     }
 
-    std::string SlotAddress(int slot) {
+    std::string SlotAddress(int slot)
+    {
         std::lock_guard lock(m_mutex);
-        if (slot < 0 || slot >= kSplitCacheSlots) return {};
+        if (slot < 0 || slot >= kSplitCacheSlots)
+            return {};
         return m_slots[static_cast<std::size_t>(slot)].address;
     }
 
 private:
-    TURL& SlotFor(std::string_view address) {
+    TURL& SlotFor(std::string_view address)
+    {
         for (TURL& slot : m_slots) {
-            if (slot.address == address) return slot;
+            if (slot.address == address)
+                return slot;
         }
         TURL& slot = m_slots[static_cast<std::size_t>(m_next)];
         m_next = (m_next + 1) % kSplitCacheSlots;
@@ -53,7 +59,8 @@ private:
 
     // Assigning into the slot's strings reuses their buffers, so a warm
     // cache splits without allocating.
-    static void Fill(TURL& slot, std::string_view address) {
+    static void Fill(TURL& slot, std::string_view address)
+    {
         slot.address.assign(address);
         TUrlComponents& out = slot.components;
         out.scheme.clear();
@@ -64,54 +71,64 @@ private:
         out.extraInfo.clear();
 
         UrlView view;
-        if (!url_detail::ParseUrlView(address, view)) return;
+        if (!url_detail::ParseUrlView(address, view))
+            return;
         out.scheme.assign(view.scheme);
         out.host.assign(view.host);
         out.user.assign(view.user);
         out.password.assign(view.password);
         url_detail::AppendPercentDecoded(out.path, view.path);
         url_detail::AppendPercentDecoded(out.extraInfo, view.extraInfo);
-        if (!FitsCapacities(out)) out = TUrlComponents{};
+        if (!FitsCapacities(out))
+            out = TUrlComponents {};
     }
 
-    static bool FitsCapacities(const TUrlComponents& c) {
+    static bool FitsCapacities(const TUrlComponents& c)
+    {
         return c.scheme.size() <= kUrlSchemeCapacity && c.host.size() <= kUrlHostCapacity
-               && c.user.size() <= kUrlUserCapacity && c.password.size() <= kUrlPasswordCapacity
-               && c.path.size() <= kUrlPathCapacity && c.extraInfo.size() <= kUrlExtraInfoCapacity;
+            && c.user.size() <= kUrlUserCapacity && c.password.size() <= kUrlPasswordCapacity
+            && c.path.size() <= kUrlPathCapacity && c.extraInfo.size() <= kUrlExtraInfoCapacity;
     }
 
     std::mutex m_mutex;
     std::array<TURL, kSplitCacheSlots> m_slots; // guarded by m_mutex
-    int m_next = 0;                             // guarded by m_mutex
+    int m_next = 0; // guarded by m_mutex
 };
 
-SplitCache& TheSplitCache() {
+SplitCache& TheSplitCache()
+{
     static SplitCache cache;
     return cache;
 }
 
-std::string_view AfterLastSlash(std::string_view path) {
+std::string_view AfterLastSlash(std::string_view path)
+{
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool StartsWithDrive(std::string_view text) {
+bool StartsWithDrive(std::string_view text)
+{
     return text.size() >= 2 && url_detail::IsAsciiLetter(text[0]) && text[1] == ':';
 }
 
 // A "://" in the query or fragment is data, not a scheme: a typed
 // "host/page?from=http://x" still gets "http://" put in front of it.
-bool HasSchemeSeparator(std::string_view address) {
+bool HasSchemeSeparator(std::string_view address)
+{
     const std::size_t separator = address.find("://");
     return separator != std::string_view::npos && separator < url_detail::FindQueryOrFragment(address, 0);
 }
 
-bool EqualsFoldedLower(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
+bool EqualsFoldedLower(std::string_view text, std::string_view lower)
+{
+    if (text.size() != lower.size())
+        return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const char folded = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-        if (folded != lower[i]) return false;
+        if (folded != lower[i])
+            return false;
     }
     return true;
 }
@@ -119,7 +136,8 @@ bool EqualsFoldedLower(std::string_view text, std::string_view lower) {
 // Replaces, in place and left to right, every occurrence of find (compared
 // exactly, or with ASCII letters folded when find is given in lower case and
 // foldCase is set) by the single character by.
-void ReplaceByChar(std::string& text, std::string_view find, char by, bool foldCase) {
+void ReplaceByChar(std::string& text, std::string_view find, char by, bool foldCase)
+{
     std::size_t write = 0;
     std::size_t read = 0;
     while (read < text.size()) {
@@ -137,23 +155,28 @@ void ReplaceByChar(std::string& text, std::string_view find, char by, bool foldC
 
 } // namespace
 
-TUrlComponents SplitUrl(std::string_view address) {
+TUrlComponents SplitUrl(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) { return c; });
 }
 
-std::string UrlScheme(std::string_view address) {
+std::string UrlScheme(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) { return c.scheme; });
 }
 
-std::string UrlProtocol(std::string_view address) {
+std::string UrlProtocol(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) { return c.scheme + "://"; });
 }
 
-std::string UrlHost(std::string_view address) {
+std::string UrlHost(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) { return c.host; });
 }
 
-std::string UrlSite(std::string_view address) {
+std::string UrlSite(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) {
         std::string site;
         site.reserve(c.scheme.size() + 3 + c.host.size());
@@ -162,33 +185,39 @@ std::string UrlSite(std::string_view address) {
     });
 }
 
-std::string UrlHostNoWww(std::string_view address) {
+std::string UrlHostNoWww(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) {
         const std::string_view host = c.host;
         return std::string(StartsText(host, "www.") ? host.substr(4) : host);
     });
 }
 
-std::string UrlPath(std::string_view address) {
+std::string UrlPath(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) { return c.path; });
 }
 
-std::string UrlFolder(std::string_view address) {
+std::string UrlFolder(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) {
         const std::string_view path = c.path;
         const std::size_t slash = path.rfind('/');
-        if (slash == std::string_view::npos) return std::string(path);
+        if (slash == std::string_view::npos)
+            return std::string(path);
         // The path starts with its "/", so the folder is what lies between
         // that first character and the last "/", inclusive.
         return slash == 0 ? std::string() : std::string(path.substr(1, slash));
     });
 }
 
-std::string UrlFileName(std::string_view address) {
+std::string UrlFileName(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) { return std::string(AfterLastSlash(c.path)); });
 }
 
-std::string UrlFileExt(std::string_view address) {
+std::string UrlFileExt(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) {
         const std::string_view name = AfterLastSlash(c.path);
         const std::size_t dot = name.rfind('.');
@@ -196,25 +225,30 @@ std::string UrlFileExt(std::string_view address) {
     });
 }
 
-std::string UrlExtraInfo(std::string_view address) {
+std::string UrlExtraInfo(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) { return c.extraInfo; });
 }
 
-std::string UrlFragment(std::string_view address) {
+std::string UrlFragment(std::string_view address)
+{
     return TheSplitCache().With(address, [](const TUrlComponents& c) {
         const std::size_t hash = c.extraInfo.find('#');
         return hash == std::string::npos ? std::string() : c.extraInfo.substr(hash);
     });
 }
 
-std::string UrlBase(std::string_view address) {
+std::string UrlBase(std::string_view address)
+{
     const std::size_t query = std::min(address.find('?'), address.size());
     const std::size_t slash = address.rfind('/', query);
-    if (slash == std::string_view::npos) return std::string(address) + '/';
+    if (slash == std::string_view::npos)
+        return std::string(address) + '/';
     return std::string(address.substr(0, slash + 1));
 }
 
-std::string UrlShortHostName(std::string_view address) {
+std::string UrlShortHostName(std::string_view address)
+{
     const std::string host = UrlHost(address);
     std::string name = host.substr(0, std::min(host.rfind('.'), host.size()));
     if (name.starts_with("www.")) {
@@ -222,20 +256,25 @@ std::string UrlShortHostName(std::string_view address) {
     } else if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
         name[dot] = '_';
     }
-    if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+    if (const std::size_t dot = name.find('.'); dot != std::string::npos)
+        name.resize(dot);
     return name;
 }
 
-bool NormaliseUrl(std::string& address) {
+bool NormaliseUrl(std::string& address)
+{
     std::replace(address.begin(), address.end(), '\\', '/');
-    if (!HasSchemeSeparator(address)) address.insert(0, StartsWithDrive(address) ? "file://" : "http://");
+    if (!HasSchemeSeparator(address))
+        address.insert(0, StartsWithDrive(address) ? "file://" : "http://");
 
     // The split cache is not used here: every link of every page passes
     // through, and filling the cache with them would only evict the
     // addresses whose components the engine keeps asking for.
     UrlView view;
-    if (!url_detail::ParseUrlView(address, view) || !url_detail::FitsCapacities(view)) return false;
-    if (view.host.empty() && view.scheme != "file") return false;
+    if (!url_detail::ParseUrlView(address, view) || !url_detail::FitsCapacities(view))
+        return false;
+    if (view.host.empty() && view.scheme != "file")
+        return false;
     // Every stored address of a site has a path, so that its base folder is
     // the site's root: "http://h" and also "http://h:8080" and "http://h?x"
     // (whose base would otherwise be the bare "http://") get their "/".
@@ -244,24 +283,29 @@ bool NormaliseUrl(std::string& address) {
         address.insert(authorityEnd, 1, '/');
     }
 
-    if (address.find("%20") != std::string::npos) ReplaceByChar(address, "%20", ' ', false);
-    if (address.find('&') != std::string::npos) ReplaceByChar(address, "&amp;", '&', true);
+    if (address.find("%20") != std::string::npos)
+        ReplaceByChar(address, "%20", ' ', false);
+    if (address.find('&') != std::string::npos)
+        ReplaceByChar(address, "&amp;", '&', true);
     return true;
 }
 
-std::string ToBackslashes(std::string_view text) {
+std::string ToBackslashes(std::string_view text)
+{
     std::string result(text);
     std::replace(result.begin(), result.end(), '/', '\\');
     return result;
 }
 
-std::string ToSlashes(std::string_view text) {
+std::string ToSlashes(std::string_view text)
+{
     std::string result(text);
     std::replace(result.begin(), result.end(), '\\', '/');
     return result;
 }
 
-std::string UrlDecode(std::string_view text) {
+std::string UrlDecode(std::string_view text)
+{
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -278,20 +322,29 @@ std::string UrlDecode(std::string_view text) {
     return result;
 }
 
-std::int64_t HexToInt(std::string_view text) {
-    if (!text.empty() && (text.back() == 'H' || text.back() == 'h')) text.remove_suffix(1);
+std::int64_t HexToInt(std::string_view text)
+{
+    if (!text.empty() && (text.back() == 'H' || text.back() == 'h'))
+        text.remove_suffix(1);
     // Unsigned arithmetic: more than sixteen digits wrap instead of overflowing.
     std::uint64_t value = 0;
     for (char c : text) {
         const int digit = url_detail::HexDigitValue(c);
-        if (digit < 0) return 0;
+        if (digit < 0)
+            return 0;
         value = (value << 4) | static_cast<std::uint64_t>(digit);
     }
     return static_cast<std::int64_t>(value);
 }
 
-void ResetSplitCacheForTesting() { TheSplitCache().Reset(); }
+void ResetSplitCacheForTesting()
+{
+    TheSplitCache().Reset();
+}
 
-std::string SplitCacheSlotForTesting(int slot) { return TheSplitCache().SlotAddress(slot); }
+std::string SplitCacheSlotForTesting(int slot)
+{
+    return TheSplitCache().SlotAddress(slot);
+}
 
 } // namespace ks

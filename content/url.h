@@ -55,9 +55,9 @@ inline constexpr int kSplitCacheSlots = 11;
 TUrlComponents SplitUrl(std::string_view address);
 
 std::string UrlScheme(std::string_view address);
-std::string UrlProtocol(std::string_view address);   // scheme + "://", "://" when none
+std::string UrlProtocol(std::string_view address); // scheme + "://", "://" when none
 std::string UrlHost(std::string_view address);
-std::string UrlSite(std::string_view address);       // scheme "://" host
+std::string UrlSite(std::string_view address); // scheme "://" host
 std::string UrlHostNoWww(std::string_view address);
 std::string UrlPath(std::string_view address);
 std::string UrlFolder(std::string_view address);

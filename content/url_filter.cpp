@@ -122,8 +122,8 @@ bool ExcludeFiltersReject(const std::vector<std::string>& filters, std::string_v
     return false;
 }
 
-bool IncludeFiltersAdmit(const std::vector<std::string>& filters, std::string_view link, bool isPage,
-    std::string_view linkText)
+bool IncludeFiltersAdmit(
+    const std::vector<std::string>& filters, std::string_view link, bool isPage, std::string_view linkText)
 {
     const bool restricted = std::any_of(filters.begin(), filters.end(),
         [isPage](const std::string& raw) { return ConcernsLink(SplitFilterView(raw).marker, isPage); });

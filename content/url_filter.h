@@ -61,7 +61,7 @@ bool ExcludeFiltersReject(const std::vector<std::string>& filters, std::string_v
 // marker or "[AL]": every link; "[PL]" and "[LT]": pages; "[ML]": media);
 // then some entry must be satisfied: an "[LT]" entry whose text matches
 // linkText, or an entry of the link's kind whose text matches the link.
-bool IncludeFiltersAdmit(const std::vector<std::string>& filters, std::string_view link, bool isPage,
-    std::string_view linkText);
+bool IncludeFiltersAdmit(
+    const std::vector<std::string>& filters, std::string_view link, bool isPage, std::string_view linkText);
 
 } // namespace ks

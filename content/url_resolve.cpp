@@ -32,7 +32,8 @@ struct Reference {
     bool hasQuery = false;
 };
 
-Reference ParseReference(std::string_view text) {
+Reference ParseReference(std::string_view text)
+{
     Reference ref;
     std::size_t i = 0;
     if (const std::size_t schemeLength = url_detail::SchemeLength(text); schemeLength > 0) {
@@ -59,26 +60,33 @@ Reference ParseReference(std::string_view text) {
     return ref;
 }
 
-bool SameSchemeName(std::string_view a, std::string_view b) {
+bool SameSchemeName(std::string_view a, std::string_view b)
+{
     return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (x | 0x20) == (y | 0x20); });
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (x | 0x20) == (y | 0x20); });
 }
 
 // Bytes up to 32 (spaces, tabs, line ends) around a link are not part of it:
 // pages write href=" page.htm " and mean page.htm.
-std::string_view TrimControls(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+std::string_view TrimControls(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
     return text;
 }
 
 // Before its query or fragment a backslash in an address is a mistyped "/"
 // (Windows paths pasted into pages); browsers read it so, and so do we.
-std::string_view BackslashesAsSlashes(std::string_view text, std::string& buffer) {
+std::string_view BackslashesAsSlashes(std::string_view text, std::string& buffer)
+{
     const std::size_t backslash = text.find('\\');
-    if (backslash == npos) return text;
+    if (backslash == npos)
+        return text;
     const std::size_t end = url_detail::FindQueryOrFragment(text, 0);
-    if (backslash >= end) return text;
+    if (backslash >= end)
+        return text;
     buffer.assign(text);
     std::replace(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(end), '\\', '/');
     return buffer;
@@ -88,18 +96,21 @@ std::string_view BackslashesAsSlashes(std::string_view text, std::string& buffer
 // its start) up to its first "?". When the first "//" stands right at that
 // point the link is left alone, so "//other/x" keeps its host. The query is
 // never touched: a "?u=http://a//b" parameter is data.
-std::string_view CollapseDoubleSlashes(std::string_view link, std::string& buffer) {
+std::string_view CollapseDoubleSlashes(std::string_view link, std::string& buffer)
+{
     const std::size_t separator = link.find("://");
     const std::size_t start = separator == npos ? 0 : separator + 3;
     const std::size_t end = std::min(link.find('?'), link.size());
     const std::size_t first = link.find("//", start);
-    if (first == npos || first == start || first >= end) return link;
+    if (first == npos || first == start || first >= end)
+        return link;
 
     std::string cleaned;
     cleaned.reserve(link.size());
     cleaned.append(link.substr(0, first + 1));
     for (std::size_t i = first + 1; i < end; ++i) {
-        if (link[i] == '/' && link[i - 1] == '/') continue;
+        if (link[i] == '/' && link[i - 1] == '/')
+            continue;
         cleaned.push_back(link[i]);
     }
     cleaned.append(link.substr(end));
@@ -110,8 +121,10 @@ std::string_view CollapseDoubleSlashes(std::string_view link, std::string& buffe
 // Removes "." and ".." segments from the path that runs from start to the
 // end of text, in place. Only a path that starts with "/" is treated; ".."
 // at the root is dropped.
-void RemoveDotSegments(std::string& text, std::size_t start) {
-    if (start >= text.size() || text[start] != '/' || text.find("/.", start) == std::string::npos) return;
+void RemoveDotSegments(std::string& text, std::size_t start)
+{
+    if (start >= text.size() || text[start] != '/' || text.find("/.", start) == std::string::npos)
+        return;
     const std::size_t end = text.size();
     std::size_t write = start;
     std::size_t read = start;
@@ -121,10 +134,13 @@ void RemoveDotSegments(std::string& text, std::size_t start) {
         const std::string_view segment(text.data() + segmentStart, segmentEnd - segmentStart);
         const bool isLast = segmentEnd == end;
         if (segment == ".") {
-            if (isLast) text[write++] = '/';
+            if (isLast)
+                text[write++] = '/';
         } else if (segment == "..") {
-            if (write > start) write = text.rfind('/', write - 1);
-            if (isLast) text[write++] = '/';
+            if (write > start)
+                write = text.rfind('/', write - 1);
+            if (isLast)
+                text[write++] = '/';
         } else {
             text[write++] = '/';
             std::memmove(text.data() + write, segment.data(), segment.size());
@@ -135,41 +151,47 @@ void RemoveDotSegments(std::string& text, std::size_t start) {
     text.resize(write);
 }
 
-void AppendPath(std::string& out, std::string_view path) {
+void AppendPath(std::string& out, std::string_view path)
+{
     const std::size_t start = out.size();
     out.append(path);
     RemoveDotSegments(out, start);
 }
 
 // The base's path up to and including its last "/" ("" when it has none).
-std::string_view FolderOf(std::string_view path) {
+std::string_view FolderOf(std::string_view path)
+{
     const std::size_t slash = path.rfind('/');
     return slash == npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
 // Combines a cleaned link with the base; empty when the link is relative and
 // the base has no scheme.
-std::string Combine(const Reference& link, std::string_view baseText) {
+std::string Combine(const Reference& link, std::string_view baseText)
+{
     std::string out;
     out.reserve(baseText.size() + link.path.size() + link.query.size() + link.fragment.size() + 4);
 
     if (link.hasScheme) {
         out.append(link.scheme).push_back(':');
-        if (link.hasAuthority) out.append("//").append(link.authority);
+        if (link.hasAuthority)
+            out.append("//").append(link.authority);
         AppendPath(out, link.path);
         out.append(link.query).append(link.fragment);
         return out;
     }
 
     const Reference base = ParseReference(baseText);
-    if (!base.hasScheme) return {};
+    if (!base.hasScheme)
+        return {};
     out.append(base.scheme).push_back(':');
     if (link.hasAuthority) {
         out.append("//").append(link.authority);
         AppendPath(out, link.path);
         out.append(link.query);
     } else {
-        if (base.hasAuthority) out.append("//").append(base.authority);
+        if (base.hasAuthority)
+            out.append("//").append(base.authority);
         if (link.path.empty()) {
             out.append(base.path);
             out.append(link.hasQuery ? link.query : base.query);
@@ -195,14 +217,16 @@ std::string Combine(const Reference& link, std::string_view baseText) {
 // An absolute address with a scheme but no "//" after it (data:, tel:,
 // javascript:, about:) names nothing a crawl can fetch. A one-letter scheme
 // is a drive ("C:/dir/x.htm") and is let through to become file://.
-bool IsOpaqueAddress(std::string_view address) {
+bool IsOpaqueAddress(std::string_view address)
+{
     const std::size_t schemeLength = url_detail::SchemeLength(address);
     return schemeLength > 1 && address.substr(schemeLength, 3) != "://";
 }
 
 } // namespace
 
-std::string ResolveUrl(std::string_view link, std::string_view base) {
+std::string ResolveUrl(std::string_view link, std::string_view base)
+{
     std::string linkBuffer;
     std::string baseBuffer;
     link = BackslashesAsSlashes(TrimControls(link), linkBuffer);
@@ -220,13 +244,16 @@ std::string ResolveUrl(std::string_view link, std::string_view base) {
     }
 
     std::string result = Combine(reference, base);
-    if (result.size() > kMaxResolvedUrlLength) return {};
+    if (result.size() > kMaxResolvedUrlLength)
+        return {};
     return result;
 }
 
-std::string AbsoluteUrl(std::string_view link, std::string_view base) {
+std::string AbsoluteUrl(std::string_view link, std::string_view base)
+{
     std::string address = ResolveUrl(link, base);
-    if (address.empty() || IsOpaqueAddress(address) || !NormaliseUrl(address)) return {};
+    if (address.empty() || IsOpaqueAddress(address) || !NormaliseUrl(address))
+        return {};
     return address;
 }
 

@@ -27,31 +27,48 @@ struct UrlView {
     std::string_view extraInfo;
 };
 
-inline bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsSchemeChar(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.'; }
+inline bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool IsSchemeChar(char c)
+{
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+}
 
 // 0-15 for a hexadecimal digit, -1 for anything else.
-inline int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+inline int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // Position of the first "?" or "#" at or after from, or text.size(). A plain
 // loop: std::string_view::find_first_of calls memchr once per character.
-inline std::size_t FindQueryOrFragment(std::string_view text, std::size_t from) {
+inline std::size_t FindQueryOrFragment(std::string_view text, std::size_t from)
+{
     std::size_t i = from;
-    while (i < text.size() && text[i] != '?' && text[i] != '#') ++i;
+    while (i < text.size() && text[i] != '?' && text[i] != '#')
+        ++i;
     return i;
 }
 
 // Position of the first "/", "?" or "#" at or after from (the end of a host
 // part), or text.size().
-inline std::size_t FindAuthorityEnd(std::string_view text, std::size_t from) {
+inline std::size_t FindAuthorityEnd(std::string_view text, std::size_t from)
+{
     std::size_t i = from;
-    while (i < text.size() && text[i] != '/' && text[i] != '?' && text[i] != '#') ++i;
+    while (i < text.size() && text[i] != '/' && text[i] != '?' && text[i] != '#')
+        ++i;
     return i;
 }
 
@@ -65,9 +82,10 @@ bool ParseUrlView(std::string_view text, UrlView& view);
 // True when the three characters at text[i] are a "%" escape that splitting
 // decodes. "%00" stays as written: a NUL byte would end the text for every C
 // and file-system interface that later sees a component.
-inline bool IsDecodableEscape(std::string_view text, std::size_t i) {
-    return text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0
-           && HexDigitValue(text[i + 2]) >= 0 && !(text[i + 1] == '0' && text[i + 2] == '0');
+inline bool IsDecodableEscape(std::string_view text, std::size_t i)
+{
+    return text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 && HexDigitValue(text[i + 2]) >= 0
+        && !(text[i + 1] == '0' && text[i + 2] == '0');
 }
 
 // Appends text to out with its escapes decoded (see IsDecodableEscape).

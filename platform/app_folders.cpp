@@ -20,7 +20,10 @@ std::string WithSlash(std::string path)
     return path;
 }
 
-std::string FromQt(const QString& text) { return text.toStdString(); }
+std::string FromQt(const QString& text)
+{
+    return text.toStdString();
+}
 
 bool IsDirectory(const fs::path& path)
 {
@@ -83,7 +86,10 @@ std::string DocumentsFolder()
     return WithSlash(FromQt(documents));
 }
 
-std::string HomeFolder() { return WithSlash(FromQt(QDir::homePath())); }
+std::string HomeFolder()
+{
+    return WithSlash(FromQt(QDir::homePath()));
+}
 
 std::string UserConfigFolder()
 {

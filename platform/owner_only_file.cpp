@@ -13,7 +13,7 @@ void SaveTextFileOwnerOnly(const std::string& path, std::string_view text)
 
 bool IsOwnerOnly(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 077) == 0;
 }
 

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
-#include <cstdlib>
 #include <atomic>
+#include <cstdlib>
 
 namespace ks {
 
@@ -23,7 +23,7 @@ enum class Probe { Unknown, Probing, Available, Missing };
 
 // Touched only from the application thread; atomic so that a reset from a
 // test's other thread is still well defined.
-std::atomic<Probe> g_probe {Probe::Unknown};
+std::atomic<Probe> g_probe { Probe::Unknown };
 
 bool OnApplicationThread()
 {
@@ -70,8 +70,7 @@ bool ProbeKeychain()
     auto* job = new QKeychain::ReadPasswordJob(kService);
     job->setKey(kProbeKey);
     const JobOutcome outcome = RunJob(job);
-    return outcome.finished
-        && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
+    return outcome.finished && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
 }
 
 // The keychain may be used from here and now.
@@ -98,7 +97,10 @@ void NoteTimeout(const JobOutcome& outcome)
 
 } // namespace
 
-bool SecretStoreAvailable() { return Usable(); }
+bool SecretStoreAvailable()
+{
+    return Usable();
+}
 
 std::optional<std::string> ReadSecret(const std::string& key)
 {

@@ -29,7 +29,7 @@ std::vector<Entry> Readable(const ks::TProfileFile& ini)
     std::vector<Entry> entries;
     for (const std::string& section : ini.Sections()) {
         for (const std::string& name : ini.SectionNames(section))
-            entries.push_back({section, name, ini.ReadString(section, name, "\x01missing")});
+            entries.push_back({ section, name, ini.ReadString(section, name, "\x01missing") });
     }
     return entries;
 }

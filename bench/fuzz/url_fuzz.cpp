@@ -13,17 +13,22 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) std::abort();
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
 }
 
-bool HasDotSegment(std::string_view path) {
+bool HasDotSegment(std::string_view path)
+{
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
+        if (end == std::string_view::npos)
+            end = path.size();
         const std::string_view segment = path.substr(start, end - start);
-        if (segment == "." || segment == "..") return true;
+        if (segment == "." || segment == "..")
+            return true;
         start = end + 1;
     }
     return false;
@@ -31,7 +36,8 @@ bool HasDotSegment(std::string_view path) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t newline = input.find('\n');
     const std::string_view link = input.substr(0, newline);

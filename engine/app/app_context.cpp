@@ -7,8 +7,8 @@
 #include "content/file_utils.h"
 #include "content/template_scan.h"
 #include "content/text_utils.h"
-#include "engine/project/project.h"
 #include "engine/core/version.h"
+#include "engine/project/project.h"
 #include "platform/app_folders.h"
 #include "platform/secret_store.h"
 #include "platform/settings.h"
@@ -16,20 +16,18 @@
 #include <QFile>
 #include <QSettings>
 
-
 namespace ks {
 
 namespace {
 
-std::atomic<TKSApp*> g_app {nullptr};
+std::atomic<TKSApp*> g_app { nullptr };
 
 constexpr char kProxyPasswordSecret[] = "settings/Proxy Password";
 constexpr char kProxyPasswordInKeychain[] = "Proxy Password In Keychain";
 
 // Settings are written through at once; a store that cannot be written is
 // skipped, as a registry key that cannot be opened was.
-template <typename T>
-void WriteThrough(const char* key, const char* name, const T& value)
+template <typename T> void WriteThrough(const char* key, const char* name, const T& value)
 {
     try {
         WriteSetting(key, name, value);
@@ -58,7 +56,10 @@ std::string BrowserUserAgent()
     return "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
 }
 
-std::string KestrowUserAgent() { return "Kestrow/7.0 (" + HomeAddress() + ")"; }
+std::string KestrowUserAgent()
+{
+    return "Kestrow/7.0 (" + HomeAddress() + ")";
+}
 
 std::string ResolveUserAgent(std::string_view stored)
 {
@@ -71,7 +72,10 @@ std::string ResolveUserAgent(std::string_view stored)
     return std::string(stored);
 }
 
-std::string SupportAddress() { return HomeAddress() + "support/"; }
+std::string SupportAddress()
+{
+    return HomeAddress() + "support/";
+}
 
 TKSApp& App()
 {
@@ -81,7 +85,10 @@ TKSApp& App()
     return *app;
 }
 
-bool HasApp() { return g_app.load(std::memory_order_acquire) != nullptr; }
+bool HasApp()
+{
+    return g_app.load(std::memory_order_acquire) != nullptr;
+}
 
 // --- construction ---
 
@@ -279,7 +286,10 @@ std::string TKSApp::FileTypesPath() const
     return m_fileTypesPath;
 }
 
-bool TKSApp::GetStartMyKestrow() const { return ReadSetting(kSettingsKey, "Start MyKestrow", true); }
+bool TKSApp::GetStartMyKestrow() const
+{
+    return ReadSetting(kSettingsKey, "Start MyKestrow", true);
+}
 
 std::string TKSApp::HtmlHelpCompiler() const
 {
@@ -487,11 +497,20 @@ void TKSApp::UseConnectionsForThisProcess(int count)
     m_maxConnectionsPerServer = count;
 }
 
-void TKSApp::UseDownloadDelayMSForThisProcess(int ms) { m_downloadDelayMS = ms; }
+void TKSApp::UseDownloadDelayMSForThisProcess(int ms)
+{
+    m_downloadDelayMS = ms;
+}
 
-void TKSApp::UseParseBatchForThisProcess(int pages) { m_parseBatch = pages; }
+void TKSApp::UseParseBatchForThisProcess(int pages)
+{
+    m_parseBatch = pages;
+}
 
-void TKSApp::SetStartMyKestrow(bool on) { WriteThrough(kSettingsKey, "Start MyKestrow", on); }
+void TKSApp::SetStartMyKestrow(bool on)
+{
+    WriteThrough(kSettingsKey, "Start MyKestrow", on);
+}
 
 void TKSApp::SetHtmlHelpCompiler(const std::string& program)
 {
@@ -500,9 +519,15 @@ void TKSApp::SetHtmlHelpCompiler(const std::string& program)
 
 // --- folders ---
 
-std::string TKSApp::ReportsFolder() const { return m_dataFolder + "Reports/"; }
+std::string TKSApp::ReportsFolder() const
+{
+    return m_dataFolder + "Reports/";
+}
 
-std::string TKSApp::MediaFolder() const { return m_dataFolder + "Media/"; }
+std::string TKSApp::MediaFolder() const
+{
+    return m_dataFolder + "Media/";
+}
 
 // --- templates and file types ---
 

@@ -66,9 +66,9 @@ public:
 
     // --- settings ---
     std::string Version() const;
-    std::string MyWebsitesFolder() const;       // ends with "/"
-    std::string ProjectsFolder() const;         // ends with "/"
-    std::string TemplatesFolder() const;        // ends with "/"
+    std::string MyWebsitesFolder() const; // ends with "/"
+    std::string ProjectsFolder() const; // ends with "/"
+    std::string TemplatesFolder() const; // ends with "/"
     std::string LastCategory() const;
     std::string LastTask() const;
     bool ShowSummaryOnCompletion() const { return m_showSummaryOnCompletion; }
@@ -106,7 +106,7 @@ public:
     std::string StartupStatus() const;
     void SetStartupStatus(const std::string& text);
 
-    void SetVersion(const std::string& version);   // writes "Vers"
+    void SetVersion(const std::string& version); // writes "Vers"
     void SetMyWebsitesFolder(const std::string& path);
     void SetLastCategory(const std::string& name);
     void SetLastTask(const std::string& path);
@@ -136,8 +136,8 @@ public:
     void UseParseBatchForThisProcess(int pages);
 
     // --- folders ---
-    std::string ReportsFolder() const;   // data folder + "Reports/"
-    std::string MediaFolder() const;     // data folder + "Media/"
+    std::string ReportsFolder() const; // data folder + "Reports/"
+    std::string MediaFolder() const; // data folder + "Media/"
 
     // --- templates and file types ---
     // "display name=full path", one per template file.
@@ -200,20 +200,20 @@ private:
     std::vector<std::string> m_templates;
     TFileTypeLists m_fileTypes;
 
-    std::atomic<bool> m_showSummaryOnCompletion {true};
-    std::atomic<bool> m_beepOnCompletion {true};
-    std::atomic<int> m_connections {3};
-    std::atomic<int> m_timeout {300};
-    std::atomic<int> m_priority {5};
-    std::atomic<bool> m_useProxy {false};
-    std::atomic<int> m_maxItemsToDisplay {500};
-    std::atomic<int> m_taskSaveSecs {300};
-    std::atomic<bool> m_insertPageInfo {true};
-    std::atomic<int> m_parserSpeed {75};
-    std::atomic<int> m_downloadDelayMS {500};
-    std::atomic<int> m_parseBatch {1};
-    std::atomic<int> m_maxConnectionsPerServer {3};
-    std::atomic<bool> m_startupDone {false};
+    std::atomic<bool> m_showSummaryOnCompletion { true };
+    std::atomic<bool> m_beepOnCompletion { true };
+    std::atomic<int> m_connections { 3 };
+    std::atomic<int> m_timeout { 300 };
+    std::atomic<int> m_priority { 5 };
+    std::atomic<bool> m_useProxy { false };
+    std::atomic<int> m_maxItemsToDisplay { 500 };
+    std::atomic<int> m_taskSaveSecs { 300 };
+    std::atomic<bool> m_insertPageInfo { true };
+    std::atomic<int> m_parserSpeed { 75 };
+    std::atomic<int> m_downloadDelayMS { 500 };
+    std::atomic<int> m_parseBatch { 1 };
+    std::atomic<int> m_maxConnectionsPerServer { 3 };
+    std::atomic<bool> m_startupDone { false };
 
     mutable std::mutex m_slotMutex; // guards the two slots
     std::shared_ptr<TKSTask> m_activeTask;

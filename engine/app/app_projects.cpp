@@ -44,7 +44,8 @@ void TKSApp::ReplaceActiveTask(std::shared_ptr<TKSTask> task)
 
 void TKSApp::LoadActiveTask(const std::string& path)
 {
-    if (const std::shared_ptr<TKSTask> active = ActiveTask(); active && (active->FileName == path || active->IsRunning()))
+    if (const std::shared_ptr<TKSTask> active = ActiveTask();
+        active && (active->FileName == path || active->IsRunning()))
         return;
     ReplaceActiveTask(TKSTask::LoadProject(path));
     PostProjectChanged();
@@ -77,7 +78,10 @@ bool TKSApp::IsActiveTask(const TKSTask* task) const
 
 // --- active projects ---
 
-std::string TKSApp::ActiveProjectsPath() const { return ProjectsFolder() + std::string(kActiveProjectsFile); }
+std::string TKSApp::ActiveProjectsPath() const
+{
+    return ProjectsFolder() + std::string(kActiveProjectsFile);
+}
 
 std::vector<std::string> TKSApp::ActiveProjects() const
 {

@@ -4,8 +4,8 @@
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/app/app_context.h"
-#include "engine/project/project.h"
 #include "engine/core/version.h"
+#include "engine/project/project.h"
 
 namespace ks {
 
@@ -49,8 +49,8 @@ bool ValidateProjectUrl(std::string& address, std::string& errorText)
     return false;
 }
 
-std::string SuggestProjectNameIn(const std::string& name, const std::string& projectFolder,
-    const std::string& sitesFolder)
+std::string SuggestProjectNameIn(
+    const std::string& name, const std::string& projectFolder, const std::string& sitesFolder)
 {
     std::string kept = name;
     for (int count = 0; ProjectFileExists(projectFolder, kept); ++count)

@@ -19,8 +19,8 @@ bool ValidateProjectUrl(std::string& address, std::string& errorText);
 // site folder (below sitesFolder) both do not exist yet. First the project
 // files are tried: name, name(0), name(1), ...; then, from the name found
 // (a trailing "(n)" taken off and counting from n), the site folders.
-std::string SuggestProjectNameIn(const std::string& name, const std::string& projectFolder,
-    const std::string& sitesFolder);
+std::string SuggestProjectNameIn(
+    const std::string& name, const std::string& projectFolder, const std::string& sitesFolder);
 // The same in the projects folder's current category (App's ProjectsFolder
 // + LastCategory).
 std::string SuggestProjectName(const std::string& name, const std::string& sitesFolder);

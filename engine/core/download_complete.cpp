@@ -14,9 +14,15 @@ TLivingSet<TDownloadCompleteListener>& Listeners()
 
 } // namespace
 
-void AddDownloadCompleteListener(TDownloadCompleteListener* listener) { Listeners().Add(listener); }
+void AddDownloadCompleteListener(TDownloadCompleteListener* listener)
+{
+    Listeners().Add(listener);
+}
 
-void RemoveDownloadCompleteListener(TDownloadCompleteListener* listener) { Listeners().Remove(listener); }
+void RemoveDownloadCompleteListener(TDownloadCompleteListener* listener)
+{
+    Listeners().Remove(listener);
+}
 
 void NotifyDownloadComplete()
 {

@@ -7,31 +7,43 @@ namespace ks {
 namespace {
 
 TEngineObserver g_silentObserver;
-std::atomic<TEngineObserver*> g_observer {&g_silentObserver};
+std::atomic<TEngineObserver*> g_observer { &g_silentObserver };
 
 } // namespace
 
-TEngineObserver& EngineObserver() { return *g_observer.load(std::memory_order_acquire); }
+TEngineObserver& EngineObserver()
+{
+    return *g_observer.load(std::memory_order_acquire);
+}
 
 void SetEngineObserver(TEngineObserver* observer)
 {
     g_observer.store(observer ? observer : &g_silentObserver, std::memory_order_release);
 }
 
-void PostProjectChanged() { EngineObserver().ProjectChanged(); }
+void PostProjectChanged()
+{
+    EngineObserver().ProjectChanged();
+}
 
-void PostQueueItemChanged(int index) { EngineObserver().QueueItemChanged(index); }
+void PostQueueItemChanged(int index)
+{
+    EngineObserver().QueueItemChanged(index);
+}
 
 void PostStatusText(const std::string& text, int position, int maximum)
 {
-    EngineObserver().StatusText({text, position, maximum});
+    EngineObserver().StatusText({ text, position, maximum });
 }
 
 void ShowStatusText(const std::string& text, int position, int maximum)
 {
-    EngineObserver().ShowStatusText({text, position, maximum});
+    EngineObserver().ShowStatusText({ text, position, maximum });
 }
 
-void PostRefreshStats() { EngineObserver().RefreshStats(); }
+void PostRefreshStats()
+{
+    EngineObserver().RefreshStats();
+}
 
 } // namespace ks

@@ -32,16 +32,16 @@ public:
 
     // WM_PROJECT_CHANGED: the active or selected project was replaced or
     // changed its status.
-    virtual void ProjectChanged() {}
+    virtual void ProjectChanged() { }
     // WM_QUEUE_ITEM_CHANGED: the item whose address line is at this index of
     // the active project's queue changed.
-    virtual void QueueItemChanged(int /*index*/) {}
+    virtual void QueueItemChanged(int /*index*/) { }
     // WM_STATUS_TEXT (PostStatusText): queued for the status bar.
-    virtual void StatusText(const StatusMessage& /*message*/) {}
+    virtual void StatusText(const StatusMessage& /*message*/) { }
     // ShowStatusText: shown at once (long loads report their progress).
-    virtual void ShowStatusText(const StatusMessage& /*message*/) {}
+    virtual void ShowStatusText(const StatusMessage& /*message*/) { }
     // WM_REFRESH_STATS: the running project's counters moved.
-    virtual void RefreshStats() {}
+    virtual void RefreshStats() { }
 };
 
 // The installed observer; a silent one when none is installed. Never null.

@@ -70,4 +70,3 @@ void TEngineThread::WaitUntil(const std::function<bool()>& ready)
 }
 
 } // namespace ks
-

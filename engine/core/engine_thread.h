@@ -64,8 +64,8 @@ protected:
 
 private:
     std::thread m_thread;
-    std::atomic<bool> m_terminated {false};
-    std::atomic<bool> m_paused {false};
+    std::atomic<bool> m_terminated { false };
+    std::atomic<bool> m_paused { false };
     std::mutex m_mutex;
     std::condition_variable m_wake;
     unsigned m_wakeCount = 0; // guarded by m_mutex

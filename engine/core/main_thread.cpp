@@ -11,7 +11,10 @@ namespace ks {
 
 namespace {
 
-QCoreApplication* Application() { return QCoreApplication::instance(); }
+QCoreApplication* Application()
+{
+    return QCoreApplication::instance();
+}
 
 } // namespace
 

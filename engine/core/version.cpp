@@ -2,12 +2,24 @@
 
 namespace ks {
 
-std::string ProductName() { return "Kestrow"; }
+std::string ProductName()
+{
+    return "Kestrow";
+}
 
-std::string ProductVersion() { return KESTROW_VERSION; }
+std::string ProductVersion()
+{
+    return KESTROW_VERSION;
+}
 
-std::string NameAndVersion() { return ProductName() + " " + ProductVersion(); }
+std::string NameAndVersion()
+{
+    return ProductName() + " " + ProductVersion();
+}
 
-std::string HomeAddress() { return "https://kestrow.org/"; }
+std::string HomeAddress()
+{
+    return "https://kestrow.org/";
+}
 
 } // namespace ks

@@ -1,7 +1,7 @@
 #include "engine/crawl/connection_pool.h"
 
-#include "engine/crawl/connection_worker.h"
 #include "engine/core/main_thread.h"
+#include "engine/crawl/connection_worker.h"
 
 namespace ks {
 

@@ -40,7 +40,10 @@ public:
 
     class THold {
     public:
-        explicit THold(const TConnectionPool& pool) : m_lock(pool.m_mutex) {}
+        explicit THold(const TConnectionPool& pool)
+            : m_lock(pool.m_mutex)
+        {
+        }
 
     private:
         std::unique_lock<std::recursive_mutex> m_lock;

@@ -61,14 +61,18 @@ void ReleaseOnMainThread(std::unique_ptr<TKSQItem> item, std::shared_ptr<TKSTask
 {
     if (!item && !task)
         return;
-    auto held = std::make_shared<std::pair<std::unique_ptr<TKSQItem>, std::shared_ptr<TKSTask>>>(std::move(item),
-                                                                                                  std::move(task));
-    PostToMainThread([held] { held->first.reset(); held->second.reset(); });
+    auto held = std::make_shared<std::pair<std::unique_ptr<TKSQItem>, std::shared_ptr<TKSTask>>>(
+        std::move(item), std::move(task));
+    PostToMainThread([held] {
+        held->first.reset();
+        held->second.reset();
+    });
 }
 
 } // namespace
 
-TThreadSocket::TThreadSocket() : m_http(std::make_unique<THttpClient>())
+TThreadSocket::TThreadSocket()
+    : m_http(std::make_unique<THttpClient>())
 {
     m_http->OnStartTransfer = [this] { HandleStartTransfer(); };
     m_http->OnHeader = [this](const std::string& field, const std::string& value) { HandleHeader(field, value); };
@@ -93,7 +97,7 @@ TThreadSocket::~TThreadSocket()
 // --- the dispatcher's side ---
 
 bool TThreadSocket::StartRequest(TSocketFields request, std::unique_ptr<TKSQItem> item, std::shared_ptr<TKSTask> task,
-                                 TSocketEvent onDone, TSocketEvent onProgress)
+    TSocketEvent onDone, TSocketEvent onProgress)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -158,7 +162,7 @@ TThreadSocket::TReleased TThreadSocket::ResetLocked()
     m_bodyFile.clear();
     m_rangeOffset = 0;
     m_stopRequested.store(false, std::memory_order_release);
-    return {std::move(m_item), std::move(m_task)};
+    return { std::move(m_item), std::move(m_task) };
 }
 
 void TThreadSocket::Release(TReleased released)
@@ -182,22 +186,48 @@ bool TThreadSocket::IsIdle() const
     return m_fields.URL.empty();
 }
 
-template <class T>
-T TThreadSocket::ReadField(T TSocketFields::*field) const
+template <class T> T TThreadSocket::ReadField(T TSocketFields::*field) const
 {
     std::lock_guard lock(m_mutex);
     return m_fields.*field;
 }
 
-std::string TThreadSocket::URL() const { return ReadField(&TSocketFields::URL); }
-std::string TThreadSocket::LocalFile() const { return ReadField(&TSocketFields::LocalFile); }
-std::string TThreadSocket::StatusText() const { return ReadField(&TSocketFields::StatusText); }
-std::string TThreadSocket::ResultText() const { return ReadField(&TSocketFields::ResultText); }
-std::string TThreadSocket::FileType() const { return ReadField(&TSocketFields::FileType); }
-std::string TThreadSocket::FinalURL() const { return ReadField(&TSocketFields::FinalURL); }
-std::int64_t TThreadSocket::ContentLength() const { return ReadField(&TSocketFields::ContentLength); }
-std::int64_t TThreadSocket::BytesReceived() const { return ReadField(&TSocketFields::BytesReceived); }
-bool TThreadSocket::HeadOnly() const { return ReadField(&TSocketFields::HeadOnly); }
+std::string TThreadSocket::URL() const
+{
+    return ReadField(&TSocketFields::URL);
+}
+std::string TThreadSocket::LocalFile() const
+{
+    return ReadField(&TSocketFields::LocalFile);
+}
+std::string TThreadSocket::StatusText() const
+{
+    return ReadField(&TSocketFields::StatusText);
+}
+std::string TThreadSocket::ResultText() const
+{
+    return ReadField(&TSocketFields::ResultText);
+}
+std::string TThreadSocket::FileType() const
+{
+    return ReadField(&TSocketFields::FileType);
+}
+std::string TThreadSocket::FinalURL() const
+{
+    return ReadField(&TSocketFields::FinalURL);
+}
+std::int64_t TThreadSocket::ContentLength() const
+{
+    return ReadField(&TSocketFields::ContentLength);
+}
+std::int64_t TThreadSocket::BytesReceived() const
+{
+    return ReadField(&TSocketFields::BytesReceived);
+}
+bool TThreadSocket::HeadOnly() const
+{
+    return ReadField(&TSocketFields::HeadOnly);
+}
 
 TKSQItem* TThreadSocket::Item() const
 {
@@ -288,7 +318,8 @@ void TThreadSocket::PauseBeforeScript()
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScriptPauseMs);
     while (!StopRequested() && !Terminated()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
         SleepFor(static_cast<int>(left.count()));

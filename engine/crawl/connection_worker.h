@@ -87,35 +87,35 @@ using TSocketEvent = std::function<void(TThreadSocket& worker)>;
 // answer part.
 struct TSocketFields {
     // --- request (dispatcher) ---
-    std::string URL;          // empty: the worker is idle
+    std::string URL; // empty: the worker is idle
     std::string Referer;
-    std::string LocalFile;    // receives the body
-    std::string RangeStart;   // "N-" when resuming, else empty
-    std::string UserAgent;    // empty sends none
+    std::string LocalFile; // receives the body
+    std::string RangeStart; // "N-" when resuming, else empty
+    std::string UserAgent; // empty sends none
     bool UseProxy = false;
     std::string ProxyServer;
-    std::string ProxyPort;    // text; 8080 when not numeric
+    std::string ProxyPort; // text; 8080 when not numeric
     std::string ProxyUser;
     std::string ProxyPassword;
-    std::string User;         // site login
+    std::string User; // site login
     std::string Password;
-    int Timeout = 60;         // seconds without progress
+    int Timeout = 60; // seconds without progress
     // --- answer (events) ---
-    std::string ContentType;  // media type without parameters
-    std::string FileType;     // the item's at hand-over; "Images"/"HTML" by the answer's type
+    std::string ContentType; // media type without parameters
+    std::string FileType; // the item's at hand-over; "Images"/"HTML" by the answer's type
     std::int64_t ContentLength = 0;
     std::int64_t BytesReceived = 0;
     std::string StatusText;
     std::string LastModified;
-    std::string IfModifiedSince;   // request: date of a conditional request
+    std::string IfModifiedSince; // request: date of a conditional request
     std::string ResultText;
-    std::string Headers;      // every answer header as name, value, CRLF
-    bool UseWinInet = true;   // kept for the record; the client is always the platform's
-    bool HeadOnly = false;    // request: headers only (mapping mode)
+    std::string Headers; // every answer header as name, value, CRLF
+    bool UseWinInet = true; // kept for the record; the client is always the platform's
+    bool HeadOnly = false; // request: headers only (mapping mode)
     // --- beyond the connection's own fields ---
-    std::string FinalURL;                 // answer: the address after redirections
-    std::vector<std::string> LoginHosts;  // request: hosts the site login may go to
-    bool AllowLocalCopy = false;          // request: a "file://" address may be copied
+    std::string FinalURL; // answer: the address after redirections
+    std::vector<std::string> LoginHosts; // request: hosts the site login may go to
+    bool AllowLocalCopy = false; // request: a "file://" address may be copied
 };
 
 class TThreadSocket : public TEngineThread {
@@ -131,7 +131,7 @@ public:
     // given. item and task are held for the callbacks until Reset. Returns
     // false (and takes nothing) when the worker is not idle.
     bool StartRequest(TSocketFields request, std::unique_ptr<TKSQItem> item, std::shared_ptr<TKSTask> task,
-                      TSocketEvent onDone, TSocketEvent onProgress);
+        TSocketEvent onDone, TSocketEvent onProgress);
 
     // Abandons the current request: ResultText "Transfer Stopped", the
     // transfer is interrupted, OnDone does not run, and the worker becomes
@@ -166,8 +166,7 @@ protected:
     void Execute() override;
 
 private:
-    template <class T>
-    T ReadField(T TSocketFields::*field) const;
+    template <class T> T ReadField(T TSocketFields::*field) const;
     void RunRequest();
     // The request of this generation is still the worker's.
     bool Serving(std::uint64_t generation) const;
@@ -196,21 +195,21 @@ private:
     TReleased ResetLocked();
     static void Release(TReleased released);
 
-    mutable std::mutex m_mutex;            // guards the members below up to m_http
+    mutable std::mutex m_mutex; // guards the members below up to m_http
     TSocketFields m_fields;
     std::unique_ptr<TKSQItem> m_item;
     std::shared_ptr<TKSTask> m_task;
     TSocketEvent m_onDone;
     TSocketEvent m_onProgress;
-    std::string m_statusLine;              // the answer's whole status line
-    std::string m_bodyFile;                // where the body goes (LocalFile or the side file)
-    std::int64_t m_rangeOffset = 0;        // the byte offset RangeStart asks for
-    std::uint64_t m_generation = 0;        // counts requests, so a late step knows its own
+    std::string m_statusLine; // the answer's whole status line
+    std::string m_bodyFile; // where the body goes (LocalFile or the side file)
+    std::int64_t m_rangeOffset = 0; // the byte offset RangeStart asks for
+    std::uint64_t m_generation = 0; // counts requests, so a late step knows its own
 
     const std::unique_ptr<THttpClient> m_http; // used by the worker's thread; Interrupt() from Stop
-    std::atomic<bool> m_pending {false};   // a request waits for the thread
-    std::atomic<bool> m_stopRequested {false};
-    std::atomic<bool> m_bodyFinished {false}; // the thread body has returned
+    std::atomic<bool> m_pending { false }; // a request waits for the thread
+    std::atomic<bool> m_stopRequested { false };
+    std::atomic<bool> m_bodyFinished { false }; // the thread body has returned
     // OnProgress costs the worker a wait for the main thread; a fast body
     // of a few chunks reports once, with its completion. Worker thread only.
     std::chrono::steady_clock::time_point m_lastProgress {};

@@ -4,14 +4,14 @@
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/app/app_context.h"
-#include "engine/crawl/connection_pool.h"
-#include "engine/crawl/connection_worker.h"
 #include "engine/core/download_complete.h"
 #include "engine/core/living_set.h"
 #include "engine/core/main_thread.h"
+#include "engine/crawl/connection_pool.h"
+#include "engine/crawl/connection_worker.h"
+#include "engine/crawl/redirect_bases.h"
 #include "engine/project/project.h"
 #include "engine/queue/queue_item.h"
-#include "engine/crawl/redirect_bases.h"
 
 #include <chrono>
 #include <cmath>
@@ -36,7 +36,7 @@ TLivingSet<TThreadDownload>& LivingDispatchers()
 
 std::vector<std::string> StartAddresses(const TKSTask& task)
 {
-    return task.URLs.empty() ? std::vector<std::string> {task.URL} : task.URLs;
+    return task.URLs.empty() ? std::vector<std::string> { task.URL } : task.URLs;
 }
 
 // The hosts the project's site login belongs to.
@@ -91,7 +91,8 @@ void NotifyDispatchers()
     LivingDispatchers().ForEach([](TThreadDownload& dispatcher) { dispatcher.NotifyQueueChanged(); });
 }
 
-TThreadDownload::TThreadDownload(TConnectionPool& pool) : m_pool(pool)
+TThreadDownload::TThreadDownload(TConnectionPool& pool)
+    : m_pool(pool)
 {
     LivingDispatchers().Add(this);
 }
@@ -130,8 +131,7 @@ void TThreadDownload::Execute()
         }
         const unsigned changesSeen = m_queueChanges.load(std::memory_order_acquire);
         try {
-            while (!Paused() && !Terminated() && Dispatch()) {
-            }
+            while (!Paused() && !Terminated() && Dispatch()) { }
         } catch (const std::exception&) {
             // One item that cannot be handed out must not end the thread.
         }
@@ -148,7 +148,8 @@ void TThreadDownload::Rest(int ms)
         return;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!Terminated() && !Paused()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return;
         SleepFor(static_cast<int>(left.count())); // early wake-ups do not shorten the pacing
@@ -214,7 +215,8 @@ std::unique_ptr<TKSQItem> TThreadDownload::NextItem(TKSTask& task)
     return item;
 }
 
-void TThreadDownload::HandOver(TThreadSocket& worker, std::unique_ptr<TKSQItem> item, const std::shared_ptr<TKSTask>& task)
+void TThreadDownload::HandOver(
+    TThreadSocket& worker, std::unique_ptr<TKSQItem> item, const std::shared_ptr<TKSTask>& task)
 {
     TKSQItem& i = *item;
     TSocketFields request;

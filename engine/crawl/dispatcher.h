@@ -89,9 +89,9 @@ private:
     void Rest(int ms);
 
     TConnectionPool& m_pool;
-    TKSQItem* m_currentItem = nullptr;        // dispatcher thread, during one Dispatch
+    TKSQItem* m_currentItem = nullptr; // dispatcher thread, during one Dispatch
     TThreadSocket* m_currentWorker = nullptr; // dispatcher thread, during one Dispatch
-    std::atomic<unsigned> m_queueChanges {0};
+    std::atomic<unsigned> m_queueChanges { 0 };
 };
 
 // Wakes every living dispatcher: items were queued or a worker became idle.

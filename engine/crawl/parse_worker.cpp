@@ -5,14 +5,14 @@
 #include "content/link_parser.h"
 #include "content/text_utils.h"
 #include "content/url.h"
-#include "engine/crawl/admission.h"
 #include "engine/app/app_context.h"
-#include "engine/crawl/dispatcher.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
+#include "engine/crawl/admission.h"
+#include "engine/crawl/dispatcher.h"
+#include "engine/crawl/redirect_bases.h"
 #include "engine/project/project.h"
 #include "engine/queue/queue_item.h"
-#include "engine/crawl/redirect_bases.h"
 
 #include <algorithm>
 #include <chrono>

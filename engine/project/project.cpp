@@ -13,15 +13,24 @@ namespace ks {
 std::string ProjectStatusText(int status)
 {
     switch (status) {
-    case kStatusIdle: return "取消预定的";
-    case kStatusScheduled: return "预定的";
-    case kStatusDownloading: return "正在下载...";
-    case kStatusStopped: return "下载阻止";
-    case kStatusIncomplete: return "不完全的";
-    case kStatusDownloadComplete: return "下载完成";
-    case kStatusProjectComplete: return "方案完成";
-    case kStatusDeleted: return "已删除的";
-    default: return "未知";
+    case kStatusIdle:
+        return "取消预定的";
+    case kStatusScheduled:
+        return "预定的";
+    case kStatusDownloading:
+        return "正在下载...";
+    case kStatusStopped:
+        return "下载阻止";
+    case kStatusIncomplete:
+        return "不完全的";
+    case kStatusDownloadComplete:
+        return "下载完成";
+    case kStatusProjectComplete:
+        return "方案完成";
+    case kStatusDeleted:
+        return "已删除的";
+    default:
+        return "未知";
     }
 }
 
@@ -52,18 +61,30 @@ bool TKSTask::IsRunning() const
     return status == kStatusDownloading || status == kStatusDownloadComplete;
 }
 
-int TKSTask::DoneCount() const { return PagesSaved + PageErrors + ResourcesSaved + ResourceErrors; }
+int TKSTask::DoneCount() const
+{
+    return PagesSaved + PageErrors + ResourcesSaved + ResourceErrors;
+}
 
-int TKSTask::RemainingCount() const { return TotalPages + TotalResources - DoneCount(); }
+int TKSTask::RemainingCount() const
+{
+    return TotalPages + TotalResources - DoneCount();
+}
 
 bool TKSTask::IsAllCounted() const
 {
     return PagesSaved + PageErrors >= TotalPages && ResourcesSaved + ResourceErrors >= TotalResources;
 }
 
-std::string TKSTask::StatusText() const { return ProjectStatusText(Status); }
+std::string TKSTask::StatusText() const
+{
+    return ProjectStatusText(Status);
+}
 
-std::string TKSTask::ProjectName() const { return FileNameNoExt(FileName); }
+std::string TKSTask::ProjectName() const
+{
+    return FileNameNoExt(FileName);
+}
 
 std::string TKSTask::GetDownloadStatePath()
 {
@@ -123,9 +144,16 @@ void TKSTask::Reset()
 
 // --- the queue lock and the notes told after it ---
 
-TKSTask::TQueueLock::TQueueLock(const TKSTask& task) : m_task(task) { m_task.LockQueue(); }
+TKSTask::TQueueLock::TQueueLock(const TKSTask& task)
+    : m_task(task)
+{
+    m_task.LockQueue();
+}
 
-TKSTask::TQueueLock::~TQueueLock() { m_task.UnlockQueue(); }
+TKSTask::TQueueLock::~TQueueLock()
+{
+    m_task.UnlockQueue();
+}
 
 void TKSTask::LockQueue() const
 {
@@ -141,9 +169,15 @@ void TKSTask::UnlockQueue() const
     m_queueMutex.unlock();
     for (const TNote& note : notes) {
         switch (note.kind) {
-        case TNote::QueueItemChanged: PostQueueItemChanged(note.index); break;
-        case TNote::PostStatus: PostStatusText(note.text, note.position, note.maximum); break;
-        case TNote::ShowStatus: ShowStatusText(note.text, note.position, note.maximum); break;
+        case TNote::QueueItemChanged:
+            PostQueueItemChanged(note.index);
+            break;
+        case TNote::PostStatus:
+            PostStatusText(note.text, note.position, note.maximum);
+            break;
+        case TNote::ShowStatus:
+            ShowStatusText(note.text, note.position, note.maximum);
+            break;
         }
     }
 }

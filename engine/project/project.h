@@ -87,57 +87,57 @@ public:
     // --- the project (main thread) ---
     std::string Version;
     TKSTemplate Template;
-    std::string FileName;            // full path of the ".kprj" file: the project's identity
+    std::string FileName; // full path of the ".kprj" file: the project's identity
     bool IsPageSaverProject = false;
-    std::string URL;                 // main start address
-    std::vector<std::string> URLs;   // further start addresses, in order
-    std::string Category;            // sub-folder of the projects folder
+    std::string URL; // main start address
+    std::vector<std::string> URLs; // further start addresses, in order
+    std::string Category; // sub-folder of the projects folder
     std::string StartPageTitle;
-    int StartPageType = 0;           // 0 first saved page, 1 chosen, 2 simple contents, 3 framed contents
+    int StartPageType = 0; // 0 first saved page, 1 chosen, 2 simple contents, 3 framed contents
     std::string SelectedStartPage;
     bool CreateAutorun = true;
     std::string Server;
     bool CanUpdate = false;
-    std::string Destination;         // folder that receives the site, ends with "/"
+    std::string Destination; // folder that receives the site, ends with "/"
     bool SaveFullPath = true;
-    std::atomic<int> Status {kStatusIdle};
-    std::string Schedule;            // schedule text; "Now" asks for an immediate run
-    std::string UserName;            // site login
-    std::string Password;            // site password; kept in the keychain when there is one
+    std::atomic<int> Status { kStatusIdle };
+    std::string Schedule; // schedule text; "Now" asks for an immediate run
+    std::string UserName; // site login
+    std::string Password; // site password; kept in the keychain when there is one
     std::string Description;
     std::string Keywords;
-    std::vector<std::string> SkipUrls;     // fragments that reject a link
+    std::vector<std::string> SkipUrls; // fragments that reject a link
     std::vector<std::string> RequiredUrls; // fragments that must all be in a link
     int RunMethod = kRunNew;
-    std::atomic<bool> HeadersOnly {false};
-    std::atomic<int> SecondsSinceSave {0};
+    std::atomic<bool> HeadersOnly { false };
+    std::atomic<int> SecondsSinceSave { 0 };
 
     // --- statistics (any thread reads; changed under the queue lock) ---
-    std::atomic<int> PagesDispatched {0};
-    std::atomic<int> MediaDispatched {0};
-    std::atomic<int> PagesSaved {0};
-    std::atomic<int> ResourcesSaved {0};
-    std::atomic<int> PageErrors {0};
-    std::atomic<int> ResourceErrors {0};
-    std::atomic<int> TotalPages {0};
-    std::atomic<int> TotalResources {0};
-    std::atomic<int> PagesParsed {0};
-    std::atomic<std::int64_t> TotalBytes {0};
+    std::atomic<int> PagesDispatched { 0 };
+    std::atomic<int> MediaDispatched { 0 };
+    std::atomic<int> PagesSaved { 0 };
+    std::atomic<int> ResourcesSaved { 0 };
+    std::atomic<int> PageErrors { 0 };
+    std::atomic<int> ResourceErrors { 0 };
+    std::atomic<int> TotalPages { 0 };
+    std::atomic<int> TotalResources { 0 };
+    std::atomic<int> PagesParsed { 0 };
+    std::atomic<std::int64_t> TotalBytes { 0 };
     TDateTime LastRun;
-    TDateTime NextRun;      // 0 when none
-    TDateTime RunStart;     // the moment from which the elapsed time counts
-    TDateTime ElapsedTime;  // total running time, in days
+    TDateTime NextRun; // 0 when none
+    TDateTime RunStart; // the moment from which the elapsed time counts
+    TDateTime ElapsedTime; // total running time, in days
 
     // --- derived values ---
-    bool IsRunning() const;        // status 2 or 5
-    int DoneCount() const;         // saved and failed, pages and resources
-    int RemainingCount() const;    // queued minus done
-    bool IsAllCounted() const;     // every queued page and resource saved or failed
+    bool IsRunning() const; // status 2 or 5
+    int DoneCount() const; // saved and failed, pages and resources
+    int RemainingCount() const; // queued minus done
+    bool IsAllCounted() const; // every queued page and resource saved or failed
     std::string StatusText() const;
-    std::string ProjectName() const;         // file name without folder and ".kprj"
-    std::string GetDownloadStatePath();      // folder of FileName + ProjectName + ".dwn"
-    std::string GetStartDirectory();         // UrlBase(URL), computed on first use
-    std::string LocalStartPage() const;      // local file of the first start address
+    std::string ProjectName() const; // file name without folder and ".kprj"
+    std::string GetDownloadStatePath(); // folder of FileName + ProjectName + ".dwn"
+    std::string GetStartDirectory(); // UrlBase(URL), computed on first use
+    std::string LocalStartPage() const; // local file of the first start address
     // "<li>" lines with an anchor per saved HTML page (the contents page).
     std::string SavedPagesList();
     // autorun.inf, kestrow.ico and the Start.desktop launcher in Destination.
@@ -151,8 +151,8 @@ public:
     void SaveProject();
 
     // --- run preparation (project_run.cpp) ---
-    void Clear();   // empties the queue structures and the two filter lists
-    void Reset();   // Clear, counters and elapsed time to 0, RunStart now
+    void Clear(); // empties the queue structures and the two filter lists
+    void Reset(); // Clear, counters and elapsed time to 0, RunStart now
     void StartNew();
     void Resume();
     void Update();
@@ -248,26 +248,26 @@ private:
     std::string m_startDirectory;
 
     mutable std::recursive_mutex m_queueMutex;
-    mutable int m_lockDepth = 0;              // guarded by m_queueMutex
-    mutable std::vector<TNote> m_notes;       // guarded by m_queueMutex
-    std::vector<std::string> m_downloadList;  // guarded: address line, record line, ...
-    TUrlLineIndex m_urlIndex;                 // guarded
-    TRenameList m_renameList;                 // guarded
-    char m_separator = kTabSeparator;         // guarded
-    std::atomic<bool> m_dirty {false};
-    std::deque<std::unique_ptr<TKSQItem>> m_pageQueue;  // guarded
+    mutable int m_lockDepth = 0; // guarded by m_queueMutex
+    mutable std::vector<TNote> m_notes; // guarded by m_queueMutex
+    std::vector<std::string> m_downloadList; // guarded: address line, record line, ...
+    TUrlLineIndex m_urlIndex; // guarded
+    TRenameList m_renameList; // guarded
+    char m_separator = kTabSeparator; // guarded
+    std::atomic<bool> m_dirty { false };
+    std::deque<std::unique_ptr<TKSQItem>> m_pageQueue; // guarded
     std::deque<std::unique_ptr<TKSQItem>> m_mediaQueue; // guarded
     std::deque<std::unique_ptr<TKSQItem>> m_parseQueue; // guarded
     // No candidate of a batch lies before its hint (an address line), so a
     // refill scans from there and finds what a scan from the top would.
-    int m_pageHint = 0;  // guarded
+    int m_pageHint = 0; // guarded
     int m_mediaHint = 0; // guarded
     // The address lines of the parse candidates, in queue order, kept by
     // every record written. Saved pages turn up anywhere in the queue and
     // are parsed soon after, so a scan would walk the whole queue per page.
     // Built by one scan when first needed after a load or a clear.
-    std::set<int> m_parseLines;      // guarded
-    bool m_parseLinesKnown = false;  // guarded
+    std::set<int> m_parseLines; // guarded
+    bool m_parseLinesKnown = false; // guarded
     void ForgetParseLines()
     {
         m_parseLines.clear();

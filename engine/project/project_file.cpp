@@ -50,7 +50,10 @@ constexpr std::string_view kUrls = "URLs";
 constexpr std::string_view kDefaultDirToken = "<DEFAULTDIR>";
 constexpr std::string_view kPasswordKeyId = "Password Keychain Id";
 
-std::string SecretKey(const std::string& id) { return "project/" + id; }
+std::string SecretKey(const std::string& id)
+{
+    return "project/" + id;
+}
 
 // destination + name, appended in place (GCC 12 warns wrongly on "a + b()").
 std::string InFolder(const std::string& folder, std::string_view name)
@@ -109,7 +112,10 @@ TDateTime ReadDate(const TProfileFile& ini, std::string_view name, bool dashesAs
     return ParseFileDate(Trim(text)).value_or(TDateTime {});
 }
 
-std::string DateText(TDateTime when) { return when.IsZero() ? std::string() : FormatFileDate(when); }
+std::string DateText(TDateTime when)
+{
+    return when.IsZero() ? std::string() : FormatFileDate(when);
+}
 
 // Counts up to 2^31-1 were written as signed 32-bit numbers: past that they
 // came out negative and stand for the unsigned value.
@@ -194,8 +200,7 @@ void TKSTask::ReadProjectFile()
     // A running or scheduled status that the list of active projects does
     // not back up is left over from an earlier run of the program.
     const int status = Status;
-    if ((status == kStatusScheduled || status == kStatusDownloading) && HasApp()
-        && !App().IsActiveProject(FileName)) {
+    if ((status == kStatusScheduled || status == kStatusDownloading) && HasApp() && !App().IsActiveProject(FileName)) {
         Status = kStatusIdle;
         SaveProject();
     }

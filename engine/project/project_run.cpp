@@ -45,7 +45,7 @@ void TKSTask::QueueStartAddresses()
 void TKSTask::Resume()
 {
     LastRun = Now();
-    RunStart = TDateTime {LastRun.days - ElapsedTime.days};
+    RunStart = TDateTime { LastRun.days - ElapsedTime.days };
     PagesParsed = 0;
     PagesDispatched = 0;
     MediaDispatched = 0;

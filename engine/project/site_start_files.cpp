@@ -30,11 +30,20 @@ std::string DesktopEntryValue(std::string_view text)
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -76,11 +85,18 @@ void TKSTask::WriteAutorun()
         return;
     std::string target;
     switch (StartPageType) {
-    case 0: target = first; break;
-    case 1: target = SelectedStartPage; break;
+    case 0:
+        target = first;
+        break;
+    case 1:
+        target = SelectedStartPage;
+        break;
     case 2:
-    case 3: target = std::string(kContentsPage); break;
-    default: break;
+    case 3:
+        target = std::string(kContentsPage);
+        break;
+    default:
+        break;
     }
     // One line: a line break in a name must not add entries to autorun.inf.
     std::erase_if(target, [](char c) { return c == '\r' || c == '\n'; });
@@ -93,7 +109,8 @@ void TKSTask::WriteAutorun()
     // The shortcut of other systems: a link to the start page. Links have no
     // working folder; "Path" is kept for the launchers that read it anyway.
     const std::string page = Destination + target;
-    const std::string url = QUrl::fromLocalFile(QString::fromStdString(page)).toString(QUrl::FullyEncoded).toStdString();
+    const std::string url
+        = QUrl::fromLocalFile(QString::fromStdString(page)).toString(QUrl::FullyEncoded).toStdString();
     std::string entry = "[Desktop Entry]\n";
     entry += "Type=Link\n";
     entry += "Name=Start\n";

@@ -3,8 +3,8 @@
 #include "content/file_utils.h"
 #include "content/html_escape.h"
 #include "content/text_utils.h"
-#include "engine/project/project.h"
 #include "engine/core/version.h"
+#include "engine/project/project.h"
 
 namespace ks {
 

@@ -4,8 +4,8 @@
 
 #include "content/file_utils.h"
 #include "content/text_utils.h"
-#include "engine/project/project.h"
 #include "engine/core/thread_pause_hook.h"
+#include "engine/project/project.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,8 +29,8 @@ std::vector<std::string> ReadLines(const std::string& path)
     if (!error)
         lines.reserve(static_cast<std::size_t>(size / 64)); // a guess; grows when short
     std::vector<char> block(1 << 20);
-    std::string partial;       // the unfinished line at the end of a block
-    bool afterCr = false;      // the last block ended with CR: a LF next belongs to it
+    std::string partial; // the unfinished line at the end of a block
+    bool afterCr = false; // the last block ended with CR: a LF next belongs to it
     while (const std::size_t got = std::fread(block.data(), 1, block.size(), file)) {
         const char* at = block.data();
         const char* const end = at + got;
@@ -104,9 +104,15 @@ std::string TKSTask::DownloadLine(int index) const
     return m_downloadList[static_cast<std::size_t>(index)];
 }
 
-bool TKSTask::DownloadListDirty() const { return m_dirty; }
+bool TKSTask::DownloadListDirty() const
+{
+    return m_dirty;
+}
 
-void TKSTask::SetDownloadListDirty(bool dirty) { m_dirty = dirty; }
+void TKSTask::SetDownloadListDirty(bool dirty)
+{
+    m_dirty = dirty;
+}
 
 char TKSTask::Separator() const
 {
@@ -159,7 +165,7 @@ int TKSTask::SaveItem(const TKSQItem& item)
         StoreRecord(line, std::move(record));
     }
     m_dirty = true;
-    Note({TNote::QueueItemChanged, line, {}, 0, 0});
+    Note({ TNote::QueueItemChanged, line, {}, 0, 0 });
     return line;
 }
 
@@ -206,7 +212,7 @@ void TKSTask::LoadDownloadStateLocked()
     const std::string path = GetDownloadStatePath();
     if (!FileExists(path))
         return;
-    Note({TNote::ShowStatus, 0, "加载下载文件...", 0, 0});
+    Note({ TNote::ShowStatus, 0, "加载下载文件...", 0, 0 });
     m_downloadList = ReadLines(path);
     if (m_downloadList.size() > 1 && IsOldSeparatorRecord(m_downloadList[1]))
         m_separator = kOldSeparator;
@@ -239,7 +245,7 @@ void TKSTask::SaveDownloadState()
         Status = kStatusIncomplete;
     m_dirty = false;
     SecondsSinceSave = 0;
-    Note({TNote::PostStatus, 0, "准备就绪", 0, 0});
+    Note({ TNote::PostStatus, 0, "准备就绪", 0, 0 });
 }
 
 void TKSTask::RebuildUrlIndex()
@@ -259,9 +265,9 @@ void TKSTask::RebuildUrlIndexLocked()
     // before the last one would say nothing new.
     if (lines > 0) {
         const int lastRecordLine = std::min(((lines - 1) & ~1) + 1, lines - 1);
-        Note({TNote::ShowStatus, 0, "打开方案...", lastRecordLine, lines - 1});
+        Note({ TNote::ShowStatus, 0, "打开方案...", lastRecordLine, lines - 1 });
     }
-    Note({TNote::ShowStatus, 0, "排序下载队列...", 0, 0});
+    Note({ TNote::ShowStatus, 0, "排序下载队列...", 0, 0 });
 }
 
 void TKSTask::ClearQueueLocked()

@@ -118,14 +118,26 @@ std::unique_ptr<TKSQItem> TKSTask::NextOf(TBatch batch)
     return item;
 }
 
-std::unique_ptr<TKSQItem> TKSTask::NextPage() { return NextOf(TBatch::Pages); }
+std::unique_ptr<TKSQItem> TKSTask::NextPage()
+{
+    return NextOf(TBatch::Pages);
+}
 
-std::unique_ptr<TKSQItem> TKSTask::NextMedia() { return NextOf(TBatch::Media); }
+std::unique_ptr<TKSQItem> TKSTask::NextMedia()
+{
+    return NextOf(TBatch::Media);
+}
 
-std::unique_ptr<TKSQItem> TKSTask::NextParseCandidate() { return NextOf(TBatch::Parse); }
+std::unique_ptr<TKSQItem> TKSTask::NextParseCandidate()
+{
+    return NextOf(TBatch::Parse);
+}
 
 // The item taken to answer is dropped: it stays in state 5 in the queue and
 // a later refill takes it again.
-bool TKSTask::HasNoParseCandidate() { return NextParseCandidate() == nullptr; }
+bool TKSTask::HasNoParseCandidate()
+{
+    return NextParseCandidate() == nullptr;
+}
 
 } // namespace ks

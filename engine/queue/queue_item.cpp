@@ -59,18 +59,30 @@ std::string_view FieldAt(const std::array<std::string_view, kRecordFields>& fiel
 std::string ItemStateText(int state)
 {
     switch (state) {
-    case kItemQueued: return "无";
-    case kItemFetching: return "正在下载";
-    case kItemUpdating: return "更新";
-    case kItemError: return "错误";
-    case kItemSaved: return "保存";
-    case kItemUpToDate: return "适时的";
-    case kItemMapping: return "Mapping";
-    case kItemParsing: return "分析";
-    case kItemScanned: return "Scanned";
-    case kItemParsed: return "分析";
-    case kItemDeleted: return "已删除的";
-    default: return "未知";
+    case kItemQueued:
+        return "无";
+    case kItemFetching:
+        return "正在下载";
+    case kItemUpdating:
+        return "更新";
+    case kItemError:
+        return "错误";
+    case kItemSaved:
+        return "保存";
+    case kItemUpToDate:
+        return "适时的";
+    case kItemMapping:
+        return "Mapping";
+    case kItemParsing:
+        return "分析";
+    case kItemScanned:
+        return "Scanned";
+    case kItemParsed:
+        return "分析";
+    case kItemDeleted:
+        return "已删除的";
+    default:
+        return "未知";
     }
 }
 
@@ -127,7 +139,10 @@ int RecordState(std::string_view record, char sep)
     return StrToIntDef(record.substr(0, end), 0);
 }
 
-bool TKSQItem::IsPage() const { return FileType == kFileTypeHtml; }
+bool TKSQItem::IsPage() const
+{
+    return FileType == kFileTypeHtml;
+}
 
 // Counter changes by transition (old state o, new state n); the first
 // matching rule applies, every other transition changes nothing:
@@ -194,6 +209,9 @@ std::string TKSQItem::LocalFile() const
     return Task ? Task->LocalFileOfAddress(URL, ContentType) : std::string();
 }
 
-int TKSQItem::SaveItem() { return Task ? Task->SaveItem(*this) : -1; }
+int TKSQItem::SaveItem()
+{
+    return Task ? Task->SaveItem(*this) : -1;
+}
 
 } // namespace ks

@@ -47,7 +47,10 @@ inline constexpr int kItemParsed = 10;
 inline constexpr int kItemDeleted = 11;
 
 // States 5 to 11 are finished.
-inline bool IsFinishedState(int state) { return state >= kItemSaved && state <= kItemDeleted; }
+inline bool IsFinishedState(int state)
+{
+    return state >= kItemSaved && state <= kItemDeleted;
+}
 
 // FetchMode: 0 never to be fetched, 1 a normal fetch, 2 a conditional
 // re-fetch (update).
@@ -81,26 +84,29 @@ std::string ItemStateText(int state);
 
 class TKSQItem {
 public:
-    explicit TKSQItem(TKSTask* task = nullptr) : Task(task) {}
+    explicit TKSQItem(TKSTask* task = nullptr)
+        : Task(task)
+    {
+    }
 
-    TKSTask* Task;            // the owner project; not owned
-    std::string URL;          // the item's identity (address line)
+    TKSTask* Task; // the owner project; not owned
+    std::string URL; // the item's identity (address line)
     std::string BaseDirectory;
     std::string BaseHref;
     std::string Referer;
     std::string LastModified;
-    std::string ContentType;  // media type of the last transfer, no parameters
-    std::string FileType;     // "HTML" makes the item a page
+    std::string ContentType; // media type of the last transfer, no parameters
+    std::string FileType; // "HTML" makes the item a page
     std::string Title;
     int State = kItemQueued;
     std::string StateText;
     std::string ResultText;
     int Level = 0;
     int FetchMode = kFetchUnmarked;
-    std::int64_t Size = 0;    // expected length of the last transfer
+    std::int64_t Size = 0; // expected length of the last transfer
     std::int64_t BytesReceived = 0;
     std::int64_t BytesReported = 0;
-    std::string FrameFlag;    // "Y" when found through a FRAME tag
+    std::string FrameFlag; // "Y" when found through a FRAME tag
 
     bool IsPage() const;
 

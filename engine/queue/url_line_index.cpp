@@ -52,7 +52,7 @@ void TUrlLineIndex::Place(std::uint32_t hash, int line)
     std::size_t at = hash & mask;
     while (m_slots[at].line >= 0)
         at = (at + 1) & mask;
-    m_slots[at] = Slot {hash, line};
+    m_slots[at] = Slot { hash, line };
 }
 
 void TUrlLineIndex::Grow()
@@ -78,7 +78,7 @@ void TUrlLineIndex::Add(const std::vector<std::string>& lines, int line)
         if (slot.hash == hash && SameText(lines[static_cast<std::size_t>(slot.line)], address))
             return; // held already: the first line stays
     }
-    m_slots[at] = Slot {hash, line};
+    m_slots[at] = Slot { hash, line };
     ++m_count;
 }
 

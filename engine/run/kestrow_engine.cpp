@@ -1,9 +1,9 @@
 #include "engine/run/kestrow_engine.h"
 
 #include "engine/app/app_context.h"
+#include "engine/core/main_thread.h"
 #include "engine/crawl/connection_pool.h"
 #include "engine/crawl/dispatcher.h"
-#include "engine/core/main_thread.h"
 #include "engine/crawl/parse_worker.h"
 #include "engine/project/project.h"
 #include "engine/queue/queue_item.h"

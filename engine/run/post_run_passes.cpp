@@ -8,14 +8,14 @@
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/version.h"
+#include "engine/crawl/redirect_bases.h"
 #include "engine/project/project.h"
 #include "engine/queue/queue_item.h"
-#include "engine/crawl/redirect_bases.h"
-#include "engine/core/version.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
-#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>

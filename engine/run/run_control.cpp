@@ -1,17 +1,17 @@
 #include "engine/run/run_control.h"
 
 #include "engine/app/app_context.h"
-#include "engine/crawl/connection_pool.h"
-#include "engine/crawl/dispatcher.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
+#include "engine/crawl/connection_pool.h"
+#include "engine/crawl/dispatcher.h"
 #include "engine/crawl/parse_worker.h"
-#include "engine/run/post_run_passes.h"
-#include "engine/project/project.h"
 #include "engine/crawl/redirect_bases.h"
+#include "engine/project/project.h"
 #include "engine/project/schedule_text.h"
-#include "engine/run/scheduler.h"
 #include "engine/project/start_page.h"
+#include "engine/run/post_run_passes.h"
+#include "engine/run/scheduler.h"
 
 #include <type_traits>
 

@@ -1,8 +1,8 @@
 #include "outputs/export/export_commands.h"
 
 #include "content/file_utils.h"
-#include "outputs/export/help_export.h"
 #include "engine/project/project.h"
+#include "outputs/export/help_export.h"
 
 namespace ks {
 

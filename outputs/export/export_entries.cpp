@@ -4,9 +4,9 @@
 #include "content/link_parser.h"
 #include "content/local_path_guard.h"
 #include "content/text_utils.h"
-#include "outputs/export/export_files.h"
 #include "engine/core/main_thread.h"
 #include "engine/project/project.h"
+#include "outputs/export/export_files.h"
 
 #include <deque>
 #include <filesystem>
@@ -17,7 +17,6 @@ namespace ks {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 bool IsPageOrStyleSheet(const std::string& path)
 {

@@ -4,12 +4,12 @@
 #include "content/html_escape.h"
 #include "content/profile_file.h"
 #include "engine/app/app_context.h"
+#include "engine/core/main_thread.h"
+#include "engine/core/version.h"
+#include "engine/project/project.h"
 #include "outputs/export/export_entries.h"
 #include "outputs/export/export_files.h"
 #include "outputs/export/help_contents.h"
-#include "engine/core/main_thread.h"
-#include "engine/project/project.h"
-#include "engine/core/version.h"
 #include "platform/settings.h"
 
 #include <QDateTime>

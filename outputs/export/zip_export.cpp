@@ -2,11 +2,11 @@
 
 #include "content/file_utils.h"
 #include "content/text_utils.h"
-#include "outputs/export/export_entries.h"
-#include "outputs/export/export_files.h"
 #include "engine/core/main_thread.h"
 #include "engine/project/project.h"
 #include "engine/project/start_page.h"
+#include "outputs/export/export_entries.h"
+#include "outputs/export/export_files.h"
 
 #include <zip.h>
 

@@ -7,7 +7,8 @@
 //   _Reports/project_summary.txt   TaskName,Category,...,URLFilterExclude CR LF
 //                                  "site","General",...,"" CR LF
 //   _Reports/project_report.txt    Status,Title,URL,LocalFile,... CR LF
-//                                  "保存","Home","http://www.example.com/","../www.example.com/www.example.html",... CR LF
+//                                  "保存","Home","http://www.example.com/","../www.example.com/www.example.html",... CR
+//                                  LF
 //   _Reports/project_summary.htm, project_report.htm, kslogo.gif   (copies)
 //
 // Page-saver projects have no reports: every operation returns at once for
@@ -36,7 +37,6 @@
 #include <vector>
 
 namespace ks {
-
 
 inline constexpr std::string_view kPageReportFile = "project_report.txt";
 inline constexpr std::string_view kSummaryViewerPage = "project_summary.htm";

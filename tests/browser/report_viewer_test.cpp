@@ -664,7 +664,8 @@ TEST(ReportViewerOfWrittenReports, ShowWhatTheProgramWrote)
         Viewer pages(&profile, address);
         ASSERT_EQ(pages.ReadyState(), "done");
         EXPECT_EQ(pages.Number("Number(document.getElementById('count').dataset.shown)"), 3);
-        EXPECT_EQ(pages.Strings("[...document.querySelectorAll('#rows td[data-column=Title]')].map(e => e.textContent)"),
+        EXPECT_EQ(
+            pages.Strings("[...document.querySelectorAll('#rows td[data-column=Title]')].map(e => e.textContent)"),
             (std::vector<std::string> { "Example \"Home\"", "News", "Gone" }));
         EXPECT_THAT(pages.consoleErrors(), IsEmpty());
     }
@@ -672,7 +673,6 @@ TEST(ReportViewerOfWrittenReports, ShowWhatTheProgramWrote)
 
 } // namespace
 } // namespace ks
-
 
 // Under AddressSanitizer: the browser engine (an uninstrumented system
 // library whose allocations still pass through the sanitizer's operator

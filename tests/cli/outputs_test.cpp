@@ -24,11 +24,12 @@ protected:
         ASSERT_TRUE(FileExists(test::CliProgram())) << "build kestrow-cli first: " << test::CliProgram();
         ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
         test::UseUnpacedCliSettings();
-        server.Serve("/site/index.htm", { .body = Page("Home \"page\"", "<a href=\"a.htm\">a</a> <img src=\"p.gif\">") });
+        server.Serve(
+            "/site/index.htm", { .body = Page("Home \"page\"", "<a href=\"a.htm\">a</a> <img src=\"p.gif\">") });
         server.Serve("/site/a.htm", { .body = Page("A", "<a href=\"index.htm\">home</a>") });
         server.Serve("/site/p.gif", { .body = "GIF89a", .contentType = "image/gif" });
-        const test::CliResult mirror = test::RunCli(
-            { "mirror", server.Url("/site/index.htm"), "--dest", site, "--name", "copy", "--quiet" });
+        const test::CliResult mirror
+            = test::RunCli({ "mirror", server.Url("/site/index.htm"), "--dest", site, "--name", "copy", "--quiet" });
         ASSERT_EQ(mirror.exitCode, 0) << mirror.err;
     }
 

@@ -166,8 +166,8 @@ TEST(FileTypeGroups, DeletingAGroupRemovesOnlyItsEntry)
     test::TempDir dir;
     const std::string path = CopyOfFixture(dir);
     DeleteFileTypeGroup(path, "old pages");
-    EXPECT_THAT(LoadFileTypeLists(path).FileTypeNames,
-        ElementsAre("HTML", "Images", "Plugins", "Archives", "Unfinished"));
+    EXPECT_THAT(
+        LoadFileTypeLists(path).FileTypeNames, ElementsAre("HTML", "Images", "Plugins", "Archives", "Unfinished"));
 }
 
 TEST(FileTypeGroups, DeletingAnExtensionRemovesWholeEntriesOnly)

@@ -7,11 +7,11 @@ namespace {
 
 const TDateTime kInsertedAt = EncodeDateTime(2026, 3, 7, 9, 5, 4);
 
-std::string Insert(std::string page, std::string_view address = "http://host/a.htm",
-    std::string_view title = "Title", std::string_view lastModified = "")
+std::string Insert(std::string page, std::string_view address = "http://host/a.htm", std::string_view title = "Title",
+    std::string_view lastModified = "")
 {
-    AddPageInfoBlockAt(page, address, title, "Kestrow 7.0.0.1", "https://kestrow.org/", lastModified, "12 KB",
-        kInsertedAt);
+    AddPageInfoBlockAt(
+        page, address, title, "Kestrow 7.0.0.1", "https://kestrow.org/", lastModified, "12 KB", kInsertedAt);
     return page;
 }
 
@@ -26,29 +26,35 @@ std::size_t Count(const std::string& text, std::string_view what)
 TEST(PageInfoBlock, IsInsertedRightAfterTheBodyTagWithItsExactLines)
 {
     const std::string page = Insert("<html><BODY bgcolor=\"white\">Hi</BODY></html>");
-    const std::string expected = std::string("<html><BODY bgcolor=\"white\">") + "\r\n\r\n\r\n<!--Kestrow Page Info-->\r\n"
-        "<style>\r\n"
-        "A.applink:hover {border: 2px dotted #DCE6F4;padding:2px;background-color:#ffff00;color:green;text-decoration:none}\r\n"
-        "A.applink       {border: 2px dotted #DCE6F4;padding:2px;color:#2F5BFF;background:transparent;text-decoration:none}\r\n"
-        "A.info          {color:#2F5BFF;background:transparent;text-decoration:none}\r\n"
-        "A.info:hover    {color:green;background:transparent;text-decoration:underline}\r\n"
-        "</style>\r\n"
-        "<div style='BORDER: 1px solid #DCE6F4; MARGIN-TOP: 20px; MARGIN-BOTTOM: 20px; MARGIN-LEFT: 5px; MARGIN-RIGHT: 5px; "
-        "PADDING: 5px; BACKGROUND-COLOR: #eef8ff;line-height:180%; COLOR: #000000; font-family: Verdana; font-size: 9pt; "
-        "width=100%; FILTER: progid:DXImageTransform.Microsoft.Gradient(GradientType=0, StartColorStr=\"#FFFFFFFF\", "
-        "EndColorStr=\"#F2F5FAFF\");'>\r\n"
-        "这页保存是用 <a class=\"applink\" href=\"https://kestrow.org/\"><b>Kestrow 7.0.0.1</b></a> 在  03/07/26 09:05:04.<br>\r\n"
-        "<b>地址:</b> <a class=\"info\" href=\"http://host/a.htm\">http://host/a.htm</a><br>\r\n"
-        "<b>标题:</b> Title &nbsp;&bull;&nbsp; <b>大小:</b> 12 KB<br></div>\r\n"
-        "<!--/Kestrow Page Info-->\r\n\r\n"
-        "Hi</BODY></html>";
+    const std::string expected = std::string("<html><BODY bgcolor=\"white\">")
+        + "\r\n\r\n\r\n<!--Kestrow Page Info-->\r\n"
+          "<style>\r\n"
+          "A.applink:hover {border: 2px dotted "
+          "#DCE6F4;padding:2px;background-color:#ffff00;color:green;text-decoration:none}\r\n"
+          "A.applink       {border: 2px dotted "
+          "#DCE6F4;padding:2px;color:#2F5BFF;background:transparent;text-decoration:none}\r\n"
+          "A.info          {color:#2F5BFF;background:transparent;text-decoration:none}\r\n"
+          "A.info:hover    {color:green;background:transparent;text-decoration:underline}\r\n"
+          "</style>\r\n"
+          "<div style='BORDER: 1px solid #DCE6F4; MARGIN-TOP: 20px; MARGIN-BOTTOM: 20px; MARGIN-LEFT: 5px; "
+          "MARGIN-RIGHT: 5px; "
+          "PADDING: 5px; BACKGROUND-COLOR: #eef8ff;line-height:180%; COLOR: #000000; font-family: Verdana; font-size: "
+          "9pt; "
+          "width=100%; FILTER: progid:DXImageTransform.Microsoft.Gradient(GradientType=0, StartColorStr=\"#FFFFFFFF\", "
+          "EndColorStr=\"#F2F5FAFF\");'>\r\n"
+          "这页保存是用 <a class=\"applink\" href=\"https://kestrow.org/\"><b>Kestrow 7.0.0.1</b></a> 在  03/07/26 "
+          "09:05:04.<br>\r\n"
+          "<b>地址:</b> <a class=\"info\" href=\"http://host/a.htm\">http://host/a.htm</a><br>\r\n"
+          "<b>标题:</b> Title &nbsp;&bull;&nbsp; <b>大小:</b> 12 KB<br></div>\r\n"
+          "<!--/Kestrow Page Info-->\r\n\r\n"
+          "Hi</BODY></html>";
     EXPECT_EQ(page, expected);
 }
 
 TEST(PageInfoBlock, LastModifiedAddsAThirdBulletOnlyWhenKnown)
 {
-    EXPECT_NE(Insert("<body>x", "http://h/", "T", "Tue, 01 Mar 2022").find(
-                  "12 KB &nbsp;&bull;&nbsp; <b>最后修改:</b> Tue, 01 Mar 2022<br></div>"),
+    EXPECT_NE(Insert("<body>x", "http://h/", "T", "Tue, 01 Mar 2022")
+                  .find("12 KB &nbsp;&bull;&nbsp; <b>最后修改:</b> Tue, 01 Mar 2022<br></div>"),
         std::string::npos);
     EXPECT_EQ(Count(Insert("<body>x"), "&bull;"), 1u);
 }
@@ -56,8 +62,8 @@ TEST(PageInfoBlock, LastModifiedAddsAThirdBulletOnlyWhenKnown)
 TEST(PageInfoBlock, InsertingTwiceLeavesOneBlock)
 {
     std::string page = Insert("<body>text");
-    AddPageInfoBlockAt(page, "http://host/b.htm", "Second", "Kestrow 7.0.0.1", "https://kestrow.org/", "", "1 KB",
-        kInsertedAt);
+    AddPageInfoBlockAt(
+        page, "http://host/b.htm", "Second", "Kestrow 7.0.0.1", "https://kestrow.org/", "", "1 KB", kInsertedAt);
     EXPECT_EQ(Count(page, kPageInfoOpenMarker), 1u);
     EXPECT_NE(page.find("Second"), std::string::npos);
     EXPECT_EQ(page.find("Title"), std::string::npos);
@@ -66,7 +72,7 @@ TEST(PageInfoBlock, InsertingTwiceLeavesOneBlock)
 TEST(PageInfoBlock, PageWithoutBodyGetsNoBlockButLosesAnOldOne)
 {
     std::string page = Insert("<body>x");
-    page.replace(0, 6, "<div>");  // the body tag is gone, the old block stays in the text
+    page.replace(0, 6, "<div>"); // the body tag is gone, the old block stays in the text
     std::string noBody = "<html>" + page.substr(page.find(kPageInfoOpenMarker));
     AddPageInfoBlockAt(noBody, "http://h/", "T", "K", "https://kestrow.org/", "", "1", kInsertedAt);
     EXPECT_EQ(noBody.find("Kestrow Page Info"), std::string::npos);

@@ -163,8 +163,8 @@ TEST_F(RelinkPageTest, UpLinkOutsideTheDestinationIsNotTakenAsStored)
 {
     // A file beside the destination folder must not count as a stored copy.
     WriteBytes(m_root.path() / "outside.htm", "x");
-    EXPECT_EQ(RelinkedLink(dest(), "http://host/a/b/", "../../../../outside.htm", m_renames),
-        "http://host/outside.htm");
+    EXPECT_EQ(
+        RelinkedLink(dest(), "http://host/a/b/", "../../../../outside.htm", m_renames), "http://host/outside.htm");
 }
 
 TEST_F(RelinkPageTest, PassFollowsNamesAddedToTheRenameList)

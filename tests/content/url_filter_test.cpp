@@ -135,8 +135,8 @@ TEST(IncludeFilters, WhichLinksTheListLetsThrough)
         { "plain entry applies to all links", { "/docs/" }, "http://h/x/a.htm", true, "", false },
         { "plain entry admits a match", { "/docs/" }, "http://h/docs/a.htm", true, "", true },
         { "a page entry does not admit media", { "[AL]/docs/", "[PL]a.gif" }, "http://h/x/a.gif", false, "", false },
-        { "a link-text entry admits media once media are restricted", { "[ML]photos", "[LT]logo" },
-            "http://h/x/a.gif", false, "Logo", true },
+        { "a link-text entry admits media once media are restricted", { "[ML]photos", "[LT]logo" }, "http://h/x/a.gif",
+            false, "Logo", true },
         { "? wildcard", { "[PL]page?.htm" }, "http://h/PAGE7.htm", true, "", true },
     };
     for (const Case& c : cases) {

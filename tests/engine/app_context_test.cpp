@@ -37,7 +37,8 @@ TEST(AppContext, FirstStartCreatesTheProjectsFolderAndWritesTwoSettings)
     EXPECT_TRUE(fs::is_directory(world.ProjectsFolder()));
     EXPECT_EQ(app.ProjectsFolder(), world.ProjectsFolder());
     EXPECT_EQ(app.MyWebsitesFolder(), world.SitesFolder());
-    EXPECT_EQ(StoredKeys(), (QStringList {QStringLiteral("Settings/Connections"), QStringLiteral("Settings/MyWebsitesFolder")}));
+    EXPECT_EQ(StoredKeys(),
+        (QStringList { QStringLiteral("Settings/Connections"), QStringLiteral("Settings/MyWebsitesFolder") }));
 
     EXPECT_EQ(app.Version(), "");
     EXPECT_EQ(app.LastCategory(), "General");
@@ -86,14 +87,14 @@ struct AgentCase {
 };
 
 const AgentCase kAgentCases[] = {
-    {"empty_takes_the_browsers_agent", "", BrowserUserAgent()},
-    {"Kestrow_sends_the_programs_own", "Kestrow", "Kestrow/7.0 (https://kestrow.org/)"},
-    {"Anonymous_sends_none", "Anonymous", ""},
-    {"other_text_is_sent_unchanged", "MyBot/2.1 (+http://bot.test)", "MyBot/2.1 (+http://bot.test)"},
-    {"words_are_exact", "kestrow", "kestrow"},
+    { "empty_takes_the_browsers_agent", "", BrowserUserAgent() },
+    { "Kestrow_sends_the_programs_own", "Kestrow", "Kestrow/7.0 (https://kestrow.org/)" },
+    { "Anonymous_sends_none", "Anonymous", "" },
+    { "other_text_is_sent_unchanged", "MyBot/2.1 (+http://bot.test)", "MyBot/2.1 (+http://bot.test)" },
+    { "words_are_exact", "kestrow", "kestrow" },
 };
 
-class UserAgentWords : public testing::TestWithParam<AgentCase> {};
+class UserAgentWords : public testing::TestWithParam<AgentCase> { };
 
 TEST_P(UserAgentWords, AreReadAtStartAndSetAtOnce)
 {
@@ -213,7 +214,8 @@ TEST(AppContext, AMissingFileTypesFileEndsTheStart)
         world.Start();
         FAIL() << "started without ftypes.ini";
     } catch (const TMissingFileTypesError& error) {
-        EXPECT_EQ(std::string(error.what()), "Kestrow FTypes.ini 文件丢失。请联系技术支持 - https://kestrow.org/support/");
+        EXPECT_EQ(
+            std::string(error.what()), "Kestrow FTypes.ini 文件丢失。请联系技术支持 - https://kestrow.org/support/");
     }
     EXPECT_FALSE(HasApp());
 }
@@ -249,13 +251,14 @@ TEST(AppContext, TemplatesAreListedByDisplayName)
     const std::string folder = data.path().generic_string() + "/Templates/";
     std::vector<std::string> templates = world.app().Templates();
     std::sort(templates.begin(), templates.end());
-    EXPECT_EQ(templates, (std::vector<std::string> {"Plain > 2=" + folder + "[1]Plain &gt; 2.KTPL",
-                             "Sites  - Big   - News=" + folder + "Sites/Big [2]/News.ktpl"}));
+    EXPECT_EQ(templates,
+        (std::vector<std::string> { "Plain > 2=" + folder + "[1]Plain &gt; 2.KTPL",
+            "Sites  - Big   - News=" + folder + "Sites/Big [2]/News.ktpl" }));
 }
 
 // A project file in the projects folder with the given status and schedule.
-std::string WriteProject(test::TempApp& world, const std::string& name, int status, const std::string& schedule,
-    TDateTime nextRun = {})
+std::string WriteProject(
+    test::TempApp& world, const std::string& name, int status, const std::string& schedule, TDateTime nextRun = {})
 {
     TKSTask task;
     task.FileName = world.ProjectsFolder() + name + ".kprj";
@@ -278,12 +281,13 @@ TEST(AppContext, ResetStaleProjectsAtStart)
     world.app().AddActiveProject(deleted);
     const std::string complete = WriteProject(world, "complete", kStatusDownloadComplete, "");
     world.app().AddActiveProject(complete); // left in the list by a crash
-    ASSERT_EQ(world.app().ActiveProjects(), (std::vector<std::string> {crashed, waiting, now, stopped, deleted, complete}));
+    ASSERT_EQ(
+        world.app().ActiveProjects(), (std::vector<std::string> { crashed, waiting, now, stopped, deleted, complete }));
 
     world.Restart();
-    EXPECT_EQ(world.app().ActiveProjects(), (std::vector<std::string> {waiting}));
+    EXPECT_EQ(world.app().ActiveProjects(), (std::vector<std::string> { waiting }));
     EXPECT_EQ(test::ReadBytes(world.ProjectsFolder() + "ActiveProjects.lst"), waiting + "\r\n");
-    for (const std::string& path : {crashed, now, stopped, complete}) {
+    for (const std::string& path : { crashed, now, stopped, complete }) {
         const auto task = TKSTask::LoadProject(path);
         EXPECT_EQ(task->Status, kStatusIdle) << path;
         EXPECT_EQ(task->Schedule, "") << path;
@@ -296,17 +300,17 @@ TEST(AppContext, ResetStaleProjectsAtStart)
 TEST(AppContext, NextDueProjectDropsLostProjectsAndSkipsFutureRuns)
 {
     test::TempApp world;
-    const std::string later = WriteProject(world, "later", kStatusScheduled, "Daily", TDateTime {Now().days + 1});
+    const std::string later = WriteProject(world, "later", kStatusScheduled, "Daily", TDateTime { Now().days + 1 });
     const std::string lost = world.ProjectsFolder() + "lost.kprj";
     world.app().AddActiveProject(lost);
-    const std::string due = WriteProject(world, "due", kStatusScheduled, "Daily", TDateTime {Now().days - 0.01});
+    const std::string due = WriteProject(world, "due", kStatusScheduled, "Daily", TDateTime { Now().days - 0.01 });
     const std::string never = WriteProject(world, "never", kStatusScheduled, "Now");
 
     EXPECT_EQ(world.app().NextDueProject(), due);
-    EXPECT_EQ(world.app().ActiveProjects(), (std::vector<std::string> {later, due, never}));
+    EXPECT_EQ(world.app().ActiveProjects(), (std::vector<std::string> { later, due, never }));
 
     auto dueTask = TKSTask::LoadProject(due);
-    dueTask->NextRun = TDateTime {Now().days + 2};
+    dueTask->NextRun = TDateTime { Now().days + 2 };
     dueTask->SaveProject();
     EXPECT_EQ(world.app().NextDueProject(), never) << "a Next Run of 0 is due";
 

@@ -3,13 +3,13 @@
 // login headers, failures, and a stop in the middle of a slow body.
 
 #include "content/file_utils.h"
-#include "engine/crawl/connection_worker.h"
 #include "engine/core/main_thread.h"
+#include "engine/crawl/connection_worker.h"
 #include "tests/support/temp_world.h"
 #include "tests/support/test_http_server.h"
 
-#include <QCoreApplication>
 #include "tests/support/core_application.h"
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ struct WorkerWorld : testing::Test {
 TEST_F(WorkerWorld, FetchesIntoTheLocalFileAndReportsOnTheMainThread)
 {
     const std::string body = Body(50000);
-    server.Serve("/a.htm", {.body = body, .contentType = "text/html; charset=utf-8", .lastModified = kDate});
+    server.Serve("/a.htm", { .body = body, .contentType = "text/html; charset=utf-8", .lastModified = kDate });
 
     const TSocketFields r = Fetch(Request("/a.htm"));
 
@@ -115,8 +115,8 @@ TEST_F(WorkerWorld, FetchesIntoTheLocalFileAndReportsOnTheMainThread)
 TEST_F(WorkerWorld, ProgressIsSparingYetReportsEveryByte)
 {
     const std::string body = Body(300000);
-    server.Serve("/fast.bin", {.body = body});
-    server.Serve("/slow.bin", {.body = Body(20000), .chunkSize = 1000, .chunkDelay = 40ms});
+    server.Serve("/fast.bin", { .body = body });
+    server.Serve("/slow.bin", { .body = Body(20000), .chunkSize = 1000, .chunkDelay = 40ms });
 
     Fetch(Request("/fast.bin", "fast.bin"));
     EXPECT_EQ(lastProgressBytes, 300000);
@@ -131,7 +131,7 @@ TEST_F(WorkerWorld, ProgressIsSparingYetReportsEveryByte)
 
 TEST_F(WorkerWorld, AnImageAnswerMakesTheFileTypeImages)
 {
-    server.Serve("/logo", {.body = "GIF89a", .contentType = "image/gif"});
+    server.Serve("/logo", { .body = "GIF89a", .contentType = "image/gif" });
     TSocketFields request = Request("/logo", "logo");
     request.FileType = "HTML";
     const TSocketFields r = Fetch(request);
@@ -141,8 +141,8 @@ TEST_F(WorkerWorld, AnImageAnswerMakesTheFileTypeImages)
 
 TEST_F(WorkerWorld, ARedirectionIsFollowedAndTheFinalAddressKept)
 {
-    server.Serve("/dir", {.location = "/dir/"});
-    server.Serve("/dir/", {.body = "<a href=x.htm>x</a>"});
+    server.Serve("/dir", { .location = "/dir/" });
+    server.Serve("/dir/", { .body = "<a href=x.htm>x</a>" });
     const TSocketFields r = Fetch(Request("/dir"));
     EXPECT_EQ(r.ResultText, kTransferComplete);
     EXPECT_EQ(r.StatusText, "200 OK");
@@ -152,7 +152,7 @@ TEST_F(WorkerWorld, ARedirectionIsFollowedAndTheFinalAddressKept)
 TEST_F(WorkerWorld, AResumeAsksForTheRestAndAppendsItFromTheSideFile)
 {
     const std::string body = Body(10000);
-    server.Serve("/big.bin", {.body = body, .contentType = "application/octet-stream"});
+    server.Serve("/big.bin", { .body = body, .contentType = "application/octet-stream" });
     TSocketFields request = Request("/big.bin", "big.bin");
     test::WriteBytes(request.LocalFile, body.substr(0, 4000));
     request.RangeStart = "4000-";
@@ -174,7 +174,7 @@ TEST_F(WorkerWorld, AResumeAsksForTheRestAndAppendsItFromTheSideFile)
 TEST_F(WorkerWorld, AResumeAnsweredWholeReplacesTheFile)
 {
     const std::string body = Body(6000);
-    server.Serve("/norange.bin", {.body = body, .contentType = "application/octet-stream", .acceptRanges = false});
+    server.Serve("/norange.bin", { .body = body, .contentType = "application/octet-stream", .acceptRanges = false });
     TSocketFields request = Request("/norange.bin", "norange.bin");
     test::WriteBytes(request.LocalFile, "stale prefix");
     request.RangeStart = "12-";
@@ -189,7 +189,7 @@ TEST_F(WorkerWorld, AResumeAnsweredWholeReplacesTheFile)
 
 TEST_F(WorkerWorld, NotModifiedEndsCompleteAndKeepsFileAndDate)
 {
-    server.Serve("/same.htm", {.body = "new text", .lastModified = kDate});
+    server.Serve("/same.htm", { .body = "new text", .lastModified = kDate });
     TSocketFields request = Request("/same.htm");
     test::WriteBytes(request.LocalFile, "the stored page");
     request.IfModifiedSince = kDate;
@@ -208,7 +208,7 @@ TEST_F(WorkerWorld, NotModifiedEndsCompleteAndKeepsFileAndDate)
 TEST_F(WorkerWorld, AProxyGetsItsCredentialsAndTheSiteItsLogin)
 {
     // The server stands in for the proxy: it serves absolute-form requests.
-    server.Serve("/p.htm", {.body = "via proxy"});
+    server.Serve("/p.htm", { .body = "via proxy" });
     TSocketFields request;
     request.URL = "http://www.example.test/p.htm";
     request.LocalFile = dir.file("site/p.htm");
@@ -219,7 +219,7 @@ TEST_F(WorkerWorld, AProxyGetsItsCredentialsAndTheSiteItsLogin)
     request.ProxyPassword = "ppass";
     request.User = "ann";
     request.Password = "s3cret";
-    request.LoginHosts = {"www.example.test"};
+    request.LoginHosts = { "www.example.test" };
     request.UserAgent = "Kestrow";
 
     const TSocketFields r = Fetch(request);
@@ -237,17 +237,17 @@ TEST_F(WorkerWorld, TheSiteLoginGoesOnlyToTheStartHosts)
 {
     struct Case {
         const char* name;
-        const char* host;                    // the address's host
+        const char* host; // the address's host
         std::vector<std::string> loginHosts; // the project's start hosts
         bool sent;
     };
     const Case cases[] = {
-        {"a start host", "127.0.0.1", {"127.0.0.1"}, true},
-        {"a start host in other letter case", "localhost", {"LocalHost"}, true},
-        {"a foreign host", "localhost", {"127.0.0.1"}, false},
-        {"no start hosts at all", "127.0.0.1", {}, false},
+        { "a start host", "127.0.0.1", { "127.0.0.1" }, true },
+        { "a start host in other letter case", "localhost", { "LocalHost" }, true },
+        { "a foreign host", "localhost", { "127.0.0.1" }, false },
+        { "no start hosts at all", "127.0.0.1", {}, false },
     };
-    server.Serve("/private.htm", {.body = "members only"});
+    server.Serve("/private.htm", { .body = "members only" });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.ClearRequests();
@@ -265,8 +265,8 @@ TEST_F(WorkerWorld, TheSiteLoginGoesOnlyToTheStartHosts)
 
 TEST_F(WorkerWorld, FailuresEndAsErrors)
 {
-    server.Serve("/gone.htm", {.status = 404});
-    server.Serve("/cut-at-once.bin", {.body = Body(5000), .breakAfter = 0});
+    server.Serve("/gone.htm", { .status = 404 });
+    server.Serve("/cut-at-once.bin", { .body = Body(5000), .breakAfter = 0 });
     const std::string local = dir.file("copy-me.htm");
     test::WriteBytes(local, "local page");
     struct Case {
@@ -276,12 +276,12 @@ TEST_F(WorkerWorld, FailuresEndAsErrors)
         std::string statusStart; // "" when any description will do
     };
     const Case cases[] = {
-        {"refused before any event", "http://127.0.0.1:1/x.htm", false, ""},
-        {"an error status", server.Url("/gone.htm"), false, "404"},
-        {"a body that broke off before its first byte", server.Url("/cut-at-once.bin"), false, ""},
-        {"a scheme that is not served", "ftp://127.0.0.1/x.htm", false, "Unsupported"},
-        {"a local file not given as a start address", "file://" + local, false, ""},
-        {"a local file that does not exist", "file://" + dir.file("none.htm"), true, "File not found"},
+        { "refused before any event", "http://127.0.0.1:1/x.htm", false, "" },
+        { "an error status", server.Url("/gone.htm"), false, "404" },
+        { "a body that broke off before its first byte", server.Url("/cut-at-once.bin"), false, "" },
+        { "a scheme that is not served", "ftp://127.0.0.1/x.htm", false, "Unsupported" },
+        { "a local file not given as a start address", "file://" + local, false, "" },
+        { "a local file that does not exist", "file://" + dir.file("none.htm"), true, "File not found" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,7 +314,7 @@ TEST_F(WorkerWorld, AStartAddressOnTheLocalDiskIsCopied)
 
 TEST_F(WorkerWorld, ABodyThatBreaksOffAfterNewBytesIsIncompleteNotAnError)
 {
-    server.Serve("/cut.bin", {.body = Body(8000), .contentType = "application/octet-stream", .breakAfter = 3000});
+    server.Serve("/cut.bin", { .body = Body(8000), .contentType = "application/octet-stream", .breakAfter = 3000 });
     const TSocketFields r = Fetch(Request("/cut.bin", "cut.bin"));
     EXPECT_EQ(r.ResultText, kTransferReceiving) << "neither complete nor failed: resumable";
     EXPECT_EQ(r.StatusText, "200 OK");
@@ -324,8 +324,8 @@ TEST_F(WorkerWorld, ABodyThatBreaksOffAfterNewBytesIsIncompleteNotAnError)
 
 TEST_F(WorkerWorld, StopInterruptsASlowTransferWithoutCompletion)
 {
-    server.Serve("/slow.bin", {.body = Body(400000), .contentType = "application/octet-stream",
-                               .chunkSize = 1000, .chunkDelay = 20ms});
+    server.Serve("/slow.bin",
+        { .body = Body(400000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 20ms });
     Begin(Request("/slow.bin", "slow.bin"));
     ASSERT_TRUE(WaitFor([this] { return worker.BytesReceived() > 0; }));
 
@@ -336,13 +336,13 @@ TEST_F(WorkerWorld, StopInterruptsASlowTransferWithoutCompletion)
     EXPECT_FALSE(done) << "a stopped request is not completed";
     EXPECT_LT(test::ReadBytes(dir.file("site/slow.bin")).size(), 400000u);
     // The worker takes the next request as usual.
-    server.Serve("/next.htm", {.body = "next"});
+    server.Serve("/next.htm", { .body = "next" });
     EXPECT_EQ(Fetch(Request("/next.htm", "next.htm")).ResultText, kTransferComplete);
 }
 
 TEST_F(WorkerWorld, StopDuringThePauseBeforeAScriptAddressSendsNothing)
 {
-    server.Serve("/cgi-bin/form", {.body = "script"});
+    server.Serve("/cgi-bin/form", { .body = "script" });
     Begin(Request("/cgi-bin/form", "form.htm"));
     worker.Stop();
     ASSERT_TRUE(WaitFor([this] { return worker.IsIdle(); }));
@@ -352,7 +352,7 @@ TEST_F(WorkerWorld, StopDuringThePauseBeforeAScriptAddressSendsNothing)
 
 TEST_F(WorkerWorld, ABusyWorkerRefusesASecondRequest)
 {
-    server.Serve("/slow.bin", {.body = Body(100000), .chunkSize = 1000, .chunkDelay = 20ms});
+    server.Serve("/slow.bin", { .body = Body(100000), .chunkSize = 1000, .chunkDelay = 20ms });
     Begin(Request("/slow.bin", "slow.bin"));
     EXPECT_FALSE(worker.StartRequest(Request("/other.htm"), nullptr, nullptr, nullptr, nullptr));
     worker.Stop();

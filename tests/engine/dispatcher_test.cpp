@@ -5,12 +5,12 @@
 
 #include "content/file_utils.h"
 #include "engine/app/app_context.h"
+#include "engine/core/main_thread.h"
 #include "engine/crawl/connection_pool.h"
 #include "engine/crawl/connection_worker.h"
 #include "engine/crawl/dispatcher.h"
-#include "engine/core/main_thread.h"
-#include "engine/project/project.h"
 #include "engine/crawl/redirect_bases.h"
+#include "engine/project/project.h"
 #include "tests/support/core_application.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/test_http_server.h"
@@ -39,14 +39,14 @@ using test::WaitFor;
 
 test::TestPage SlowPage()
 {
-    return {.body = Body(400000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 20ms};
+    return { .body = Body(400000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 20ms };
 }
 
 struct DispatchWorld : testing::Test {
     test::TempApp world;
     test::TestHttpServer server;
     TConnectionPool pool;
-    TThreadDownload dispatcher {pool};
+    TThreadDownload dispatcher { pool };
     std::shared_ptr<TKSTask> task;
 
     DispatchWorld()
@@ -55,7 +55,7 @@ struct DispatchWorld : testing::Test {
         world.app().SetConnections(3);
         world.app().SetPriority(5);
         pool.SetPoolSize(3);
-        MakeProject({server.Url("/")});
+        MakeProject({ server.Url("/") });
     }
 
     ~DispatchWorld() override
@@ -128,7 +128,7 @@ TEST_F(DispatchWorld, OneCycleHandsOutAnItemPerIdleWorker)
 {
     for (int i = 0; i < 5; ++i) {
         server.Serve("/slow" + std::to_string(i) + ".bin", SlowPage());
-        Queue({.url = server.Url("/slow" + std::to_string(i) + ".bin"), .fileType = "Others"});
+        Queue({ .url = server.Url("/slow" + std::to_string(i) + ".bin"), .fileType = "Others" });
     }
 
     EXPECT_TRUE(dispatcher.Dispatch());
@@ -150,20 +150,20 @@ TEST_F(DispatchWorld, PriorityBalancesPagesAndResources)
         const char* order; // P page, M media (resource)
     };
     const Case cases[] = {
-        {"0 takes every page first", 0, "PPPMM"},
-        {"5 keeps pages near half", 5, "PMPMP"},
-        {"10 prefers resources once a page went", 10, "PMMPP"},
+        { "0 takes every page first", 0, "PPPMM" },
+        { "5 keeps pages near half", 5, "PMPMP" },
+        { "10 prefers resources once a page went", 10, "PMMPP" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeProject({server.Url("/")});
+        MakeProject({ server.Url("/") });
         world.app().SetPriority(c.priority);
         // Resources come first in the queue: the balance, not the order, decides.
-        Queue({.url = server.Url("/m1.png"), .fileType = "Images"});
-        Queue({.url = server.Url("/m2.png"), .fileType = "Images"});
-        Queue({.url = server.Url("/p1.htm")});
-        Queue({.url = server.Url("/p2.htm")});
-        Queue({.url = server.Url("/p3.htm")});
+        Queue({ .url = server.Url("/m1.png"), .fileType = "Images" });
+        Queue({ .url = server.Url("/m2.png"), .fileType = "Images" });
+        Queue({ .url = server.Url("/p1.htm") });
+        Queue({ .url = server.Url("/p2.htm") });
+        Queue({ .url = server.Url("/p3.htm") });
         std::string order;
         TKSTask::TQueueLock lock(*task);
         while (std::unique_ptr<TKSQItem> item = dispatcher.NextItem(*task)) {
@@ -179,16 +179,16 @@ TEST_F(DispatchWorld, PriorityBalancesPagesAndResources)
 
 TEST_F(DispatchWorld, EachAnswerGivesItsState)
 {
-    server.Serve("/ok.htm", {.body = "<p>ok</p>", .lastModified = kDate});
-    server.Serve("/missing.htm", {.status = 404});
-    server.Serve("/moved.png", {.location = "/real.png"});
-    server.Serve("/real.png", {.body = "PNGDATA", .contentType = "image/png"});
-    server.Serve("/dir", {.location = "/dir/"});
-    server.Serve("/dir/", {.body = "<a href=x.htm>x</a>"});
-    server.Serve("/elsewhere.htm", {.location = "http://localhost:" + std::to_string(server.Port()) + "/ok.htm"});
-    for (const char* path : {"/ok.htm", "/missing.htm", "/dir", "/elsewhere.htm"})
-        Queue({.url = server.Url(path)});
-    Queue({.url = server.Url("/moved.png"), .fileType = "Images"});
+    server.Serve("/ok.htm", { .body = "<p>ok</p>", .lastModified = kDate });
+    server.Serve("/missing.htm", { .status = 404 });
+    server.Serve("/moved.png", { .location = "/real.png" });
+    server.Serve("/real.png", { .body = "PNGDATA", .contentType = "image/png" });
+    server.Serve("/dir", { .location = "/dir/" });
+    server.Serve("/dir/", { .body = "<a href=x.htm>x</a>" });
+    server.Serve("/elsewhere.htm", { .location = "http://localhost:" + std::to_string(server.Port()) + "/ok.htm" });
+    for (const char* path : { "/ok.htm", "/missing.htm", "/dir", "/elsewhere.htm" })
+        Queue({ .url = server.Url(path) });
+    Queue({ .url = server.Url("/moved.png"), .fileType = "Images" });
 
     RunUntilAllDone();
 
@@ -221,13 +221,16 @@ TEST_F(DispatchWorld, EachAnswerGivesItsState)
 
 TEST_F(DispatchWorld, AnUpdateKeepsUnchangedFiles)
 {
-    server.Serve("/same.htm", {.body = "new page", .lastModified = kDate});
-    server.Serve("/same.png", {.body = "new image", .contentType = "image/png", .lastModified = kDate});
-    server.Serve("/changed.htm", {.body = "changed page", .lastModified = kLaterDate});
-    Queue({.url = server.Url("/same.htm"), .fetchMode = kFetchConditional, .lastModified = kDate});
-    Queue({.url = server.Url("/same.png"), .fileType = "Images", .fetchMode = kFetchConditional, .lastModified = kDate});
-    Queue({.url = server.Url("/changed.htm"), .fetchMode = kFetchConditional, .lastModified = kDate});
-    for (const char* path : {"/same.htm", "/same.png", "/changed.htm"})
+    server.Serve("/same.htm", { .body = "new page", .lastModified = kDate });
+    server.Serve("/same.png", { .body = "new image", .contentType = "image/png", .lastModified = kDate });
+    server.Serve("/changed.htm", { .body = "changed page", .lastModified = kLaterDate });
+    Queue({ .url = server.Url("/same.htm"), .fetchMode = kFetchConditional, .lastModified = kDate });
+    Queue({ .url = server.Url("/same.png"),
+        .fileType = "Images",
+        .fetchMode = kFetchConditional,
+        .lastModified = kDate });
+    Queue({ .url = server.Url("/changed.htm"), .fetchMode = kFetchConditional, .lastModified = kDate });
+    for (const char* path : { "/same.htm", "/same.png", "/changed.htm" })
         test::WriteBytes(LocalFileOf(server.Url(path)), "stored copy");
 
     RunUntilAllDone();
@@ -251,10 +254,10 @@ TEST_F(DispatchWorld, AnUpdateKeepsUnchangedFiles)
 
 TEST_F(DispatchWorld, TheDownloadCompletesWhenNothingWaits)
 {
-    server.Serve("/a.htm", {.body = "<p>a</p>"});
-    server.Serve("/b.png", {.body = "b", .contentType = "image/png"});
-    Queue({.url = server.Url("/a.htm")});
-    Queue({.url = server.Url("/b.png"), .fileType = "Images"});
+    server.Serve("/a.htm", { .body = "<p>a</p>" });
+    server.Serve("/b.png", { .body = "b", .contentType = "image/png" });
+    Queue({ .url = server.Url("/a.htm") });
+    Queue({ .url = server.Url("/b.png"), .fileType = "Images" });
 
     RunUntilAllDone();
     // The page waits for parsing: not complete yet.
@@ -274,8 +277,8 @@ TEST_F(DispatchWorld, TheDownloadCompletesWhenNothingWaits)
 TEST_F(DispatchWorld, ABrokenTransferIsResumedFromWhatTheFileHolds)
 {
     const std::string body = Body(8000);
-    server.Serve("/cut.bin", {.body = body, .contentType = "application/octet-stream", .breakAfter = 3000});
-    Queue({.url = server.Url("/cut.bin"), .fileType = "Others"});
+    server.Serve("/cut.bin", { .body = body, .contentType = "application/octet-stream", .breakAfter = 3000 });
+    Queue({ .url = server.Url("/cut.bin"), .fileType = "Others" });
 
     RunUntilAllDone();
 
@@ -297,18 +300,19 @@ TEST_F(DispatchWorld, AResumeNeedsTheBytesTheQueueNotes)
         bool ranged;
     };
     const Case cases[] = {
-        {"the file holds the noted bytes", 2048, true},
-        {"the file holds fewer bytes", 100, false},
-        {"the file holds more bytes", 3000, false},
-        {"the file is gone", std::nullopt, false},
+        { "the file holds the noted bytes", 2048, true },
+        { "the file holds fewer bytes", 100, false },
+        { "the file holds more bytes", 3000, false },
+        { "the file is gone", std::nullopt, false },
     };
     const std::string body = Body(4096);
-    server.Serve("/part.bin", {.body = body, .contentType = "application/octet-stream"});
+    server.Serve("/part.bin", { .body = body, .contentType = "application/octet-stream" });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeProject({server.Url("/")});
+        MakeProject({ server.Url("/") });
         server.ClearRequests();
-        Queue({.url = server.Url("/part.bin"), .fileType = "Others", .resultText = "Transfer Incomplete (2048 bytes)"});
+        Queue(
+            { .url = server.Url("/part.bin"), .fileType = "Others", .resultText = "Transfer Incomplete (2048 bytes)" });
         task->TotalBytes = 2048; // what the broken transfer had counted
         const std::string local = LocalFileOf(server.Url("/part.bin"));
         DeleteFileIfExists(local);
@@ -332,10 +336,9 @@ TEST_F(DispatchWorld, ALoweredConnectionsSettingWaitsForThePoolToShrink)
     pool.SetPoolSize(5);
     for (int i = 0; i < 7; ++i) {
         server.Serve("/slow" + std::to_string(i) + ".bin", SlowPage());
-        Queue({.url = server.Url("/slow" + std::to_string(i) + ".bin"), .fileType = "Others"});
+        Queue({ .url = server.Url("/slow" + std::to_string(i) + ".bin"), .fileType = "Others" });
     }
-    while (dispatcher.Dispatch()) {
-    }
+    while (dispatcher.Dispatch()) { }
     ASSERT_EQ(pool.BusyWorkerCount(), 5);
     const auto before = pool.Workers();
 
@@ -365,35 +368,34 @@ TEST_F(DispatchWorld, SetPoolSizeSkipsBusyWorkersFromTheEnd)
     pool.SetPoolSize(4);
     server.Serve("/slow.bin", SlowPage());
     server.Serve("/slow2.bin", SlowPage());
-    Queue({.url = server.Url("/slow.bin"), .fileType = "Others"});
-    Queue({.url = server.Url("/slow2.bin"), .fileType = "Others"});
+    Queue({ .url = server.Url("/slow.bin"), .fileType = "Others" });
+    Queue({ .url = server.Url("/slow2.bin"), .fileType = "Others" });
     world.app().SetConnections(4);
-    while (dispatcher.Dispatch()) {
-    }
+    while (dispatcher.Dispatch()) { }
     const auto before = pool.Workers();
     ASSERT_TRUE(before[0]->IsBusy() && before[1]->IsBusy());
 
     pool.SetPoolSize(1);
 
-    EXPECT_EQ(pool.Workers(), (std::vector {before[0], before[1]}));
+    EXPECT_EQ(pool.Workers(), (std::vector { before[0], before[1] }));
 }
 
 TEST_F(DispatchWorld, TheSiteLoginAndLocalCopiesStayWithTheStartAddresses)
 {
     const std::string local = world.Path("own/start.htm");
     test::WriteBytes(local, "<p>own</p>");
-    MakeProject({server.Url("/"), "file://" + local});
+    MakeProject({ server.Url("/"), "file://" + local });
     task->UserName = "ann";
     task->Password = "s3cret";
     const std::string other = world.Path("secret.txt");
     test::WriteBytes(other, "not to be copied");
     const std::string foreign = "http://localhost:" + std::to_string(server.Port()) + "/out.htm";
-    server.Serve("/in.htm", {.body = "in"});
-    server.Serve("/out.htm", {.body = "out"});
-    Queue({.url = server.Url("/in.htm")});
-    Queue({.url = foreign});
-    Queue({.url = "file://" + local});
-    Queue({.url = "file://" + other});
+    server.Serve("/in.htm", { .body = "in" });
+    server.Serve("/out.htm", { .body = "out" });
+    Queue({ .url = server.Url("/in.htm") });
+    Queue({ .url = foreign });
+    Queue({ .url = "file://" + local });
+    Queue({ .url = "file://" + other });
 
     RunUntilAllDone();
 
@@ -416,13 +418,13 @@ TEST(RedirectBases, KeepOnlyRedirectionsWithinTheSite)
         const char* base; // what the parse step gets
     };
     const Case cases[] = {
-        {"a folder gains its slash", "http://h:81/dir", "http://h:81/dir/", "http://h:81/dir/"},
-        {"another page of the site", "http://h/old.htm", "http://H/new/page.htm?x=/y", "http://H/new/"},
-        {"served from its own address", "http://h/a.htm", "http://h/a.htm", ""},
-        {"only the letter case differs", "http://h/A.htm", "http://H/a.htm", ""},
-        {"another port", "http://h:81/dir", "http://h:82/dir/", ""},
-        {"another scheme", "http://h/dir", "https://h/dir/", ""},
-        {"another host", "http://h/dir", "http://g/dir/", ""},
+        { "a folder gains its slash", "http://h:81/dir", "http://h:81/dir/", "http://h:81/dir/" },
+        { "another page of the site", "http://h/old.htm", "http://H/new/page.htm?x=/y", "http://H/new/" },
+        { "served from its own address", "http://h/a.htm", "http://h/a.htm", "" },
+        { "only the letter case differs", "http://h/A.htm", "http://H/a.htm", "" },
+        { "another port", "http://h:81/dir", "http://h:82/dir/", "" },
+        { "another scheme", "http://h/dir", "https://h/dir/", "" },
+        { "another host", "http://h/dir", "http://g/dir/", "" },
     };
     const std::string project = "/p/redirects.kprj";
     for (const Case& c : cases) {

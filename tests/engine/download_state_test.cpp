@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <future>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -82,7 +82,10 @@ TEST(DownloadState, OldSeparatorIsReadAndKeptWhenWritten)
     next->SaveItem();
     world.task.SaveDownloadState();
     const std::string written = test::ReadBytes(world.dir.file("site.dwn"));
-    EXPECT_NE(written.find("http://old.test/next.htm\r\n0\xB6\xB6HTML\xB6\xB6" "0\xB6\xB6\xB6" "1\xB6Next\xB6" "0\xB6\xB6\r\n"),
+    EXPECT_NE(written.find("http://old.test/next.htm\r\n0\xB6\xB6HTML\xB6\xB6"
+                           "0\xB6\xB6\xB6"
+                           "1\xB6Next\xB6"
+                           "0\xB6\xB6\r\n"),
         std::string::npos);
     EXPECT_EQ(written.find('\t'), std::string::npos);
 }
@@ -111,8 +114,8 @@ TEST(DownloadState, AnyLineEndIsRead)
         "http://a.test/\r\n5\t\tHTML\t\r\nhttp://b.test/\n0\t\tImages\t\rhttp://c.test/\r\n\r\nhttp://d.test/\n3\t");
     world.task.LoadDownloadState();
     EXPECT_EQ(world.task.DownloadList(),
-        (std::vector<std::string> {"http://a.test/", "5\t\tHTML\t", "http://b.test/", "0\t\tImages\t",
-            "http://c.test/", "", "http://d.test/", "3\t"}));
+        (std::vector<std::string> { "http://a.test/", "5\t\tHTML\t", "http://b.test/", "0\t\tImages\t",
+            "http://c.test/", "", "http://d.test/", "3\t" }));
     EXPECT_EQ(world.task.LoadItem(4)->State, 0) << "an empty record reads as defaults";
 }
 
@@ -179,11 +182,11 @@ TEST(DownloadState, AWriteReplacesTheFileThroughATemporaryOne)
     // The new queue is written beside the old one and renamed over it: the
     // file's identity changes and no temporary file is left behind.
     QueueWorld world("site.dwn");
-    struct stat before {};
+    struct stat before { };
     ASSERT_EQ(::stat(world.dir.file("site.dwn").c_str(), &before), 0);
     world.Add("http://www.example.com/extra.htm", "HTML");
     world.task.SaveDownloadState();
-    struct stat after {};
+    struct stat after { };
     ASSERT_EQ(::stat(world.dir.file("site.dwn").c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);
     int files = 0;
@@ -280,9 +283,9 @@ TEST(SaveItem, TheObserverHearsAfterTheLockIsReleased)
     world.task.SaveDownloadState();
     SetEngineObserver(nullptr);
 
-    EXPECT_EQ(observer.items, (std::vector<int> {0, 2}));
+    EXPECT_EQ(observer.items, (std::vector<int> { 0, 2 }));
     EXPECT_TRUE(observer.lockWasFree);
-    EXPECT_EQ(observer.statusTexts, (std::vector<std::string> {"准备就绪"}));
+    EXPECT_EQ(observer.statusTexts, (std::vector<std::string> { "准备就绪" }));
 }
 
 TEST(RebuildUrlIndex, LoadsTheQueueAndReportsItsProgress)
@@ -293,7 +296,7 @@ TEST(RebuildUrlIndex, LoadsTheQueueAndReportsItsProgress)
     SetEngineObserver(&observer);
     world.task.RebuildUrlIndex();
     SetEngineObserver(nullptr);
-    EXPECT_EQ(observer.shownTexts, (std::vector<std::string> {"加载下载文件...", "打开方案...", "排序下载队列..."}));
+    EXPECT_EQ(observer.shownTexts, (std::vector<std::string> { "加载下载文件...", "打开方案...", "排序下载队列..." }));
     EXPECT_TRUE(world.task.UrlIndexHas("http://www.example.com/never.htm"));
 }
 
@@ -356,7 +359,7 @@ TEST(Batches, ParseCandidatesAreSavedPagesAndFlashMovies)
     EXPECT_EQ(home->URL, "http://www.example.com/");
     EXPECT_EQ(movie->URL, "http://www.example.com/movie.swf");
 
-    for (auto* item : {home.get(), movie.get()}) {
+    for (auto* item : { home.get(), movie.get() }) {
         item->SetState(kItemParsed);
         item->SaveItem();
     }

@@ -7,8 +7,8 @@
 #include "engine/app/app_context.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
-#include "engine/project/project.h"
 #include "engine/crawl/redirect_bases.h"
+#include "engine/project/project.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
 

@@ -176,8 +176,8 @@ protected:
         for (int i = 0; i < kPages; ++i) {
             const std::string folder = "http://big.test/s" + std::to_string(i % 4) + "/";
             const std::string body = "<html><head><title>P" + std::to_string(i) + "</title>"
-                + "<link rel=stylesheet href=\"/css/site.css\"></head><body bgcolor=white>"
-                + "<a href=\"../s" + std::to_string((i + 1) % 4) + "/p" + std::to_string((i + 1) % kPages) + ".htm\">next</a>"
+                + "<link rel=stylesheet href=\"/css/site.css\"></head><body bgcolor=white>" + "<a href=\"../s"
+                + std::to_string((i + 1) % 4) + "/p" + std::to_string((i + 1) % kPages) + ".htm\">next</a>"
                 + "<a href=\"/s0/p" + std::to_string(i / 2) + ".htm#top\">half</a>"
                 + "<a href=\"http://big.test/missing" + std::to_string(i) + ".htm\">gone</a>"
                 + "<a href=\"http://other.test/x.htm\">away</a><img src=\"/img/pic.gif\">\n</body></html>\n";

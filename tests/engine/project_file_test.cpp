@@ -64,11 +64,12 @@ TEST(ProjectFile, ReadsAHandWrittenFile)
     EXPECT_DOUBLE_EQ(task->ElapsedTime.days, 1.5 / 24);
     EXPECT_EQ(task->LastRun, EncodeDateTime(2004, 6, 19, 22, 22, 17));
     EXPECT_EQ(task->NextRun, EncodeDateTime(2004, 6, 20, 0, 52, 17));
-    EXPECT_EQ(task->URLs, (std::vector<std::string> {"http://www.example.com/", "http://www.example.com/news/",
-                              "http://www.example.com/about.htm?a=1&b=2"}));
+    EXPECT_EQ(task->URLs,
+        (std::vector<std::string> {
+            "http://www.example.com/", "http://www.example.com/news/", "http://www.example.com/about.htm?a=1&b=2" }));
     EXPECT_EQ(task->Template.Depth, 3);
-    EXPECT_EQ(task->Template.FileTypes, (std::vector<std::string> {".gif", ".jpg"}));
-    EXPECT_EQ(task->Template.ExcludeFilters, (std::vector<std::string> {"[PL]logout"}));
+    EXPECT_EQ(task->Template.FileTypes, (std::vector<std::string> { ".gif", ".jpg" }));
+    EXPECT_EQ(task->Template.ExcludeFilters, (std::vector<std::string> { "[PL]logout" }));
     EXPECT_EQ(task->ProjectName(), "site");
     EXPECT_EQ(task->GetDownloadStatePath(), world.ProjectsFolder() + "General/site.dwn");
     EXPECT_EQ(task->StatusText(), "下载阻止");
@@ -79,7 +80,8 @@ TEST(ProjectFile, ReadsUrlsAtTheEndAndLooseDates)
     test::TempApp world;
     const auto task = TKSTask::LoadProject(CopyFixture(world, "urls_at_end.kprj", "hand.kprj"));
     ASSERT_TRUE(task);
-    EXPECT_EQ(task->URLs, (std::vector<std::string> {"http://host.test/a/", "http://host.test/b/", "http://host.test/c/"}))
+    EXPECT_EQ(
+        task->URLs, (std::vector<std::string> { "http://host.test/a/", "http://host.test/b/", "http://host.test/c/" }))
         << "the last entry has no line end";
     EXPECT_EQ(task->Destination, world.SitesFolder() + "hand made/") << "token in any case, doubled separator";
     EXPECT_DOUBLE_EQ(task->ElapsedTime.days, 1.5) << "dashes read as slashes";
@@ -156,7 +158,7 @@ TEST(ProjectFile, RoundTripKeepsEveryValue)
     TKSTask task;
     task.FileName = world.ProjectsFolder() + "General/round.kprj";
     task.URL = "http://round.test/";
-    task.URLs = {"http://round.test/", "http://round.test/x/"};
+    task.URLs = { "http://round.test/", "http://round.test/x/" };
     task.IsPageSaverProject = true;
     task.StartPageTitle = "Round \"quoted\" = title";
     task.Destination = world.Path("sites/round/");
@@ -169,7 +171,7 @@ TEST(ProjectFile, RoundTripKeepsEveryValue)
     task.TotalPages = 3;
     task.PagesSaved = 2;
     task.ResourceErrors = 1;
-    task.ElapsedTime = TDateTime {2.25};
+    task.ElapsedTime = TDateTime { 2.25 };
     task.LastRun = EncodeDateTime(2024, 2, 29, 23, 59, 58);
     task.Template.Depth = 4;
     task.SaveProject();
@@ -216,14 +218,14 @@ struct ActiveCase {
 };
 
 const ActiveCase kActiveCases[] = {
-    {"scheduled_is_listed", kStatusScheduled, "Now", true},
-    {"downloading_is_listed", kStatusDownloading, "", true},
-    {"idle_without_schedule_leaves", kStatusIdle, "", false},
-    {"stopped_with_a_schedule_stays", kStatusStopped, "Daily at 10:00", true},
-    {"complete_without_schedule_leaves", kStatusProjectComplete, "", false},
+    { "scheduled_is_listed", kStatusScheduled, "Now", true },
+    { "downloading_is_listed", kStatusDownloading, "", true },
+    { "idle_without_schedule_leaves", kStatusIdle, "", false },
+    { "stopped_with_a_schedule_stays", kStatusStopped, "Daily at 10:00", true },
+    { "complete_without_schedule_leaves", kStatusProjectComplete, "", false },
 };
 
-class ActiveProjectsOnSave : public testing::TestWithParam<ActiveCase> {};
+class ActiveProjectsOnSave : public testing::TestWithParam<ActiveCase> { };
 
 TEST_P(ActiveProjectsOnSave, FollowsStatusAndSchedule)
 {

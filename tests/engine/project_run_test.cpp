@@ -2,8 +2,8 @@
 // and the files that open a finished site.
 
 #include "content/file_utils.h"
-#include "engine/project/project.h"
 #include "engine/app/project_names.h"
+#include "engine/project/project.h"
 #include "tests/support/temp_app.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +40,8 @@ TEST(StartNew, QueuesEachStartAddressOnceAndSaves)
     TKSTask task;
     task.FileName = world.ProjectsFolder() + "new.kprj";
     task.URL = "http://new.test/";
-    task.URLs = {"http://new.test/", "http://new.test/logo.gif", "http://NEW.test/"};
-    task.ElapsedTime = TDateTime {1};
+    task.URLs = { "http://new.test/", "http://new.test/logo.gif", "http://NEW.test/" };
+    task.ElapsedTime = TDateTime { 1 };
     task.PagesDispatched = 4;
     task.StartNew();
 
@@ -100,8 +100,8 @@ TEST(Update, SetsEveryFinishedItemBackForAConditionalFetch)
     task->Update();
 
     //        home logo news missing frame movie never busy
-    EXPECT_EQ(States(*task), (std::vector<int> {0, 0, 0, 3, 0, 0, 0, 0}));
-    for (int line : {0, 2, 8, 10}) {
+    EXPECT_EQ(States(*task), (std::vector<int> { 0, 0, 0, 3, 0, 0, 0, 0 }));
+    for (int line : { 0, 2, 8, 10 }) {
         const auto item = task->LoadItem(line);
         EXPECT_EQ(item->FetchMode, kFetchConditional) << item->URL;
         EXPECT_EQ(item->ResultText, "") << item->URL;
@@ -155,9 +155,9 @@ TEST(DerivedCounts, DoneRemainingAndAllCounted)
     EXPECT_FALSE(task.IsAllCounted());
     task.ResourceErrors = 1;
     EXPECT_TRUE(task.IsAllCounted());
-    for (int status : {2, 5})
+    for (int status : { 2, 5 })
         EXPECT_TRUE((task.Status = status, task.IsRunning()));
-    for (int status : {0, 1, 3, 4, 7})
+    for (int status : { 0, 1, 3, 4, 7 })
         EXPECT_FALSE((task.Status = status, task.IsRunning()));
     EXPECT_EQ(ProjectStatusText(6), "未知");
     EXPECT_EQ(ProjectStatusText(7), "方案完成");
@@ -166,21 +166,21 @@ TEST(DerivedCounts, DoneRemainingAndAllCounted)
 struct NameCase {
     const char* name;
     std::vector<std::string> projectFiles; // existing, without ".kprj"
-    std::vector<std::string> siteFolders;  // existing
+    std::vector<std::string> siteFolders; // existing
     const char* asked;
     const char* suggested;
 };
 
 const NameCase kNameCases[] = {
-    {"free_name_is_kept", {}, {}, "site", "site"},
-    {"taken_project_counts_up", {"site", "site(0)"}, {}, "site", "site(1)"},
-    {"taken_folder_counts_up", {}, {"site", "site(0)"}, "site", "site(1)"},
-    {"folder_count_continues_from_the_name", {}, {"site(3)"}, "site(3)", "site"},
-    {"both_are_checked", {"site"}, {"site(0)"}, "site", "site(1)"},
-    {"counted_name_keeps_its_count", {}, {"news(2)", "news"}, "news(2)", "news(3)"},
+    { "free_name_is_kept", {}, {}, "site", "site" },
+    { "taken_project_counts_up", { "site", "site(0)" }, {}, "site", "site(1)" },
+    { "taken_folder_counts_up", {}, { "site", "site(0)" }, "site", "site(1)" },
+    { "folder_count_continues_from_the_name", {}, { "site(3)" }, "site(3)", "site" },
+    { "both_are_checked", { "site" }, { "site(0)" }, "site", "site(1)" },
+    { "counted_name_keeps_its_count", {}, { "news(2)", "news" }, "news(2)", "news(3)" },
 };
 
-class SuggestName : public testing::TestWithParam<NameCase> {};
+class SuggestName : public testing::TestWithParam<NameCase> { };
 
 TEST_P(SuggestName, FindsANameNoProjectAndNoSiteUses)
 {
@@ -262,14 +262,14 @@ struct AutorunCase {
 };
 
 const AutorunCase kAutorunCases[] = {
-    {"first_saved_page", 0, "www.example.com/www.example.html"},
-    {"chosen_page", 1, "www.example.com/news/news.html"},
-    {"simple_contents", 2, "Start.htm"},
-    {"framed_contents_names_the_same_page", 3, "Start.htm"},
-    {"unknown_type_writes_nothing", 4, ""},
+    { "first_saved_page", 0, "www.example.com/www.example.html" },
+    { "chosen_page", 1, "www.example.com/news/news.html" },
+    { "simple_contents", 2, "Start.htm" },
+    { "framed_contents_names_the_same_page", 3, "Start.htm" },
+    { "unknown_type_writes_nothing", 4, "" },
 };
 
-class WriteAutorun : public testing::TestWithParam<AutorunCase> {};
+class WriteAutorun : public testing::TestWithParam<AutorunCase> { };
 
 TEST_P(WriteAutorun, OpensTheStartPageOfItsType)
 {
@@ -289,7 +289,8 @@ TEST_P(WriteAutorun, OpensTheStartPageOfItsType)
     }
     EXPECT_EQ(test::ReadBytes(task.Destination + "autorun.inf"),
         std::string("[AutoRun]\r\nOpen=") + c.open + "\r\nIcon=kestrow.ico");
-    EXPECT_EQ(test::ReadBytes(task.Destination + "kestrow.ico"), test::ReadBytes(world.app().MediaFolder() + "kestrow.ico"));
+    EXPECT_EQ(
+        test::ReadBytes(task.Destination + "kestrow.ico"), test::ReadBytes(world.app().MediaFolder() + "kestrow.ico"));
     const std::string launcher = test::ReadBytes(task.Destination + "Start.desktop");
     EXPECT_NE(launcher.find("Type=Link\n"), std::string::npos);
     EXPECT_NE(launcher.find("URL=file://" + task.Destination + c.open + "\n"), std::string::npos) << launcher;
@@ -317,7 +318,7 @@ TEST(ProjectPaths, StartPageAndQueueFile)
     TKSTask task;
     task.FileName = "/p/My Site.kprj";
     task.URL = "http://www.example.com/a/index.htm?x=1";
-    task.URLs = {"http://www.example.com/b/"};
+    task.URLs = { "http://www.example.com/b/" };
     task.Destination = "/d/";
     EXPECT_EQ(task.ProjectName(), "My Site");
     EXPECT_EQ(task.GetDownloadStatePath(), "/p/My Site.dwn");

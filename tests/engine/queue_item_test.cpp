@@ -22,25 +22,25 @@ struct StateCase {
 // Deltas against a project whose counters all start at 10 and whose
 // TotalBytes starts at 10000.
 const StateCase kStateCases[] = {
-    {"queued_to_error_counts_an_error", "HTML", 0, 3, "", 0, +1, 0, 0, 0},
-    {"fetching_to_saved_counts_a_save", "HTML", 1, 5, "", +1, 0, 0, 0, 0},
-    {"queued_to_saved_counts_a_save", "Images", 0, 5, "", 0, 0, +1, 0, 0},
-    {"fetching_to_error_counts_an_error", "Images", 1, 3, "", 0, 0, 0, +1, 0},
-    {"resumed_transfer_gives_back_its_bytes", "Images", 0, 1, "Transfer Incomplete (2048 bytes)", 0, 0, 0, 0, -2048},
-    {"plain_dispatch_keeps_bytes", "HTML", 0, 1, "HTTP/1.1 200 OK", 0, 0, 0, 0, 0},
-    {"error_to_queued_uncounts_the_error", "HTML", 3, 0, "", 0, -1, 0, 0, 0},
-    {"saved_to_queued_uncounts_the_save", "Images", 5, 0, "", 0, 0, -1, 0, 0},
-    {"deleted_to_queued_uncounts_a_save", "HTML", 11, 0, "", -1, 0, 0, 0, 0},
-    {"parsed_to_error_moves_save_to_error", "HTML", 10, 3, "", -1, +1, 0, 0, 0},
-    {"saved_to_error_moves_save_to_error", "Images", 5, 3, "", 0, 0, -1, +1, 0},
-    {"fetching_to_scanned_changes_nothing", "Images", 1, 9, "", 0, 0, 0, 0, 0},
-    {"fetching_to_queued_changes_nothing", "HTML", 1, 0, "Transfer Incomplete (10 bytes)", 0, 0, 0, 0, 0},
-    {"saved_to_parsed_changes_nothing", "HTML", 5, 10, "", 0, 0, 0, 0, 0},
-    {"mapping_to_scanned_changes_nothing", "Images", 7, 9, "", 0, 0, 0, 0, 0},
-    {"updating_to_saved_changes_nothing", "HTML", 2, 5, "", 0, 0, 0, 0, 0},
+    { "queued_to_error_counts_an_error", "HTML", 0, 3, "", 0, +1, 0, 0, 0 },
+    { "fetching_to_saved_counts_a_save", "HTML", 1, 5, "", +1, 0, 0, 0, 0 },
+    { "queued_to_saved_counts_a_save", "Images", 0, 5, "", 0, 0, +1, 0, 0 },
+    { "fetching_to_error_counts_an_error", "Images", 1, 3, "", 0, 0, 0, +1, 0 },
+    { "resumed_transfer_gives_back_its_bytes", "Images", 0, 1, "Transfer Incomplete (2048 bytes)", 0, 0, 0, 0, -2048 },
+    { "plain_dispatch_keeps_bytes", "HTML", 0, 1, "HTTP/1.1 200 OK", 0, 0, 0, 0, 0 },
+    { "error_to_queued_uncounts_the_error", "HTML", 3, 0, "", 0, -1, 0, 0, 0 },
+    { "saved_to_queued_uncounts_the_save", "Images", 5, 0, "", 0, 0, -1, 0, 0 },
+    { "deleted_to_queued_uncounts_a_save", "HTML", 11, 0, "", -1, 0, 0, 0, 0 },
+    { "parsed_to_error_moves_save_to_error", "HTML", 10, 3, "", -1, +1, 0, 0, 0 },
+    { "saved_to_error_moves_save_to_error", "Images", 5, 3, "", 0, 0, -1, +1, 0 },
+    { "fetching_to_scanned_changes_nothing", "Images", 1, 9, "", 0, 0, 0, 0, 0 },
+    { "fetching_to_queued_changes_nothing", "HTML", 1, 0, "Transfer Incomplete (10 bytes)", 0, 0, 0, 0, 0 },
+    { "saved_to_parsed_changes_nothing", "HTML", 5, 10, "", 0, 0, 0, 0, 0 },
+    { "mapping_to_scanned_changes_nothing", "Images", 7, 9, "", 0, 0, 0, 0, 0 },
+    { "updating_to_saved_changes_nothing", "HTML", 2, 5, "", 0, 0, 0, 0, 0 },
 };
 
-class SetStateTest : public testing::TestWithParam<StateCase> {};
+class SetStateTest : public testing::TestWithParam<StateCase> { };
 
 TEST_P(SetStateTest, MovesTheCountersOfItsKind)
 {
@@ -128,7 +128,8 @@ TEST(ItemRecord, HoldsElevenFieldsEachFollowedByTheSeparator)
     item.FrameFlag = "Y";
 
     EXPECT_EQ(BuildItemRecord(item, '\t'),
-        "5\tHTTP/1.1 200 OK\tHTML\ttext/html\t2\thttp://host/\tSat, 19 Jun 2004 20:00:00 GMT\t2\tHome\t5368709120\tY\t");
+        "5\tHTTP/1.1 200 OK\tHTML\ttext/html\t2\thttp://host/\tSat, 19 Jun 2004 20:00:00 "
+        "GMT\t2\tHome\t5368709120\tY\t");
 
     TKSQItem back;
     ParseItemRecord(BuildItemRecord(item, '\t'), '\t', back);
@@ -189,7 +190,12 @@ TEST(ItemRecord, OldSeparatorIsTheSingleByteB6)
     item.Title = "Caf\xC3\xA9 K\xC3\xB6ln"; // "Café Köln": ö is C3 B6 in UTF-8
     item.FileType = "HTML";
     const std::string record = BuildItemRecord(item, kOldSeparator);
-    EXPECT_EQ(record, "10\xB6\xB6HTML\xB6\xB6" "0\xB6\xB6\xB6" "0\xB6" "Caf\xC3\xA9 K?ln\xB6" "0\xB6\xB6");
+    EXPECT_EQ(record,
+        "10\xB6\xB6HTML\xB6\xB6"
+        "0\xB6\xB6\xB6"
+        "0\xB6"
+        "Caf\xC3\xA9 K?ln\xB6"
+        "0\xB6\xB6");
 
     TKSQItem back;
     ParseItemRecord(record, kOldSeparator, back);

@@ -5,8 +5,8 @@
 #include "content/file_utils.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
-#include "engine/project/project.h"
 #include "engine/core/version.h"
+#include "engine/project/project.h"
 #include "tests/support/temp_app.h"
 
 #include <gmock/gmock.h>

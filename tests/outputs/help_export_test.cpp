@@ -7,10 +7,10 @@
 #include "content/rename_list.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
+#include "engine/core/version.h"
+#include "engine/project/project.h"
 #include "outputs/export/export_commands.h"
 #include "outputs/export/help_contents.h"
-#include "engine/project/project.h"
-#include "engine/core/version.h"
 #include "tests/support/core_application.h"
 #include "tests/support/temp_app.h"
 

@@ -25,7 +25,7 @@ QCoreApplication& Application()
 {
     static int argc = 1;
     static char name[] = "secret_store_test";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     static auto* app = new QCoreApplication(argc, argv);
     return *app;
 }

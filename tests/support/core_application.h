@@ -22,7 +22,10 @@ namespace ks::test {
 
 class CoreApplicationEnvironment : public testing::Environment {
 public:
-    explicit CoreApplicationEnvironment(const char* name) : m_name(name) {}
+    explicit CoreApplicationEnvironment(const char* name)
+        : m_name(name)
+    {
+    }
     void SetUp() override
     {
         m_argv[0] = m_name.data();
@@ -54,6 +57,6 @@ inline bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limi
 
 } // namespace ks::test
 
-#define KS_TEST_CORE_APPLICATION(name)                                                                                \
-    [[maybe_unused]] testing::Environment* const kKsCoreApplication                                                   \
+#define KS_TEST_CORE_APPLICATION(name)                                                                                 \
+    [[maybe_unused]] testing::Environment* const kKsCoreApplication                                                    \
         = testing::AddGlobalTestEnvironment(new ::ks::test::CoreApplicationEnvironment(name))

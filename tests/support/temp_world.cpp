@@ -11,7 +11,7 @@ namespace ks::test {
 
 TempDir::TempDir()
 {
-    static std::atomic<unsigned> counter {0};
+    static std::atomic<unsigned> counter { 0 };
     std::random_device random;
     const auto name = "kestrow-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
         + std::to_string(random());
@@ -35,7 +35,7 @@ std::string ReadBytes(const std::filesystem::path& file)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + file.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
