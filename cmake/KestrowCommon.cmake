@@ -8,6 +8,18 @@ target_compile_definitions(kestrow_options INTERFACE
     QT_NO_CONTEXTLESS_CONNECT
     KESTROW_VERSION="${PROJECT_VERSION}")
 
+if(KESTROW_WERROR)
+    target_compile_options(kestrow_options INTERFACE -Werror)
+endif()
+
+if(KESTROW_SANITIZE AND KESTROW_TSAN)
+    message(FATAL_ERROR "KESTROW_SANITIZE and KESTROW_TSAN exclude each other")
+endif()
+if(KESTROW_TSAN)
+    target_compile_options(kestrow_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(kestrow_options INTERFACE -fsanitize=thread)
+endif()
+
 if(KESTROW_SANITIZE)
     target_compile_options(kestrow_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

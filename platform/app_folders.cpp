@@ -75,6 +75,9 @@ std::string DataFolder()
         return WithSlash(installed.generic_string());
     if (std::string source = SourceDataFolderAbove(exeFolder); !source.empty())
         return source;
+    // A build folder anywhere else still finds the checkout it was built from.
+    if (const fs::path configured = KESTROW_SOURCE_DATA_DIR; LooksLikeDataFolder(configured))
+        return WithSlash(configured.lexically_normal().generic_string());
     return WithSlash(installed.generic_string());
 }
 

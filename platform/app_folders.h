@@ -8,7 +8,9 @@
 //   3. the "data" folder of the source tree the executable was built from,
 //      found by walking up from the executable's folder (a build folder sits
 //      inside or beside the checkout);
-//   4. otherwise the installed place of 2, so that a message naming a missing
+//   4. the "data" folder of the checkout the build was configured from, for a
+//      build folder elsewhere (compiled in);
+//   5. otherwise the installed place of 2, so that a message naming a missing
 //      file names where it was expected.
 //
 // Every folder is returned with a trailing "/".

@@ -21,11 +21,23 @@ kestrow_install_packages() {
     fi
 }
 
-# kestrow_build BUILD_DIR [cmake options...]: configures once, then builds.
+# kestrow_build BUILD_DIR [cmake options...]: configures (the options hold
+# for an existing build folder too), then builds.
 kestrow_build() {
     local build_dir="$1"; shift
-    if [[ ! -f "$build_dir/CMakeCache.txt" ]]; then
-        cmake -S "$KESTROW_ROOT" -B "$build_dir" -G Ninja "$@"
-    fi
+    cmake -S "$KESTROW_ROOT" -B "$build_dir" -G Ninja "$@" >/dev/null
     cmake --build "$build_dir" -j "$KESTROW_JOBS"
+}
+
+# Fails, naming the files, when a tracked C++ file differs from what
+# clang-format makes of it (.clang-format at the top of the checkout).
+kestrow_check_format() {
+    local unformatted
+    unformatted=$(cd "$KESTROW_ROOT" && git ls-files -z '*.h' '*.cpp' \
+        | xargs -0 clang-format --dry-run 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning:.*/\1/p' | sort -u)
+    if [[ -n "$unformatted" ]]; then
+        echo "Not formatted (run clang-format -i on them):" >&2
+        echo "$unformatted" >&2
+        return 1
+    fi
 }

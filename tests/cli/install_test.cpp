@@ -1,0 +1,85 @@
+// Where a built or installed kestrow-cli finds its delivered data when no
+// KESTROW_DATA_DIR points at it: installed beside the program, or the
+// checkout the build was configured from.
+#include "content/file_utils.h"
+#include "tests/support/temp_world.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace ks {
+namespace {
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramResult RunProgram(const QString& program, const QStringList& args, const fs::path& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("KESTROW_DATA_DIR"));
+    environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home / ".config").string()));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, args);
+    ProgramResult run;
+    if (!process.waitForStarted(10000) || !process.waitForFinished(120000)) {
+        run.err = program.toStdString() + " did not run: " + process.errorString().toStdString();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+const fs::path kBuildDir = KESTROW_BUILD_DIR;
+
+TEST(CliInstall, InstalledProgramUsesTheDataInstalledBesideIt)
+{
+    test::TempDir prefix;
+    const ProgramResult install = RunProgram(QStringLiteral("cmake"),
+        { QStringLiteral("--install"), QString::fromStdString(kBuildDir.string()), QStringLiteral("--prefix"),
+            QString::fromStdString(prefix.path().string()) },
+        prefix.path());
+    ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    const fs::path templates = prefix.path() / "share" / "kestrow" / "Templates";
+    ASSERT_TRUE(fs::exists(prefix.path() / "share" / "kestrow" / "ftypes.ini"));
+
+    // A template folder removed from the installed copy only: the program
+    // reads the installed data, not the checkout's.
+    fs::remove_all(templates / "[2]当前目录");
+    const ProgramResult list = RunProgram(QString::fromStdString((prefix.path() / "bin" / "kestrow-cli").string()),
+        { QStringLiteral("list"), QStringLiteral("--templates") }, prefix.path());
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_THAT(list.out, HasSubstr("整个网站  - 完整站点"));
+    EXPECT_THAT(list.out, Not(HasSubstr("当前目录")));
+}
+
+TEST(CliInstall, ProgramBuiltOutsideTheCheckoutFindsTheCheckoutsData)
+{
+    test::TempDir folder;
+    const fs::path program = folder.path() / "bin" / "kestrow-cli";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(kBuildDir / "cli" / "kestrow-cli", program);
+    const ProgramResult list = RunProgram(QString::fromStdString(program.string()),
+        { QStringLiteral("list"), QStringLiteral("--templates") }, folder.path());
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_THAT(list.out, HasSubstr("当前目录  - 这个目录和子目录"));
+}
+
+} // namespace
+} // namespace ks
