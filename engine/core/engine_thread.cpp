@@ -20,7 +20,7 @@ void TEngineThread::Start(bool paused)
 
 void TEngineThread::Terminate()
 {
-    m_terminated.store(true, std::memory_order_release);
+    m_terminated.store(true);
     Wake();
 }
 

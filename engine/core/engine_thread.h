@@ -37,7 +37,10 @@ public:
     // Terminate, then wait for the body to return. Every derived class calls
     // this in its destructor, before its own members go.
     void TerminateAndWait();
-    bool Terminated() const { return m_terminated.load(std::memory_order_acquire); }
+    // Sequentially consistent, as the flag a body sets on its way in and out:
+    // a shutdown that terminates and then reads that flag, and a body that
+    // sets it and then checks Terminated, never both miss each other.
+    bool Terminated() const { return m_terminated.load(); }
     bool Running() const { return m_thread.joinable(); }
 
     // The Paused flag: a paused thread waits in WaitWhilePaused() until

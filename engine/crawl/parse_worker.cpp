@@ -228,7 +228,6 @@ int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::stri
 void TThreadParse::Execute()
 {
     m_bodyDone.store(false);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     while (!Terminated()) {
         if (!WaitWhilePaused())
             break;
@@ -307,7 +306,6 @@ void TThreadParse::PaceTurn(int parsed)
 void TThreadParse::Shutdown()
 {
     Terminate();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     // A turn may be waiting in Synchronize for the main thread: let it run.
     WaitPumping([this] { return m_bodyDone.load(); });
     TerminateAndWait();
