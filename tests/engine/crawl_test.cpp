@@ -16,6 +16,7 @@
 #include "engine/queue/queue_item.h"
 #include "tests/support/core_application.h"
 #include "tests/support/offline_check.h"
+#include "tests/support/recording_observer.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/test_http_server.h"
 
@@ -53,7 +54,6 @@ protected:
         App().SetParseBatch(0);
         App().SetConnections(3);
         App().SetShowSummaryOnCompletion(true);
-        engine.Hooks().showProjectSummary = [this](TKSTask&) { ++summaries; };
         engine.Start();
     }
 
@@ -118,10 +118,19 @@ protected:
 
     std::size_t RequestCount(const std::string& path) const { return server.RequestsFor(path).size(); }
 
+    // Runs that asked the front end to show the project's summary.
+    int Summaries() const
+    {
+        int count = 0;
+        for (const TRunFinished& run : observer.Finished())
+            count += run.showSummary ? 1 : 0;
+        return count;
+    }
+
     test::TempApp world;
     test::TestHttpServer server;
+    test::RecordingObserver observer; // before the engine: it outlives the engine's threads
     TKSEngine engine { TKSEngine::TOptions { .scheduleStartDelayMs = 0, .scheduleTickMs = 20 } };
-    int summaries = 0;
 
 private:
     bool m_rulesLoaded = false;
@@ -150,7 +159,14 @@ TEST_F(Crawl, StoredSiteBrowsesOffline)
     ASSERT_TRUE(task);
 
     EXPECT_EQ(task->Status, kStatusProjectComplete);
-    EXPECT_EQ(summaries, 1);
+    EXPECT_EQ(Summaries(), 1);
+    // The observer heard one fresh run of this project start, stop and complete.
+    ASSERT_EQ(observer.Started().size(), 1u);
+    EXPECT_EQ(observer.Started().front().projectFile, path);
+    EXPECT_TRUE(observer.Started().front().fresh);
+    EXPECT_EQ(observer.Stoppings(), 1);
+    ASSERT_EQ(observer.Finished().size(), 1u);
+    EXPECT_EQ(observer.Finished().front().outcome, TRunOutcome::Completed);
     EXPECT_EQ(task->PagesSaved + task->ResourcesSaved, 8);
     EXPECT_EQ(task->PageErrors + task->ResourceErrors, 0);
     EXPECT_EQ(CountInStates(*task, { kItemQueued, kItemFetching, kItemUpdating }), 0);
@@ -340,7 +356,9 @@ TEST_F(Crawl, PauseStopsResumablyAndPauseAgainContinues)
 
     EXPECT_EQ(task->Status, kStatusStopped);
     EXPECT_EQ(engine.Pool().BusyWorkerCount(), 0);
-    EXPECT_EQ(summaries, 0); // a pause shows no summary
+    EXPECT_EQ(Summaries(), 0); // a pause shows no summary
+    ASSERT_EQ(observer.Finished().size(), 1u);
+    EXPECT_EQ(observer.Finished().front().outcome, TRunOutcome::StoppedByUser);
     {
         // What a later program start would find in the files.
         const std::unique_ptr<TKSTask> saved = TKSTask::LoadProject(path);
@@ -397,7 +415,7 @@ TEST_F(Crawl, RunCommandIsStartedByTheScheduler)
     EXPECT_EQ(task->PagesSaved, 2);
     EXPECT_EQ(task->Schedule, "");
     EXPECT_FALSE(App().IsActiveProject(path));
-    EXPECT_EQ(summaries, 1);
+    EXPECT_EQ(Summaries(), 1);
 }
 
 TEST_F(Crawl, ProjectDueDuringARunWaitsForIt)
