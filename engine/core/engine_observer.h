@@ -8,17 +8,18 @@
 // Thread contract: the engine calls these from any of its threads (the
 // pass events and PassCancelled from the main thread only), never while it
 // holds a project's queue lock, so an implementation may read the project
-// (TKSTask::QueueRow takes that lock). Implementations hand the news to
-// their own thread (the GUI queues it onto its event loop) and return
-// quickly; they must not throw.
+// (QueueRowOf in engine/queue/queue_row.h takes that lock). Implementations
+// hand the news to their own thread (the GUI queues it onto its event loop)
+// and return quickly; they must not throw.
 //
 // Errors at this boundary: inside the engine a failure is an exception
 // (TFileError, TSettingsError, THttpError, ...); where the engine catches
 // one to carry on (a page it skips, a setting it cannot store, a step of a
 // worker) it says so through Log with what failed and the address or file.
 // Nothing crosses to a front end as an exception except from the command
-// it called (StartActiveProject's TFileError), and no caught failure is
-// dropped without a Log.
+// it called (a start that cannot prepare the project, a stop that cannot
+// save it: also told by RunFinished), and no caught failure is dropped
+// without a Log.
 //
 //   class Progress : public ks::TEngineObserver {
 //       void RefreshStats() override { ... }
@@ -89,8 +90,8 @@ public:
     // The item whose address line is at this index of the active project's
     // queue changed. Sent once per change and often (many a second in a
     // run): a GUI collects the indexes in a set and flushes them a few times
-    // a second; reading the row (TKSTask::QueueRow) at flush time gives the
-    // latest state, so dropping repeats of an index loses nothing.
+    // a second; reading the row (QueueRowOf) at flush time gives the latest
+    // state, so dropping repeats of an index loses nothing.
     virtual void QueueItemChanged(int /*index*/) { }
     // Status-bar text, queued (PostStatusText).
     virtual void StatusText(const StatusMessage& /*message*/) { }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -394,6 +395,29 @@ TEST_F(Crawl, ShutdownDuringARunLeavesNothingRunning)
     ASSERT_TRUE(WaitFor([&] { return !server.RequestsFor("/sd/big.bin").empty(); }));
     engine.Shutdown(); // what closing does when nobody stopped the run first
     EXPECT_FALSE(engine.Started());
+}
+
+// --- failures the log tells of ---
+
+// The project file can no longer be written while the run goes on (a folder
+// took its place): the saves fail, the log names the file, and the run's end
+// says the stop failed.
+TEST_F(Crawl, AProjectFileThatCannotBeWrittenIsLogged)
+{
+    server.Serve("/ro/index.htm", { .body = Page("RO", "<img src=\"slow.bin\">") });
+    server.Serve("/ro/slow.bin",
+        { .body = Body(20000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 20ms });
+    const std::string path = MakeProject("ro", server.Url("/ro/index.htm"));
+    const std::shared_ptr<TKSTask> task = Start(path, kRunNew);
+    ASSERT_TRUE(task);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+
+    ASSERT_TRUE(WaitFor([&] { return !observer.Finished().empty() && !engine.Stopping(); }));
+    EXPECT_TRUE(observer.Logged(TLogLevel::Error, path));
+    EXPECT_EQ(observer.Finished().front().outcome, TRunOutcome::Failed);
+    EXPECT_FALSE(observer.Finished().front().reason.empty());
+    std::filesystem::remove(path);
 }
 
 // --- the scheduler ---
