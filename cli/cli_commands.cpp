@@ -23,12 +23,16 @@
 #include <functional>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace ks::cli {
 
 namespace {
 
-constexpr int kPollMs = 50;
+// How often the main thread looks for a Ctrl+C: a signal handler may only
+// set a flag, which nothing but a look tells the event loop about. Runs
+// that end are told by the observer's RunFinished.
+constexpr int kInterruptPollMs = 50;
 
 // The engine settings a command line may change for one run. They are the
 // desktop program's settings too, so they change for this process only.
@@ -45,15 +49,6 @@ public:
     }
     TSettingsOverride(const TSettingsOverride&) = delete;
     TSettingsOverride& operator=(const TSettingsOverride&) = delete;
-};
-
-// Installs the reporter as the engine's observer while it lives.
-class TObserverScope {
-public:
-    explicit TObserverScope(TEngineObserver& observer) { SetEngineObserver(&observer); }
-    ~TObserverScope() { SetEngineObserver(nullptr); }
-    TObserverScope(const TObserverScope&) = delete;
-    TObserverScope& operator=(const TObserverScope&) = delete;
 };
 
 std::string AbsoluteFolder(const std::string& folder)
@@ -157,7 +152,7 @@ int ReportRunEnd(TKSTask& task, TProgressReporter& reporter, bool interrupted, i
 
 // Runs the project of path by runMethod until it ends, is stopped by a
 // signal, or fails to start.
-int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions& options)
+int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions& options, TProgressReporter& reporter)
 {
     QLockFile lock(QString::fromStdString(path + ".lock"));
     lock.setStaleLockTime(0);
@@ -166,10 +161,7 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
         return kExitFailure;
     }
     TSettingsOverride settings(options);
-    TProgressReporter reporter(options.quiet, ::isatty(STDERR_FILENO) == 1);
-    TObserverScope observer(reporter);
     TKSEngine engine(TKSEngine::TOptions { .scheduleStartDelayMs = 0, .startDueProjects = false });
-    engine.Hooks().passProgress = &reporter;
     engine.Start();
 
     App().LoadActiveTask(path);
@@ -184,26 +176,28 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
     }
     task->RunMethod = RunMethodOf(method, *task);
     reporter.Note("Downloading " + task->ProjectName() + " (" + task->URL + ") into " + task->Destination);
+    reporter.SetRunHandlers({}, [](const TRunFinished&) { QCoreApplication::exit(); });
+    struct TForgetHandlers {
+        TProgressReporter& reporter;
+        ~TForgetHandlers() { reporter.SetRunHandlers({}, {}); }
+    } forget { reporter };
     try {
         engine.StartActiveProject();
     } catch (const std::exception& e) {
         PrintError(e.what());
         return kExitFailure;
     }
-    reporter.BeginRun(*task);
 
     bool interrupted = false;
     QTimer poll;
-    poll.setInterval(kPollMs);
+    poll.setInterval(kInterruptPollMs);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (engine.Stopping())
-            return; // the stop lets events run; its end is seen afterwards
-        if (InterruptRequested() && !interrupted) {
-            interrupted = true;
-            if (task->IsRunning())
-                engine.Pause();
-        }
-        if (!task->IsRunning())
+        if (engine.Stopping() || interrupted || !InterruptRequested())
+            return; // a stop lets events run; its end is told by RunFinished
+        interrupted = true;
+        if (task->IsRunning())
+            engine.Pause();
+        else
             QCoreApplication::exit();
     });
     poll.start();
@@ -239,7 +233,7 @@ std::unique_ptr<TKSTask> LoadNamedProject(const TCliOptions& options, int& statu
     return task;
 }
 
-int MirrorCommand(const TCliOptions& options)
+int MirrorCommand(const TCliOptions& options, TProgressReporter& reporter)
 {
     std::string url = options.positional.front();
     std::string error;
@@ -292,16 +286,16 @@ int MirrorCommand(const TCliOptions& options)
         PrintError(e.what());
         return kExitFailure;
     }
-    return RunToEnd(task.FileName, TRunMethodChoice::New, options);
+    return RunToEnd(task.FileName, TRunMethodChoice::New, options, reporter);
 }
 
-int RunProjectCommand(const TCliOptions& options)
+int RunProjectCommand(const TCliOptions& options, TProgressReporter& reporter)
 {
     std::string error;
     const std::optional<std::string> path = FindProject(options.positional.front(), error);
     if (!path)
         return UsageError(error, TCommand::Run);
-    return RunToEnd(*path, options.method, options);
+    return RunToEnd(*path, options.method, options, reporter);
 }
 
 int ListCommand(const TCliOptions& options)
@@ -353,46 +347,50 @@ int StatusCommand(const TCliOptions& options)
     return kExitDone;
 }
 
-int ScheduleCommand(const TCliOptions& options)
+int ScheduleCommand(const TCliOptions& options, TProgressReporter& reporter)
 {
     TSettingsOverride settings(options);
-    TProgressReporter reporter(options.quiet, ::isatty(STDERR_FILENO) == 1);
-    TObserverScope observer(reporter);
     TKSEngine engine(TKSEngine::TOptions { .scheduleStartDelayMs = 0 });
-    engine.Hooks().passProgress = &reporter;
     reporter.Note("Waiting for due projects (Ctrl+C ends).");
-    engine.Start();
 
     std::shared_ptr<TKSTask> running; // the project whose run was announced
-    int failures = 0;
-    QTimer poll;
-    poll.setInterval(kPollMs);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (engine.Stopping())
-            return;
-        const std::shared_ptr<TKSTask> active = App().ActiveTask();
-        if (InterruptRequested()) {
-            if (active && active->IsRunning())
-                engine.Pause();
-            QCoreApplication::exit();
-            return;
-        }
-        if (active && active->IsRunning() && active != running) {
-            running = active;
-            reporter.Note("Starting " + RelativeToProjects(active->FileName) + " (" + active->URL + ")");
-            reporter.BeginRun(*active);
-        } else if (running && !running->IsRunning()) {
-            const int status = ReportRunEnd(*running, reporter, false, 0);
-            failures += status == kExitItemsFailed ? 1 : 0;
+    reporter.SetRunHandlers(
+        [&](const TRunStarted&) {
+            running = App().ActiveTask();
+            if (running)
+                reporter.Note("Starting " + RelativeToProjects(running->FileName) + " (" + running->URL + ")");
+        },
+        [&](const TRunFinished&) {
+            if (running)
+                ReportRunEnd(*running, reporter, false, 0);
             running.reset();
-        }
+        });
+    struct TForgetHandlers {
+        TProgressReporter& reporter;
+        ~TForgetHandlers() { reporter.SetRunHandlers({}, {}); }
+    } forget { reporter };
+    engine.Start();
+
+    std::shared_ptr<TKSTask> interrupted; // the announced run a signal stopped
+    QTimer poll;
+    poll.setInterval(kInterruptPollMs);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (engine.Stopping() || !InterruptRequested())
+            return;
+        // The announced run is reported as stopped after the loop, not by
+        // the handler.
+        interrupted = std::exchange(running, nullptr);
+        const std::shared_ptr<TKSTask> active = App().ActiveTask();
+        if (active && active->IsRunning())
+            engine.Pause();
+        QCoreApplication::exit();
     });
     poll.start();
     QCoreApplication::exec();
     poll.stop();
     reporter.FinishLine();
-    if (running)
-        ReportRunEnd(*running, reporter, true, 0);
+    if (interrupted)
+        ReportRunEnd(*interrupted, reporter, true, 0);
     return InterruptExitStatus();
 }
 

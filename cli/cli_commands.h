@@ -10,8 +10,9 @@
 //   report PROJECT the project's reports written, the summary printed
 //   export PROJECT a Zip archive or an HTML Help file of the stored site
 //
-// The application context (TKSApp) and the event loop exist before a
-// command runs; the commands that download make their own engine.
+// The application context (TKSApp), the event loop and the progress
+// reporter (the engine's observer, installed for the whole process) exist
+// before a command runs; the commands that download make their own engine.
 #pragma once
 
 #include "cli/cli_options.h"
@@ -31,11 +32,13 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitItemsFailed = 3;
 inline constexpr int kExitInterrupted = 130;
 
-int MirrorCommand(const TCliOptions& options);
-int RunProjectCommand(const TCliOptions& options);
+class TProgressReporter;
+
+int MirrorCommand(const TCliOptions& options, TProgressReporter& reporter);
+int RunProjectCommand(const TCliOptions& options, TProgressReporter& reporter);
 int ListCommand(const TCliOptions& options);
 int StatusCommand(const TCliOptions& options);
-int ScheduleCommand(const TCliOptions& options);
+int ScheduleCommand(const TCliOptions& options, TProgressReporter& reporter);
 int ReportCommand(const TCliOptions& options);
 int ExportCommand(const TCliOptions& options);
 

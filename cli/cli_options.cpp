@@ -23,6 +23,8 @@ const std::vector<TOptionSpec> kOptionTable {
     { "method", 'm', TArgument::Text, kRun, TOptionId::Method, "new|resume|update|recover",
         "how the run starts (default: resume when bytes were received, else new)" },
     { "quiet", 'q', TArgument::None, kRunning, TOptionId::Quiet, nullptr, "no progress output" },
+    { "verbose", 'v', TArgument::None, kEvery, TOptionId::Verbose, nullptr,
+        "print the engine's whole log (default: its warnings and errors only)" },
     { "templates", 0, TArgument::None, kList, TOptionId::Templates, nullptr,
         "list the templates instead of the projects" },
     { "csv", 0, TArgument::None, kReport, TOptionId::Csv, nullptr, "print the summary file as written (CSV)" },
@@ -121,6 +123,9 @@ std::string Apply(const TOptionSpec& spec, const std::string& value, TCliOptions
         break;
     case TOptionId::Quiet:
         options.quiet = true;
+        break;
+    case TOptionId::Verbose:
+        options.verbose = true;
         break;
     case TOptionId::Templates:
         options.templates = true;

@@ -34,6 +34,7 @@ enum TCommandBit : unsigned {
 
 enum class TOptionId {
     Help,
+    Verbose,
     Dest,
     Template,
     Name,
@@ -72,6 +73,7 @@ struct TCliOptions {
     bool help = false;
     bool version = false;
     bool quiet = false;
+    bool verbose = false; // the engine's log at every level, not only warnings and errors
     bool templates = false; // list: the templates instead of the projects
     bool csv = false; // report: print the summary file as written
     bool zip = false; // export

@@ -4,6 +4,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/interrupt.h"
+#include "cli/progress_reporter.h"
 #include "content/link_parser.h"
 #include "engine/app/app_context.h"
 #include "engine/core/version.h"
@@ -14,25 +15,26 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using namespace ks::cli;
 
-int RunCommand(const TCliOptions& options)
+int RunCommand(const TCliOptions& options, TProgressReporter& reporter)
 {
     switch (options.command) {
     case TCommand::Mirror:
-        return MirrorCommand(options);
+        return MirrorCommand(options, reporter);
     case TCommand::Run:
-        return RunProjectCommand(options);
+        return RunProjectCommand(options, reporter);
     case TCommand::List:
         return ListCommand(options);
     case TCommand::Status:
         return StatusCommand(options);
     case TCommand::Schedule:
-        return ScheduleCommand(options);
+        return ScheduleCommand(options, reporter);
     case TCommand::Report:
         return ReportCommand(options);
     case TCommand::Export:
@@ -42,6 +44,15 @@ int RunCommand(const TCliOptions& options)
     }
     return kExitUsage;
 }
+
+// Installs the reporter as the engine's observer while it lives.
+class TObserverScope {
+public:
+    explicit TObserverScope(ks::TEngineObserver& observer) { ks::SetEngineObserver(&observer); }
+    ~TObserverScope() { ks::SetEngineObserver(nullptr); }
+    TObserverScope(const TObserverScope&) = delete;
+    TObserverScope& operator=(const TObserverScope&) = delete;
+};
 
 } // namespace
 
@@ -63,6 +74,9 @@ int main(int argc, char* argv[])
 
     QCoreApplication application(argc, argv);
     InstallInterruptHandlers();
+    // Before the application context, whose start-up may log already.
+    TProgressReporter reporter(options.quiet, options.verbose, ::isatty(STDERR_FILENO) == 1);
+    TObserverScope observer(reporter);
     std::unique_ptr<ks::TKSApp> app;
     try {
         app = std::make_unique<ks::TKSApp>();
@@ -79,7 +93,7 @@ int main(int argc, char* argv[])
         return kExitFailure;
     }
     try {
-        return RunCommand(options);
+        return RunCommand(options, reporter);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kestrow-cli: %s\n", e.what());
         return kExitFailure;

@@ -6,6 +6,7 @@
 #include "engine/project/project.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace ks::cli {
 
@@ -31,8 +32,9 @@ std::string RateText(double bytesPerSecond)
 
 } // namespace
 
-TProgressReporter::TProgressReporter(bool quiet, bool terminal)
+TProgressReporter::TProgressReporter(bool quiet, bool verbose, bool terminal)
     : m_quiet(quiet)
+    , m_verbose(verbose)
     , m_terminal(terminal)
     , m_runStart(std::chrono::steady_clock::now())
 {
@@ -57,6 +59,28 @@ void TProgressReporter::BeginRun(const TKSTask& task)
     m_lastPlainLine = m_runStart;
     m_bytesAtStart = task.TotalBytes;
     m_running = true;
+}
+
+void TProgressReporter::SetRunHandlers(
+    std::function<void(const TRunStarted&)> started, std::function<void(const TRunFinished&)> finished)
+{
+    m_onRunStarted = std::move(started);
+    m_onRunFinished = std::move(finished);
+}
+
+void TProgressReporter::RunStarted(const TRunStarted& run)
+{
+    const std::shared_ptr<TKSTask> task = HasApp() ? App().ActiveTask() : nullptr;
+    if (task)
+        BeginRun(*task);
+    if (m_onRunStarted)
+        m_onRunStarted(run);
+}
+
+void TProgressReporter::RunFinished(const TRunFinished& run)
+{
+    if (m_onRunFinished)
+        m_onRunFinished(run);
 }
 
 void TProgressReporter::EndRun()
@@ -87,6 +111,7 @@ void TProgressReporter::Refresh()
 
 void TProgressReporter::Show(const std::string& line)
 {
+    std::lock_guard lock(m_outputMutex);
     if (m_terminal) {
         std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
         m_lineOpen = true;
@@ -97,6 +122,12 @@ void TProgressReporter::Show(const std::string& line)
 }
 
 void TProgressReporter::FinishLine()
+{
+    std::lock_guard lock(m_outputMutex);
+    FinishLineLocked();
+}
+
+void TProgressReporter::FinishLineLocked()
 {
     if (m_lineOpen) {
         std::fputc('\n', stderr);
@@ -109,7 +140,8 @@ void TProgressReporter::Note(const std::string& text)
 {
     if (m_quiet)
         return;
-    FinishLine();
+    std::lock_guard lock(m_outputMutex);
+    FinishLineLocked();
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
 }
@@ -126,29 +158,52 @@ void TProgressReporter::RefreshStats()
     });
 }
 
-void TProgressReporter::Begin(const std::string& caption)
+void TProgressReporter::PassBegin(const std::string& caption)
 {
     m_passCaption = caption;
     m_passMaximum = 0;
 }
 
-void TProgressReporter::SetMaximum(int maximum)
+void TProgressReporter::PassMaximum(int maximum)
 {
     m_passMaximum = maximum;
     if (!m_quiet && !m_terminal && maximum > 0)
         Note(m_passCaption + " (" + IntToStr(maximum) + ")");
 }
 
-void TProgressReporter::Step(int position, const std::string&)
+void TProgressReporter::PassPosition(int position, const std::string&)
 {
     if (m_quiet || !m_terminal)
         return;
     Show(m_passCaption + "  " + IntToStr(position) + "/" + IntToStr(m_passMaximum));
 }
 
-void TProgressReporter::End()
+void TProgressReporter::PassEnd()
 {
     FinishLine();
+}
+
+std::string TProgressReporter::LogLine(const TLogEntry& entry)
+{
+    std::string level = LogLevelName(entry.level);
+    level[0] = static_cast<char>(level[0] - 'A' + 'a');
+    std::string line = "kestrow-cli: " + level + ": " + entry.text;
+    if (!entry.where.empty())
+        line += " (" + entry.where + ")";
+    return line;
+}
+
+void TProgressReporter::Log(const TLogEntry& entry)
+{
+    // Warnings and errors are outcomes, said even with --quiet; the rest of
+    // the log only when asked for.
+    if (!m_verbose && entry.level != TLogLevel::Warning && entry.level != TLogLevel::Error)
+        return;
+    const std::string line = LogLine(entry);
+    std::lock_guard lock(m_outputMutex);
+    FinishLineLocked();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 } // namespace ks::cli

@@ -291,7 +291,8 @@ std::size_t THttpClient::TImpl::OnBody(char* data, std::size_t size, std::size_t
     TImpl& impl = *client.m_impl;
     TTransfer& t = impl.transfer;
     const std::size_t length = size * count;
-    // No exception may cross libcurl: keep it, fail the write, rethrow later.
+    // No exception may cross libcurl: keep it, fail the write, rethrow later
+    // from Get/Head, so it reaches the caller (the engine logs it there).
     try {
         if (!t.announced)
             impl.Announce(client);

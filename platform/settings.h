@@ -21,6 +21,12 @@
 // read as the type asked for, gives the default. Every write is synced to
 // disk at once; a store that cannot be written throws TSettingsError.
 //
+// Errors leave the platform by the call that failed (a thrown TSettingsError,
+// THttpError or TFileError; a result such as TUrlDownload::ErrorText for
+// work on a thread of its own), never through a log of the platform's own:
+// the platform cannot see the engine, and the engine's caller knows the
+// project and address that belong in the engine's log.
+//
 // Value names and groups keep their letter case, as QSettings does on Linux.
 //
 //   WriteSetting(kSettingsKey, "Connections", 3);

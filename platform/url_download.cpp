@@ -79,6 +79,9 @@ void TUrlDownload::Run()
             m_errorText = "No file in the answer: " + m_http.StatusLine();
         }
     } catch (const std::exception& error) {
+        // Platform errors go up, never to a log of its own: the platform
+        // cannot see the engine's observer, so a failure on this thread is
+        // kept as the result (ErrorText) for the caller to report.
         m_errorText = error.what();
     } catch (...) {
         m_errorText = "Download failed";

@@ -7,6 +7,7 @@
 #include "content/file_utils.h"
 #include "content/template_scan.h"
 #include "content/text_utils.h"
+#include "engine/core/engine_observer.h"
 #include "engine/core/version.h"
 #include "engine/project/project.h"
 #include "platform/app_folders.h"
@@ -26,12 +27,14 @@ constexpr char kProxyPasswordSecret[] = "settings/Proxy Password";
 constexpr char kProxyPasswordInKeychain[] = "Proxy Password In Keychain";
 
 // Settings are written through at once; a store that cannot be written is
-// skipped, as a registry key that cannot be opened was.
+// skipped, as a registry key that cannot be opened was, and the log says
+// which setting was not kept (the platform throws; the engine reports).
 template <typename T> void WriteThrough(const char* key, const char* name, const T& value)
 {
     try {
         WriteSetting(key, name, value);
-    } catch (const TSettingsError&) {
+    } catch (const TSettingsError& error) {
+        PostLog(TLogLevel::Warning, std::string("Setting not stored: ") + error.what(), std::string(key) + "\\" + name);
     }
 }
 

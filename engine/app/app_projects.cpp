@@ -168,8 +168,9 @@ void TKSApp::ResetStaleProjects()
             task->Schedule.clear();
             try {
                 task->SaveProject(); // leaves the list: the next entry moves into its place
-            } catch (const TFileError&) {
+            } catch (const TFileError& error) {
                 // A project that cannot be written keeps its place; start-up goes on.
+                PostLog(TLogLevel::Warning, std::string("Cannot reset the project: ") + error.what(), path);
             }
         }
         std::lock_guard lock(m_mutex);

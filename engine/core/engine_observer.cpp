@@ -46,4 +46,24 @@ void PostRefreshStats()
     EngineObserver().RefreshStats();
 }
 
+void PostLog(TLogLevel level, const std::string& text, const std::string& where)
+{
+    EngineObserver().Log({ level, text, where });
+}
+
+const char* LogLevelName(TLogLevel level)
+{
+    switch (level) {
+    case TLogLevel::Debug:
+        return "Debug";
+    case TLogLevel::Info:
+        return "Info";
+    case TLogLevel::Warning:
+        return "Warning";
+    case TLogLevel::Error:
+        break;
+    }
+    return "Error";
+}
+
 } // namespace ks

@@ -3,6 +3,7 @@
 #include "content/file_utils.h"
 #include "content/text_utils.h"
 #include "content/url.h"
+#include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
 #include "engine/queue/queue_item.h"
 #include "platform/http_client.h"
@@ -290,6 +291,7 @@ void TThreadSocket::RunRequest()
             RunOnMainThread([this] { Complete(); });
         }
     } catch (const std::exception& error) {
+        PostLog(TLogLevel::Warning, std::string("The request failed: ") + error.what(), request.URL);
         // Only while the request is still this one: once completed, the
         // worker may already serve the next.
         if (Serving(generation)) {
@@ -349,11 +351,14 @@ void TThreadSocket::Transfer(const TSocketFields& request)
         else
             m_http->Get();
         endedWell = true;
-    } catch (const THttpError&) {
-        // OnError has recorded the failure.
+    } catch (const THttpError& error) {
+        // OnError has recorded the failure in the item's result; the log
+        // hears of it only at Debug, as a failed address is a normal outcome.
+        PostLog(TLogLevel::Debug, error.what(), request.URL);
     } catch (const std::exception& error) {
         FlushHeldProgress();
         Fail(error.what());
+        PostLog(TLogLevel::Warning, std::string("The transfer failed: ") + error.what(), request.URL);
     }
     if (!endedWell && StopRequested()) {
         FlushHeldProgress();
@@ -480,6 +485,7 @@ void TThreadSocket::FinishStopped()
 void TThreadSocket::Complete()
 {
     TSocketEvent onDone;
+    std::string joinFailure;
     {
         std::lock_guard lock(m_mutex);
         const bool sideFile = m_bodyFile != m_fields.LocalFile && !m_bodyFile.empty();
@@ -487,8 +493,9 @@ void TThreadSocket::Complete()
             try {
                 AppendFileToFile(m_fields.LocalFile, m_bodyFile);
                 DeleteFileIfExists(m_bodyFile);
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 // The local file lacks the new part: not a finished file.
+                joinFailure = std::string("Cannot join the resumed part: ") + error.what();
                 m_fields.StatusText = "Cannot write " + m_fields.LocalFile;
                 m_fields.ResultText = kTransferError;
                 m_fields.ContentLength = 0;
@@ -497,6 +504,8 @@ void TThreadSocket::Complete()
         }
         onDone = m_onDone;
     }
+    if (!joinFailure.empty())
+        PostLog(TLogLevel::Error, joinFailure, LocalFile());
     if (onDone)
         onDone(*this);
     else
@@ -507,10 +516,11 @@ void TThreadSocket::RunOnMainThread(const std::function<void()>& step)
 {
     // An exception must not cross into the main thread's event loop; a
     // failed completion leaves the worker to be reset by RunRequest.
-    Synchronize([&step] {
+    Synchronize([this, &step] {
         try {
             step();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            PostLog(TLogLevel::Error, std::string("A connection's main-thread step failed: ") + error.what(), URL());
         }
     });
 }

@@ -5,6 +5,7 @@
 #include "content/url.h"
 #include "engine/app/app_context.h"
 #include "engine/core/download_complete.h"
+#include "engine/core/engine_observer.h"
 #include "engine/core/living_set.h"
 #include "engine/core/main_thread.h"
 #include "engine/crawl/connection_pool.h"
@@ -132,8 +133,11 @@ void TThreadDownload::Execute()
         const unsigned changesSeen = m_queueChanges.load(std::memory_order_acquire);
         try {
             while (!Paused() && !Terminated() && Dispatch()) { }
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // One item that cannot be handed out must not end the thread.
+            const std::shared_ptr<TKSTask> task = HasApp() ? App().ActiveTask() : nullptr;
+            PostLog(TLogLevel::Error, std::string("Cannot hand out a queued item: ") + error.what(),
+                task ? task->FileName : std::string());
         }
         Rest(quarter);
         Rest(quarter);
@@ -322,13 +326,15 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
             i.SaveItem();
             saved = true;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The item keeps what was saved before; the worker is reset below.
+        PostLog(TLogLevel::Error, std::string("Cannot record the finished download: ") + error.what(), w.URL);
     }
     try {
         if (saved && AfterItemDone)
             AfterItemDone(*item);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        PostLog(TLogLevel::Error, std::string("The step after a finished download failed: ") + error.what(), w.URL);
     }
     item.reset();
     worker.Reset();

@@ -75,7 +75,9 @@ public:
 
     // Called on the main thread after OnItemDone saved an item (outside the
     // queue lock, before the item is freed): the engine wakes the parse
-    // worker when a page was saved. Set before the thread starts.
+    // worker when a page was saved. Set before the thread starts. Wiring
+    // between the engine's own threads, set by TKSEngine: front ends hear
+    // of items through the observer, never here.
     std::function<void(const TKSQItem& item)> AfterItemDone;
 
     // Counts a reason to look at the queue again and wakes the thread.

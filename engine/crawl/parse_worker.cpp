@@ -169,8 +169,9 @@ std::string LoadPageText(TKSQItem& item)
         // of that name fails to read).
         if (!file.empty())
             return SameText(ExtractFileExt(file), ".swf") ? LoadRawFile(file) : LoadTextFile(file);
-    } catch (const TFileError&) {
-        // Missing or unreadable: treated as missing.
+    } catch (const TFileError& error) {
+        // Missing or unreadable: treated as missing, and said.
+        PostLog(TLogLevel::Warning, std::string("Cannot read the saved page: ") + error.what(), file);
     }
     item.SetState(kItemError);
     item.SaveItem();
@@ -272,9 +273,10 @@ void TThreadParse::SaveIfDue(TKSTask& task)
             return; // the stop that came meanwhile saves the project itself
         try {
             task.SaveProject();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // Tried again after another TaskSaveSecs rather than every turn;
             // the stop of the run saves (and reports) once more.
+            PostLog(TLogLevel::Error, std::string("Cannot save the project: ") + error.what(), task.FileName);
         }
         // Counted afresh also when the queue had not changed and so was not
         // written (which is what resets the count otherwise).

@@ -67,7 +67,9 @@ public:
     int NewLinks() const { return m_newLinks.load(); }
 
     // Called on the main thread after a parse that queued links (the engine
-    // wakes its dispatcher with it). Set before Start().
+    // wakes its dispatcher with it). Set before Start(). Wiring between the
+    // engine's own threads (TKSEngine, and tests): not a door out of the
+    // engine, which is the observer.
     std::function<void()> OnNewLinks;
 
     // Terminates the thread and waits for it, letting main-thread work run

@@ -33,6 +33,7 @@
 #include "content/profile_file.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
+#include "engine/core/engine_observer.h"
 #include "engine/project/project.h"
 #include "platform/owner_only_file.h"
 #include "platform/secret_store.h"
@@ -138,8 +139,10 @@ void TKSTask::ReadProjectFile()
     std::string text;
     try {
         text = LoadRawFile(FileName);
-    } catch (const TFileError&) {
+    } catch (const TFileError& error) {
         // An unreadable file reads like an empty one: every value its default.
+        if (FileExists(FileName))
+            PostLog(TLogLevel::Warning, std::string("Cannot read the project file: ") + error.what(), FileName);
     }
     const TProfileFile ini = TProfileFile::FromText(text);
 

@@ -33,8 +33,10 @@ void TKSEngine::Start()
     m_parser = std::make_unique<TThreadParse>();
     m_parser->Start(true);
     m_dispatcher = std::make_unique<TThreadDownload>(*m_pool);
-    // A saved page is worth parsing at once; the parse worker would
-    // otherwise only find it on its next turn.
+    // The engine's own wiring between its threads (not a door out of the
+    // engine: front ends hear of items through the observer). A saved page
+    // is worth parsing at once; the parse worker would otherwise only find
+    // it on its next turn.
     m_dispatcher->AfterItemDone = [this](const TKSQItem& item) {
         if (item.State == kItemSaved)
             m_parser->Wake();
@@ -84,7 +86,7 @@ void TKSEngine::StartActiveProject()
 {
     if (!Started() || m_stopping)
         return;
-    ks::StartActiveProject(Threads(), m_hooks);
+    ks::StartActiveProject(Threads());
 }
 
 void TKSEngine::StopActiveProject(bool showSummary)
@@ -96,7 +98,7 @@ void TKSEngine::StopActiveProject(bool showSummary)
         bool& flag;
         ~TReset() { flag = false; }
     } reset { m_stopping };
-    ks::StopActiveProject(Threads(), m_hooks, showSummary);
+    ks::StopActiveProject(Threads(), showSummary);
 }
 
 bool TKSEngine::Run()

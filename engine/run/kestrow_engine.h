@@ -4,8 +4,7 @@
 // commands. The desktop program and kestrow-cli both drive this object.
 //
 //   TKSApp app;                             // settings, folders, file types
-//   TKSEngine engine;
-//   engine.Hooks().showProjectSummary = [](TKSTask& task) { ... };
+//   TKSEngine engine;                       // news goes to the installed TEngineObserver
 //   engine.Start();                         // threads up, pool sized to Connections
 //   App().LoadActiveTask(path);
 //   engine.Run();                           // marked "Now": the scheduler starts it
@@ -57,9 +56,6 @@ public:
     void Shutdown();
     bool Started() const { return m_scheduler != nullptr; }
 
-    // What a front end plugs in (see TRunHooks); set before runs start.
-    TRunHooks& Hooks() { return m_hooks; }
-
     // --- the two run operations (TRunHost) ---
     void StartActiveProject() override;
     void StopActiveProject(bool showSummary) override;
@@ -86,7 +82,6 @@ private:
     TRunThreads Threads();
 
     TOptions m_options;
-    TRunHooks m_hooks;
     bool m_stopping = false;
     std::unique_ptr<TConnectionPool> m_pool;
     std::unique_ptr<TThreadParse> m_parser;

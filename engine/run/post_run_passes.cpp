@@ -7,6 +7,7 @@
 #include "content/relink.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
+#include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/version.h"
 #include "engine/crawl/redirect_bases.h"
@@ -138,21 +139,18 @@ std::string MakerNameAndVersion()
 // Ends the progress display however the pass ends.
 class TProgressScope {
 public:
-    explicit TProgressScope(TPassProgress* progress)
-        : m_progress(progress)
-    {
-    }
-    ~TProgressScope()
-    {
-        if (m_progress)
-            m_progress->End();
-    }
+    explicit TProgressScope(const std::string& caption) { EngineObserver().PassBegin(caption); }
+    ~TProgressScope() { EngineObserver().PassEnd(); }
     TProgressScope(const TProgressScope&) = delete;
     TProgressScope& operator=(const TProgressScope&) = delete;
-
-private:
-    TPassProgress* m_progress;
 };
+
+// A page the pass skipped goes to the log; called with no queue lock held.
+void LogSkippedPage(const std::optional<TLogEntry>& failure)
+{
+    if (failure)
+        EngineObserver().Log(*failure);
+}
 
 // The page the server sends a browser on to, offline: what the redirection
 // did online.
@@ -199,11 +197,10 @@ void RelinkRedirectedPage(
 // own copy, and its rename list is only read.
 class TPagePass {
 public:
-    TPagePass(const TQueueCopy& queue, std::vector<TPassWork> work, TPassProgress* progress, std::string stepPrefix)
+    TPagePass(const TQueueCopy& queue, std::vector<TPassWork> work, std::string stepPrefix)
         : m_queue(queue)
         , m_task(*queue.task)
         , m_work(std::move(work))
-        , m_progress(progress)
         , m_stepPrefix(std::move(stepPrefix))
         , m_maker(MakerNameAndVersion())
         , m_home(HomeAddress())
@@ -218,12 +215,14 @@ public:
         }
         TStoredFiles stored;
         for (std::size_t index = 0; index < m_work.size(); ++index) {
-            if (m_progress && m_progress->Cancelled())
+            if (EngineObserver().PassCancelled())
                 break;
+            std::optional<TLogEntry> failure;
             {
                 TKSTask::TQueueLock lock(m_task);
-                FinishPage(m_work[index], stored);
+                failure = FinishPage(m_work[index], stored);
             }
+            LogSkippedPage(failure);
             Stepped(index + 1, m_work[index]);
         }
     }
@@ -268,7 +267,7 @@ private:
             const std::size_t index = stop.load() ? m_work.size() : next.fetch_add(1);
             if (index >= m_work.size())
                 return nullptr;
-            FinishPage(m_work[index], stored);
+            LogSkippedPage(FinishPage(m_work[index], stored));
             done.fetch_add(1);
             return &m_work[index];
         };
@@ -299,7 +298,7 @@ private:
 
         TStoredFiles stored;
         while (!stop.load()) {
-            if (m_progress && m_progress->Cancelled())
+            if (EngineObserver().PassCancelled())
                 break;
             const TPassWork* finished = take(stored);
             if (finished == nullptr)
@@ -316,12 +315,14 @@ private:
 
     void Stepped(std::size_t position, const TPassWork& item)
     {
-        if (m_progress)
-            m_progress->Step(static_cast<int>(position), m_stepPrefix + item.localFile);
+        EngineObserver().PassPosition(static_cast<int>(position), m_stepPrefix + item.localFile);
         ProcessPendingEvents();
     }
 
-    void FinishPage(const TPassWork& item, TStoredFiles& stored)
+    // A page that can no longer be read or written is skipped: it keeps
+    // its links and gets no block. What failed is returned for the log,
+    // which the caller writes once it holds no queue lock.
+    std::optional<TLogEntry> FinishPage(const TPassWork& item, TStoredFiles& stored)
     {
         try {
             const TPassPage page = PageOf(m_queue, item);
@@ -332,7 +333,7 @@ private:
                     RelinkRedirectedPage(m_task, page, servedFrom, contentType, stored);
                     if (item.pageInfo)
                         AddPageInfoToFile(page);
-                    return;
+                    return std::nullopt;
                 }
             }
             std::string text = LoadTextFile(page.localFile);
@@ -344,16 +345,17 @@ private:
                 if (item.relink)
                     OverwriteTextFile(page.localFile, text);
                 AddPageInfoToFile(page);
-                return;
+                return std::nullopt;
             }
             if (item.pageInfo && !text.empty())
                 AddPageInfoBlock(text, page.address, page.title, m_maker, m_home, page.lastModified, page.size);
             if (item.relink || !text.empty())
                 OverwriteTextFile(page.localFile, text);
-        } catch (const TFileError&) {
-            // A page that can no longer be read or written is skipped; it
-            // keeps its links and gets no block.
+        } catch (const TFileError& error) {
+            return TLogEntry { TLogLevel::Warning, std::string("Page skipped by the pass: ") + error.what(),
+                item.localFile };
         }
+        return std::nullopt;
     }
 
     // The block put into a page as stored on disk, or into the file it was
@@ -376,7 +378,6 @@ private:
     const TQueueCopy& m_queue;
     TKSTask& m_task;
     const std::vector<TPassWork> m_work;
-    TPassProgress* m_progress;
     const std::string m_stepPrefix;
     const std::string m_maker;
     const std::string m_home;
@@ -386,16 +387,14 @@ private:
 // progress display opens before the queue is read (as the relink pass
 // shows it); the page-information pass alone opens it only when it has
 // pages to do.
-void RunPasses(const std::string& projectFile, bool relink, bool pageInfo, TPassProgress* progress)
+void RunPasses(const std::string& projectFile, bool relink, bool pageInfo)
 {
     std::unique_ptr<TKSTask> loaded = LoadProjectWithQueue(projectFile);
     if (!loaded)
         return;
     std::optional<TProgressScope> scope;
     if (relink) {
-        scope.emplace(progress);
-        if (progress)
-            progress->Begin("放弃方案: " + loaded->ProjectName());
+        scope.emplace("放弃方案: " + loaded->ProjectName());
         WaitPumpingFor(20); // the dialog shows before the queue is read
     }
     TQueueCopy queue = ReadQueue(std::move(loaded));
@@ -403,13 +402,10 @@ void RunPasses(const std::string& projectFile, bool relink, bool pageInfo, TPass
     if (!relink) {
         if (work.empty())
             return;
-        scope.emplace(progress);
-        if (progress)
-            progress->Begin("页面信息: " + queue.task->ProjectName());
+        scope.emplace("页面信息: " + queue.task->ProjectName());
     }
-    if (progress)
-        progress->SetMaximum(static_cast<int>(work.size()));
-    TPagePass(queue, std::move(work), progress, relink ? "放弃: " : "").Run();
+    EngineObserver().PassMaximum(static_cast<int>(work.size()));
+    TPagePass(queue, std::move(work), relink ? "放弃: " : "").Run();
 }
 
 } // namespace
@@ -426,19 +422,19 @@ std::vector<TPassPage> PageInfoPagesOf(const std::string& projectFile)
     return queue.task ? PagesOf(queue, WorkOf(queue, false, true)) : std::vector<TPassPage> {};
 }
 
-void RelinkProject(const std::string& projectFile, TPassProgress* progress)
+void RelinkProject(const std::string& projectFile)
 {
-    RunPasses(projectFile, true, false, progress);
+    RunPasses(projectFile, true, false);
 }
 
-void InsertPageInfoPass(const std::string& projectFile, TPassProgress* progress)
+void InsertPageInfoPass(const std::string& projectFile)
 {
-    RunPasses(projectFile, false, true, progress);
+    RunPasses(projectFile, false, true);
 }
 
-void RelinkProjectWithPageInfo(const std::string& projectFile, TPassProgress* progress)
+void RelinkProjectWithPageInfo(const std::string& projectFile)
 {
-    RunPasses(projectFile, true, true, progress);
+    RunPasses(projectFile, true, true);
 }
 
 } // namespace ks

@@ -13,24 +13,14 @@
 #include "engine/run/post_run_passes.h"
 #include "engine/run/scheduler.h"
 
-#include <type_traits>
-
 namespace ks {
 
 namespace {
 
-template <typename... Args> void Call(const std::function<void(Args...)>& hook, std::type_identity_t<Args>... args)
-{
-    if (hook)
-        hook(args...);
-}
-
-void PrepareRun(TKSTask& task, const TRunHooks& hooks)
+void PrepareRun(TKSTask& task)
 {
     switch (task.RunMethod) {
     case kRunNew:
-        Call(hooks.clearTransferRateChart);
-        Call(hooks.clearProgressGraph);
         ShowStatusText(kStartingNewText, 0, 0);
         ForgetRedirects(task.FileName);
         // A new run starts from an empty queue and zero counts. Without the
@@ -57,15 +47,14 @@ void PrepareRun(TKSTask& task, const TRunHooks& hooks)
 }
 
 // Whatever happens during a stop, the scheduler runs again afterwards and
-// the front end leaves its busy state: a stop that failed half-way must not
-// leave the program unable to start anything.
+// the front end hears that the run finished: a stop that failed half-way
+// must not leave the program unable to start anything.
 class TStopScope {
 public:
-    TStopScope(const TRunThreads& threads, const TRunHooks& hooks)
+    explicit TStopScope(const TRunThreads& threads)
         : m_threads(threads)
-        , m_hooks(hooks)
     {
-        Call(m_hooks.setStopping, true);
+        EngineObserver().RunStopping();
         m_threads.scheduler.SetPaused(true);
         m_threads.dispatcher.SetPaused(true);
         m_threads.parser.SetPaused(true);
@@ -73,14 +62,16 @@ public:
     ~TStopScope()
     {
         m_threads.scheduler.Resume();
-        Call(m_hooks.setStopping, false);
+        EngineObserver().RunFinished(finished);
     }
     TStopScope(const TStopScope&) = delete;
     TStopScope& operator=(const TStopScope&) = delete;
 
+    // What RunFinished says; the stop fills it in as it learns.
+    TRunFinished finished;
+
 private:
     const TRunThreads& m_threads;
-    const TRunHooks& m_hooks;
 };
 
 // Brings every connection to rest. The dispatcher holds the project's queue
@@ -99,53 +90,72 @@ void StopConnections(const TRunThreads& threads, const std::shared_ptr<TKSTask>&
     }
 }
 
+// The steps of a stop with a project; scope.finished says how it ended.
+void StopProject(TKSTask& task, bool showSummary, TStopScope& scope)
+{
+    task.ResetInFlightItems();
+    // A repeating schedule marks the project scheduled again; a run that
+    // completed still shows as complete, not as one to be continued.
+    const bool complete = task.Status == kStatusProjectComplete;
+    ComputeNextRun(task);
+    task.Status = complete ? kStatusProjectComplete : kStatusStopped;
+    task.SaveProject();
+    PostProjectChanged();
+    scope.finished.outcome = complete ? TRunOutcome::Completed : TRunOutcome::StoppedByUser;
+
+    if (App().InsertPageInfo())
+        RelinkProjectWithPageInfo(task.FileName);
+    else
+        RelinkProject(task.FileName);
+    StartPageStep(task);
+    scope.finished.showSummary = showSummary && App().ShowSummaryOnCompletion();
+    const std::shared_ptr<TKSTask> selected = App().SelectedTask();
+    if (selected && selected->FileName == task.FileName)
+        App().SelectTask(task.FileName);
+}
+
 } // namespace
 
-void StartActiveProject(const TRunThreads& threads, const TRunHooks& hooks)
+void StartActiveProject(const TRunThreads& threads)
 {
     const std::shared_ptr<TKSTask> task = App().ActiveTask();
     if (!task)
         return;
-    PrepareRun(*task, hooks);
-    Call(hooks.goOnline);
-    task->Status = kStatusDownloading;
-    task->SaveProject();
+    const bool fresh = task->RunMethod == kRunNew;
+    try {
+        PrepareRun(*task);
+        task->Status = kStatusDownloading;
+        task->SaveProject();
+    } catch (const std::exception& error) {
+        // The caller reports the failure (it gets the exception); the front
+        // end learns that no run came of it.
+        EngineObserver().RunFinished({ task->FileName, TRunOutcome::Failed, error.what(), false });
+        throw;
+    }
+    // Told once the queue is prepared: its counters are the new run's.
+    EngineObserver().RunStarted({ task->FileName, fresh });
     PostProjectChanged();
     threads.dispatcher.Resume();
     threads.dispatcher.NotifyQueueChanged();
     threads.parser.Resume();
     threads.parser.Wake();
-    Call(hooks.updateCommands);
 }
 
-void StopActiveProject(const TRunThreads& threads, const TRunHooks& hooks, bool showSummary)
+void StopActiveProject(const TRunThreads& threads, bool showSummary)
 {
     const std::shared_ptr<TKSTask> task = App().ActiveTask();
-    TStopScope scope(threads, hooks);
+    TStopScope scope(threads);
     StopConnections(threads, task);
     if (!task)
         return;
-
-    task->ResetInFlightItems();
-    // A repeating schedule marks the project scheduled again; a run that
-    // completed still shows as complete, not as one to be continued.
-    const bool complete = task->Status == kStatusProjectComplete;
-    ComputeNextRun(*task);
-    task->Status = complete ? kStatusProjectComplete : kStatusStopped;
-    task->SaveProject();
-    PostProjectChanged();
-
-    if (App().InsertPageInfo())
-        RelinkProjectWithPageInfo(task->FileName, hooks.passProgress);
-    else
-        RelinkProject(task->FileName, hooks.passProgress);
-    StartPageStep(*task);
-    if (showSummary && App().ShowSummaryOnCompletion())
-        Call(hooks.showProjectSummary, *task);
-    const std::shared_ptr<TKSTask> selected = App().SelectedTask();
-    if (selected && selected->FileName == task->FileName)
-        App().SelectTask(task->FileName);
-    Call(hooks.updateCommands);
+    scope.finished.projectFile = task->FileName;
+    try {
+        StopProject(*task, showSummary, scope);
+    } catch (const std::exception& error) {
+        scope.finished = { task->FileName, TRunOutcome::Failed, error.what(), false };
+        PostLog(TLogLevel::Error, std::string("Stopping the run failed: ") + error.what(), task->FileName);
+        throw;
+    }
 }
 
 } // namespace ks

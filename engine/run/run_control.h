@@ -9,25 +9,22 @@
 // (relink, page information, start page) and the summary.
 //
 //   TRunThreads threads {dispatcher, parser, scheduler, pool};
-//   TRunHooks hooks;                    // what a front end shows (all optional)
-//   hooks.showProjectSummary = [](TKSTask& task) { ... };
 //   App().LoadActiveTask(path);
-//   StartActiveProject(threads, hooks);
+//   StartActiveProject(threads);        // observer: RunStarted
 //   ...
-//   StopActiveProject(threads, hooks, /*showSummary*/ false);
+//   StopActiveProject(threads, /*showSummary*/ false);
+//                                       // observer: RunStopping, pass events, RunFinished
 //
 // Both run on the main thread. The engine facade (kestrow_engine.h) hosts
 // them; front ends call them through it.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace ks {
 
 class TConnectionPool;
 class TKSTask;
-class TPassProgress;
 class TThreadDownload;
 class TThreadParse;
 class TThreadSchedule;
@@ -49,34 +46,18 @@ struct TRunThreads {
     TConnectionPool& pool;
 };
 
-// What a front end does around a run. Every member may be left empty.
-struct TRunHooks {
-    // A new run starts: the transfer-rate chart and the progress graph are cleared.
-    std::function<void()> clearTransferRateChart;
-    std::function<void()> clearProgressGraph;
-    // A stop is in progress (true) / over (false): the hourglass is shown and
-    // the projects view disabled meanwhile, since the passes let events run.
-    std::function<void(bool stopping)> setStopping;
-    // The run commands' states may have changed (projects view UpdateCommands).
-    std::function<void()> updateCommands;
-    // A run ended on its own and ShowSummaryOnCompletion is on.
-    std::function<void(TKSTask& task)> showProjectSummary;
-    // A run starts: the browser leaves its work-offline mode, which would
-    // otherwise keep it from showing what is being downloaded.
-    std::function<void()> goOnline;
-    // The relink and page-information passes report here (the progress dialog).
-    TPassProgress* passProgress = nullptr;
-};
-
 // Starts the download of App().ActiveTask() by its RunMethod. Nothing
 // happens without an active project. A run method the project cannot be
 // prepared for (a file that cannot be written) throws TFileError before any
-// thread was let go.
-void StartActiveProject(const TRunThreads& threads, const TRunHooks& hooks);
+// thread was let go; the observer then hears RunFinished with outcome
+// Failed and the reason.
+void StartActiveProject(const TRunThreads& threads);
 
 // Stops the download of the active project and runs the after-stop steps.
 // Safe to call when nothing runs (the steps then find nothing to stop).
-void StopActiveProject(const TRunThreads& threads, const TRunHooks& hooks, bool showSummary);
+// showSummary: the run ended on its own; RunFinished asks for the summary
+// when ShowSummaryOnCompletion is on too.
+void StopActiveProject(const TRunThreads& threads, bool showSummary);
 
 // The status text shown while a stop waits for busy connections.
 inline constexpr const char* kStoppingSocketsText = "结束 sockets...";

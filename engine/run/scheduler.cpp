@@ -111,6 +111,7 @@ void TThreadSchedule::CheckDue()
     } catch (const std::exception& e) {
         App().RemoveActiveProject(path);
         PostStatusText(e.what());
+        PostLog(TLogLevel::Error, std::string("Cannot start the scheduled project: ") + e.what(), path);
     }
 }
 
@@ -124,7 +125,8 @@ void TThreadSchedule::CheckComplete()
         m_host.StopActiveProject(true);
     } catch (const std::exception& e) {
         // A pass or a save that failed (a full disk): the stop itself has
-        // released the threads; the reason goes to the status bar.
+        // released the threads and logged what failed; the reason goes to
+        // the status bar too.
         PostStatusText(e.what());
     }
 }

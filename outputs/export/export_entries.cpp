@@ -4,6 +4,7 @@
 #include "content/link_parser.h"
 #include "content/local_path_guard.h"
 #include "content/text_utils.h"
+#include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
 #include "engine/project/project.h"
 #include "outputs/export/export_files.h"
@@ -71,7 +72,9 @@ public:
             std::string text;
             try {
                 text = LoadRawFile(m_folder + relative);
-            } catch (const TFileError&) {
+            } catch (const TFileError& error) {
+                PostLog(TLogLevel::Warning, std::string("Export cannot follow the links of a page: ") + error.what(),
+                    m_folder + relative);
                 continue;
             }
             const bool styleSheet = EndsText(relative, ".css");

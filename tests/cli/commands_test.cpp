@@ -96,6 +96,28 @@ TEST_F(Cli, FailedItemsAreCounted)
     EXPECT_THAT(mirror.err, HasSubstr("--method recover"));
 }
 
+// A picture on a port where nothing listens fails its transfer: an item
+// error, and a line of the engine's log at the debug level, which only
+// --verbose prints.
+TEST_F(Cli, VerbosePrintsTheWholeLog)
+{
+    const std::string unreachable = "http://127.0.0.1:1/nothing.gif";
+    server.Serve("/far/index.htm", { .body = Page("Far", "<img src=\"" + unreachable + "\">") });
+    const struct {
+        const char* name;
+        const char* option;
+        bool logged;
+    } cases[] = { { "default", "--quiet", false }, { "verbose", "--verbose", true } };
+    for (const auto& c : cases) {
+        const test::CliResult mirror = test::RunCli(
+            { "mirror", server.Url("/far/index.htm"), "--name", std::string("far-") + c.name, c.option, "--quiet" });
+        EXPECT_EQ(mirror.exitCode, 3) << c.name << ": " << mirror.err;
+        const bool logged = mirror.err.find("kestrow-cli: debug: ") != std::string::npos
+            && mirror.err.find("(" + unreachable + ")") != std::string::npos;
+        EXPECT_EQ(logged, c.logged) << c.name << ": " << mirror.err;
+    }
+}
+
 TEST_F(Cli, InterruptStopsTheRunResumably)
 {
     std::string links;

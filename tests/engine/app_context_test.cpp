@@ -8,6 +8,7 @@
 #include "engine/project/project.h"
 #include "platform/owner_only_file.h"
 #include "platform/settings.h"
+#include "tests/support/recording_observer.h"
 #include "tests/support/temp_app.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,23 @@ TEST_P(UserAgentWords, AreReadAtStartAndSetAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Words, UserAgentWords, testing::ValuesIn(kAgentCases),
     [](const testing::TestParamInfo<AgentCase>& info) { return std::string(info.param.name); });
+
+// A store that cannot be written (a folder where its file belongs) keeps
+// the value for this process only, and the log names the setting.
+TEST(AppContext, ASettingThatCannotBeStoredIsLogged)
+{
+    test::TempApp world;
+    TKSApp& app = world.app();
+    const fs::path store = world.settings().StoreFile();
+    fs::remove(store);
+    fs::create_directories(store);
+    test::RecordingObserver observer;
+
+    app.SetLastTask("/p/x.kprj");
+    EXPECT_EQ(app.LastTask(), "/p/x.kprj");
+    EXPECT_TRUE(observer.Logged(TLogLevel::Warning, std::string(kSettingsKey) + "\\Last Task"));
+    fs::remove(store);
+}
 
 TEST(AppContext, SettersWriteThroughWithTheirSpecialEffects)
 {

@@ -16,6 +16,7 @@
 #include "engine/queue/queue_item.h"
 #include "tests/support/core_application.h"
 #include "tests/support/offline_check.h"
+#include "tests/support/recording_observer.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/test_http_server.h"
 
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -53,7 +55,6 @@ protected:
         App().SetParseBatch(0);
         App().SetConnections(3);
         App().SetShowSummaryOnCompletion(true);
-        engine.Hooks().showProjectSummary = [this](TKSTask&) { ++summaries; };
         engine.Start();
     }
 
@@ -118,10 +119,19 @@ protected:
 
     std::size_t RequestCount(const std::string& path) const { return server.RequestsFor(path).size(); }
 
+    // Runs that asked the front end to show the project's summary.
+    int Summaries() const
+    {
+        int count = 0;
+        for (const TRunFinished& run : observer.Finished())
+            count += run.showSummary ? 1 : 0;
+        return count;
+    }
+
     test::TempApp world;
     test::TestHttpServer server;
+    test::RecordingObserver observer; // before the engine: it outlives the engine's threads
     TKSEngine engine { TKSEngine::TOptions { .scheduleStartDelayMs = 0, .scheduleTickMs = 20 } };
-    int summaries = 0;
 
 private:
     bool m_rulesLoaded = false;
@@ -150,7 +160,14 @@ TEST_F(Crawl, StoredSiteBrowsesOffline)
     ASSERT_TRUE(task);
 
     EXPECT_EQ(task->Status, kStatusProjectComplete);
-    EXPECT_EQ(summaries, 1);
+    EXPECT_EQ(Summaries(), 1);
+    // The observer heard one fresh run of this project start, stop and complete.
+    ASSERT_EQ(observer.Started().size(), 1u);
+    EXPECT_EQ(observer.Started().front().projectFile, path);
+    EXPECT_TRUE(observer.Started().front().fresh);
+    EXPECT_EQ(observer.Stoppings(), 1);
+    ASSERT_EQ(observer.Finished().size(), 1u);
+    EXPECT_EQ(observer.Finished().front().outcome, TRunOutcome::Completed);
     EXPECT_EQ(task->PagesSaved + task->ResourcesSaved, 8);
     EXPECT_EQ(task->PageErrors + task->ResourceErrors, 0);
     EXPECT_EQ(CountInStates(*task, { kItemQueued, kItemFetching, kItemUpdating }), 0);
@@ -340,7 +357,9 @@ TEST_F(Crawl, PauseStopsResumablyAndPauseAgainContinues)
 
     EXPECT_EQ(task->Status, kStatusStopped);
     EXPECT_EQ(engine.Pool().BusyWorkerCount(), 0);
-    EXPECT_EQ(summaries, 0); // a pause shows no summary
+    EXPECT_EQ(Summaries(), 0); // a pause shows no summary
+    ASSERT_EQ(observer.Finished().size(), 1u);
+    EXPECT_EQ(observer.Finished().front().outcome, TRunOutcome::StoppedByUser);
     {
         // What a later program start would find in the files.
         const std::unique_ptr<TKSTask> saved = TKSTask::LoadProject(path);
@@ -378,6 +397,29 @@ TEST_F(Crawl, ShutdownDuringARunLeavesNothingRunning)
     EXPECT_FALSE(engine.Started());
 }
 
+// --- failures the log tells of ---
+
+// The project file can no longer be written while the run goes on (a folder
+// took its place): the saves fail, the log names the file, and the run's end
+// says the stop failed.
+TEST_F(Crawl, AProjectFileThatCannotBeWrittenIsLogged)
+{
+    server.Serve("/ro/index.htm", { .body = Page("RO", "<img src=\"slow.bin\">") });
+    server.Serve("/ro/slow.bin",
+        { .body = Body(20000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 20ms });
+    const std::string path = MakeProject("ro", server.Url("/ro/index.htm"));
+    const std::shared_ptr<TKSTask> task = Start(path, kRunNew);
+    ASSERT_TRUE(task);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+
+    ASSERT_TRUE(WaitFor([&] { return !observer.Finished().empty() && !engine.Stopping(); }));
+    EXPECT_TRUE(observer.Logged(TLogLevel::Error, path));
+    EXPECT_EQ(observer.Finished().front().outcome, TRunOutcome::Failed);
+    EXPECT_FALSE(observer.Finished().front().reason.empty());
+    std::filesystem::remove(path);
+}
+
 // --- the scheduler ---
 
 TEST_F(Crawl, RunCommandIsStartedByTheScheduler)
@@ -397,7 +439,7 @@ TEST_F(Crawl, RunCommandIsStartedByTheScheduler)
     EXPECT_EQ(task->PagesSaved, 2);
     EXPECT_EQ(task->Schedule, "");
     EXPECT_FALSE(App().IsActiveProject(path));
-    EXPECT_EQ(summaries, 1);
+    EXPECT_EQ(Summaries(), 1);
 }
 
 TEST_F(Crawl, ProjectDueDuringARunWaitsForIt)

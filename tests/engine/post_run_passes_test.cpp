@@ -7,12 +7,14 @@
 #include "content/page_info.h"
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
+#include "tests/support/recording_observer.h"
 #include "tests/support/temp_app.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <regex>
 
@@ -22,20 +24,20 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// Records what a pass reports.
-class RecordingProgress : public TPassProgress {
+// Records what a pass reports to the engine's observer while it lives.
+class RecordingProgress : public test::RecordingObserver {
 public:
-    void Begin(const std::string& caption) override { captions.push_back(caption); }
-    void SetMaximum(int value) override { maximum = value; }
-    void Step(int position, const std::string& text) override
+    void PassBegin(const std::string& caption) override { captions.push_back(caption); }
+    void PassMaximum(int value) override { maximum = value; }
+    void PassPosition(int position, const std::string& text) override
     {
         positions.push_back(position);
         texts.push_back(text);
         if (cancelAfter > 0 && position >= cancelAfter)
             cancelled = true;
     }
-    bool Cancelled() override { return cancelled; }
-    void End() override { ++ends; }
+    bool PassCancelled() override { return cancelled; }
+    void PassEnd() override { ++ends; }
 
     std::vector<std::string> captions;
     std::vector<int> positions;
@@ -100,7 +102,7 @@ TEST_P(StoredProject, RelinkRewritesParsedPagesOnly)
 {
     const std::string bBefore = LoadTextFile(b);
     RecordingProgress progress;
-    RelinkProject(path, &progress);
+    RelinkProject(path);
 
     EXPECT_THAT(LoadTextFile(home), HasSubstr("href=\"a.htm\""));
     EXPECT_THAT(LoadTextFile(home), HasSubstr("src=\"pic.gif\""));
@@ -127,9 +129,30 @@ TEST_P(StoredProject, CancelledRelinkStopsAfterTheCurrentPage)
 {
     RecordingProgress progress;
     progress.cancelAfter = 1;
-    RelinkProject(path, &progress);
+    RelinkProject(path);
     EXPECT_EQ(progress.positions, std::vector<int> { 1 });
     EXPECT_THAT(LoadTextFile(a), HasSubstr("http://old.test/"));
+}
+
+// A page that goes missing after the pass listed it (any page it cannot
+// read or write) is skipped, and the log names its file.
+TEST_P(StoredProject, APageThatCannotBeReadIsLogged)
+{
+    struct RemovingProgress : RecordingProgress {
+        std::string victim;
+        void PassMaximum(int value) override
+        {
+            RecordingProgress::PassMaximum(value);
+            std::filesystem::remove(victim);
+        }
+    } progress;
+    progress.victim = a;
+    RelinkProject(path);
+
+    EXPECT_TRUE(progress.Logged(TLogLevel::Warning, a));
+    // The walk went on to its end: the page after it was still done.
+    EXPECT_EQ(progress.positions, (std::vector<int> { 1, 2 }));
+    EXPECT_THAT(LoadTextFile(home), HasSubstr("src=\"pic.gif\""));
 }
 
 // Every stored file below folder, by its path relative to folder.
@@ -203,7 +226,7 @@ TEST_F(LargeStoredProject, OneWalkLeavesThePagesAsTheTwoPassesDo)
     RelinkProject(twoPasses);
     InsertPageInfoPass(twoPasses);
     RecordingProgress progress;
-    RelinkProjectWithPageInfo(oneWalk, &progress);
+    RelinkProjectWithPageInfo(oneWalk);
 
     const auto expected = FilesBelow(world.Path("two") + "/");
     const auto got = FilesBelow(world.Path("one") + "/");
@@ -232,7 +255,7 @@ TEST_F(LargeStoredProject, CancelledWalkStopsAfterTheCurrentPage)
     const std::string path = MakeProject("stopped");
     RecordingProgress progress;
     progress.cancelAfter = 1;
-    RelinkProjectWithPageInfo(path, &progress);
+    RelinkProjectWithPageInfo(path);
     // The helper thread ends with the page it holds; this thread reports once.
     EXPECT_EQ(progress.positions.size(), 1u);
     EXPECT_EQ(progress.ends, 1);
@@ -247,10 +270,10 @@ TEST(PostRunPasses, ProjectWithoutQueueFileIsLeftAlone)
     project.Destination = world.Path("empty") + "/";
     project.SaveProject();
     RecordingProgress progress;
-    RelinkProject(project.FileName, &progress);
-    InsertPageInfoPass(project.FileName, &progress);
-    RelinkProjectWithPageInfo(project.FileName, &progress);
-    RelinkProject(world.ProjectsFolder() + "General/missing.kprj", &progress);
+    RelinkProject(project.FileName);
+    InsertPageInfoPass(project.FileName);
+    RelinkProjectWithPageInfo(project.FileName);
+    RelinkProject(world.ProjectsFolder() + "General/missing.kprj");
     EXPECT_TRUE(progress.captions.empty());
     EXPECT_EQ(progress.ends, 0);
 }

@@ -1,0 +1,39 @@
+// engine/queue/queue_row.h — TQueueRow, one row of a project's queue as a front
+// end shows it: a copy taken under the project's queue lock, so a view reads
+// plain values and never the locked queue.
+//
+//   std::optional<TQueueRow> row = QueueRowOf(*task, index);   // index from QueueItemChanged
+//   row->address == "http://host/a.htm"; row->stateText == "已保存"; row->size == 5120
+//
+// index is an address line of the queue (even: 0, 2, 4, ...), as
+// QueueItemChanged names it. Nothing (nullopt) beyond the queue in memory;
+// the queue file is not read for it. Any thread; not while the observer is
+// being called with the lock held (it never is).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ks {
+
+class TKSTask;
+
+struct TQueueRow {
+    int index = -1; // the address line in the queue
+    std::string address;
+    int state = 0; // the item's state (kItemQueued, kItemSaved, ...)
+    std::string stateText; // ItemStateText(state)
+    std::string resultText; // the last transfer's outcome, e.g. "HTTP/1.1 200 OK"
+    std::string fileType; // "HTML" for a page, else the file type's name
+    std::string contentType;
+    int level = 0;
+    std::int64_t size = 0;
+    std::string title;
+    std::string referer;
+    std::string lastModified;
+};
+
+std::optional<TQueueRow> QueueRowOf(const TKSTask& task, int index);
+
+} // namespace ks
