@@ -20,43 +20,20 @@
 // page and resource totals.
 //
 //   auto item = task.LoadItem(0);
-//   item->SetState(kItemFetching);   // counters and resumed byte counts follow
+//   item->SetState(TItemState::Fetching);   // counters and resumed byte counts follow
 //   item->SaveItem();                // record written back, observer told
 #pragma once
 
+#include "engine/queue/item_state.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace ks {
 
 class TKSTask;
-
-// Item states. 4 is not a state; 2, 6 and 8 have texts but nothing in the
-// engine sets them.
-inline constexpr int kItemQueued = 0;
-inline constexpr int kItemFetching = 1;
-inline constexpr int kItemUpdating = 2;
-inline constexpr int kItemError = 3;
-inline constexpr int kItemSaved = 5;
-inline constexpr int kItemUpToDate = 6;
-inline constexpr int kItemMapping = 7;
-inline constexpr int kItemParsing = 8;
-inline constexpr int kItemScanned = 9;
-inline constexpr int kItemParsed = 10;
-inline constexpr int kItemDeleted = 11;
-
-// States 5 to 11 are finished.
-inline bool IsFinishedState(int state)
-{
-    return state >= kItemSaved && state <= kItemDeleted;
-}
-
-// FetchMode: 0 never to be fetched, 1 a normal fetch, 2 a conditional
-// re-fetch (update).
-inline constexpr int kFetchUnmarked = 0;
-inline constexpr int kFetchNormal = 1;
-inline constexpr int kFetchConditional = 2;
 
 // Positions of the fields in a record, for code that reads one field of a
 // stored record without building an item.
@@ -79,9 +56,6 @@ inline constexpr char kTabSeparator = '\t';
 // The separator of older queue files: the single byte 0xB6, not UTF-8.
 inline constexpr char kOldSeparator = static_cast<char>(0xB6);
 
-// The texts the queue shows for a state: "无", "正在下载", ... "未知".
-std::string ItemStateText(int state);
-
 class TKSQItem {
 public:
     explicit TKSQItem(TKSTask* task = nullptr)
@@ -98,11 +72,11 @@ public:
     std::string ContentType; // media type of the last transfer, no parameters
     std::string FileType; // "HTML" makes the item a page
     std::string Title;
-    int State = kItemQueued;
+    TItemState State = TItemState::Queued;
     std::string StateText;
     std::string ResultText;
     int Level = 0;
-    int FetchMode = kFetchUnmarked;
+    TFetchMode FetchMode = TFetchMode::Unmarked;
     std::int64_t Size = 0; // expected length of the last transfer
     std::int64_t BytesReceived = 0;
     std::int64_t BytesReported = 0;
@@ -111,7 +85,7 @@ public:
     bool IsPage() const;
 
     // Changes State and the project's counters (see the table in the source).
-    void SetState(int newState);
+    void SetState(TItemState newState);
     // Changes FileType; a known item moves between TotalPages and TotalResources.
     void SetFileType(const std::string& name);
     // The text of State, also kept in StateText.
@@ -131,7 +105,9 @@ public:
 std::string BuildItemRecord(const TKSQItem& item, char sep);
 // Fills the persisted fields of item from a record line.
 void ParseItemRecord(std::string_view record, char sep, TKSQItem& item);
-// The state a record begins with (0 for an empty or unreadable one).
-int RecordState(std::string_view record, char sep);
+// The state a record begins with (Queued for an empty or unreadable one).
+TItemState RecordState(std::string_view record, char sep);
+// The fetch mode of a record (Normal when the field is missing or unreadable).
+TFetchMode RecordFetchMode(std::string_view record, char sep);
 
 } // namespace ks
