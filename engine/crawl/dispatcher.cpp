@@ -26,8 +26,6 @@ namespace {
 // the wait should one be missed.
 constexpr int kIdleWaitMs = 50;
 
-constexpr std::string_view kIncompletePrefix = "Transfer Incomplete";
-
 TLivingSet<TThreadDownload>& LivingDispatchers()
 {
     static TLivingSet<TThreadDownload> living;
@@ -66,9 +64,8 @@ bool IsStartAddress(const TKSTask& task, const std::string& url)
 // bytes the queue says it received: after a crash, or a change on disk, the
 // note may not match the file, and continuing a file at the wrong offset
 // would store a corrupt copy.
-bool CanResume(const std::string& localFile, const std::string& offsetText)
+bool CanResume(const std::string& localFile, std::int64_t offset)
 {
-    const std::int64_t offset = StrToInt64Def(offsetText, -1);
     return offset > 0 && FileExists(localFile) && FileSize64(localFile) == offset;
 }
 
@@ -232,11 +229,10 @@ void TThreadDownload::HandOver(
     }
     if (i.FetchMode == TFetchMode::Conditional) {
         request.IfModifiedSince = i.LastModified;
-    } else if (StartsText(i.ResultText, kIncompletePrefix)) {
-        const std::string offset = TextBetween(i.ResultText, "Incomplete (", " bytes)");
-        if (CanResume(request.LocalFile, offset))
-            request.RangeStart = offset + "-";
-        i.ResultText.clear();
+    } else if (i.IncompleteBytes) {
+        if (CanResume(request.LocalFile, *i.IncompleteBytes))
+            request.RangeStart = IntToStr(*i.IncompleteBytes) + "-";
+        i.ClearResult();
     }
 
     const TKSApp& app = App();
@@ -280,7 +276,9 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
             TKSQItem& i = *item;
             TKSTask& task = *i.Task;
             TKSTask::TQueueLock lock(task);
-            const bool notModified = StartsText(w.StatusText, "304");
+            const TTransferResult result = w.Outcome.result;
+            const bool notModified = result == TTransferResult::NotModified;
+            i.IncompleteBytes.reset(); // this answer's result replaces an older note
             if (notModified) {
                 i.ResultText = w.StatusText;
             } else {
@@ -294,14 +292,11 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
                 i.ResultText = w.StatusText;
                 i.LastModified = w.LastModified;
             }
-            const std::string status = Trim(w.StatusText);
-            if (w.ResultText == kTransferError) {
+            if (result == TTransferResult::Failed || result == TTransferResult::HttpError) {
                 i.SetState(TItemState::Error);
-            } else if (!status.empty() && status[0] != '2' && status[0] != '3') {
-                i.SetState(TItemState::Error);
-            } else if (w.ResultText != kTransferComplete) {
+            } else if (result == TTransferResult::Incomplete) {
                 i.SetState(TItemState::Queued);
-                i.ResultText = std::string(kIncompletePrefix) + " (" + IntToStr(i.BytesReceived) + " bytes)";
+                i.IncompleteBytes = i.BytesReceived;
                 // The part goes where the next hand-over, naming by the new
                 // content type, will look for it.
                 MoveToFinalPath(w.LocalFile, i.LocalFile());

@@ -69,12 +69,12 @@ void TKSTask::WalkFinishedOrFailed(bool update)
         if (update && item->State >= TItemState::Saved) {
             item->SetState(TItemState::Queued);
             item->FetchMode = TFetchMode::Conditional;
-            item->ResultText.clear();
+            item->ClearResult();
             item->SaveItem();
         } else if (!update && item->State == TItemState::Error) {
             item->SetState(TItemState::Queued);
             item->Size = 0;
-            item->ResultText.clear();
+            item->ClearResult();
             item->SaveItem();
         }
     }

@@ -4,6 +4,7 @@
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/project/project.h"
+#include "engine/queue/incomplete_transfer.h"
 
 #include <array>
 
@@ -93,7 +94,8 @@ std::string BuildItemRecord(const TKSQItem& item, char sep)
         record += sep;
     };
     add(IntToStr(StoredNumber(item.State)));
-    add(FieldText(CleanText(item.ResultText), sep));
+    add(FieldText(
+        CleanText(item.IncompleteBytes ? IncompleteTransferText(*item.IncompleteBytes) : item.ResultText), sep));
     add(FieldText(item.FileType, sep));
     add(FieldText(item.ContentType, sep));
     add(IntToStr(item.Level));
@@ -111,6 +113,7 @@ void ParseItemRecord(std::string_view record, char sep, TKSQItem& item)
     const TRecordFields fields = SplitRecord(record, sep);
     item.State = StateOfField(FieldAt(fields, kFieldState));
     item.ResultText = FieldAt(fields, kFieldResultText);
+    item.IncompleteBytes = ParseIncompleteTransfer(item.ResultText);
     item.FileType = FieldAt(fields, kFieldFileType);
     item.ContentType = FieldAt(fields, kFieldContentType);
     item.Level = StrToIntDef(FieldAt(fields, kFieldLevel), 0);
@@ -160,10 +163,9 @@ void TKSQItem::SetState(TItemState newState)
         savedDelta = 1;
     else if (old < TItemState::Updating && newState == TItemState::Error)
         errorDelta = 1;
-    else if (old == TItemState::Queued && newState == TItemState::Fetching) {
-        if (StartsText(ResultText, "Transfer Incomplete"))
-            resumedBytes = StrToInt64Def(TextBetween(ResultText, "Incomplete (", " bytes)"), 0);
-    } else if (old == TItemState::Error && newState == TItemState::Queued)
+    else if (old == TItemState::Queued && newState == TItemState::Fetching)
+        resumedBytes = IncompleteBytes.value_or(0);
+    else if (old == TItemState::Error && newState == TItemState::Queued)
         errorDelta = -1;
     else if (IsFinishedState(old) && newState == TItemState::Queued)
         savedDelta = -1;
@@ -178,6 +180,12 @@ void TKSQItem::SetState(TItemState newState)
         Task->ApplyStateCounts(IsPage(), errorDelta, savedDelta);
     if (resumedBytes != 0)
         Task->TotalBytes -= resumedBytes;
+}
+
+void TKSQItem::ClearResult()
+{
+    ResultText.clear();
+    IncompleteBytes.reset();
 }
 
 void TKSQItem::SetFileType(const std::string& name)

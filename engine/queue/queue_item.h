@@ -74,7 +74,13 @@ public:
     std::string Title;
     TItemState State = TItemState::Queued;
     std::string StateText;
+    // The last answer's status text as shown ("200 OK"); read from a record
+    // that holds an incomplete-transfer note, the note.
     std::string ResultText;
+    // Set for a transfer that broke off: the body bytes its local file holds,
+    // resumed from at the next hand-over. The record keeps it as the note
+    // "Transfer Incomplete (N bytes)" in the ResultText field.
+    std::optional<std::int64_t> IncompleteBytes;
     int Level = 0;
     TFetchMode FetchMode = TFetchMode::Unmarked;
     std::int64_t Size = 0; // expected length of the last transfer
@@ -83,6 +89,8 @@ public:
     std::string FrameFlag; // "Y" when found through a FRAME tag
 
     bool IsPage() const;
+    // Forgets the last transfer's result: ResultText and IncompleteBytes.
+    void ClearResult();
 
     // Changes State and the project's counters (see the table in the source).
     void SetState(TItemState newState);
@@ -101,7 +109,8 @@ public:
 
 // The record line of item with separator sep. Texts are kept on one line and
 // in one field: ResultText loses CR, LF and TAB and is trimmed; the other
-// texts get a blank for every CR, LF or separator they hold.
+// texts get a blank for every CR, LF or separator they hold. An item with
+// IncompleteBytes stores the incomplete-transfer note in place of ResultText.
 std::string BuildItemRecord(const TKSQItem& item, char sep);
 // Fills the persisted fields of item from a record line.
 void ParseItemRecord(std::string_view record, char sep, TKSQItem& item);

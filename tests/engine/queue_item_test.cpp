@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace ks {
 namespace {
 
@@ -14,7 +16,7 @@ struct StateCase {
     const char* fileType;
     TItemState from;
     TItemState to;
-    const char* resultText;
+    std::optional<std::int64_t> incompleteBytes;
     int pagesSaved, pageErrors, resourcesSaved, resourceErrors;
     std::int64_t bytes;
 };
@@ -22,25 +24,33 @@ struct StateCase {
 // Deltas against a project whose counters all start at 10 and whose
 // TotalBytes starts at 10000.
 const StateCase kStateCases[] = {
-    { "queued_to_error_counts_an_error", "HTML", TItemState::Queued, TItemState::Error, "", 0, +1, 0, 0, 0 },
-    { "fetching_to_saved_counts_a_save", "HTML", TItemState::Fetching, TItemState::Saved, "", +1, 0, 0, 0, 0 },
-    { "queued_to_saved_counts_a_save", "Images", TItemState::Queued, TItemState::Saved, "", 0, 0, +1, 0, 0 },
-    { "fetching_to_error_counts_an_error", "Images", TItemState::Fetching, TItemState::Error, "", 0, 0, 0, +1, 0 },
-    { "resumed_transfer_gives_back_its_bytes", "Images", TItemState::Queued, TItemState::Fetching,
-        "Transfer Incomplete (2048 bytes)", 0, 0, 0, 0, -2048 },
-    { "plain_dispatch_keeps_bytes", "HTML", TItemState::Queued, TItemState::Fetching, "HTTP/1.1 200 OK", 0, 0, 0, 0,
+    { "queued_to_error_counts_an_error", "HTML", TItemState::Queued, TItemState::Error, std::nullopt, 0, +1, 0, 0, 0 },
+    { "fetching_to_saved_counts_a_save", "HTML", TItemState::Fetching, TItemState::Saved, std::nullopt, +1, 0, 0, 0,
         0 },
-    { "error_to_queued_uncounts_the_error", "HTML", TItemState::Error, TItemState::Queued, "", 0, -1, 0, 0, 0 },
-    { "saved_to_queued_uncounts_the_save", "Images", TItemState::Saved, TItemState::Queued, "", 0, 0, -1, 0, 0 },
-    { "deleted_to_queued_uncounts_a_save", "HTML", TItemState::Deleted, TItemState::Queued, "", -1, 0, 0, 0, 0 },
-    { "parsed_to_error_moves_save_to_error", "HTML", TItemState::Parsed, TItemState::Error, "", -1, +1, 0, 0, 0 },
-    { "saved_to_error_moves_save_to_error", "Images", TItemState::Saved, TItemState::Error, "", 0, 0, -1, +1, 0 },
-    { "fetching_to_scanned_changes_nothing", "Images", TItemState::Fetching, TItemState::Scanned, "", 0, 0, 0, 0, 0 },
-    { "fetching_to_queued_changes_nothing", "HTML", TItemState::Fetching, TItemState::Queued,
-        "Transfer Incomplete (10 bytes)", 0, 0, 0, 0, 0 },
-    { "saved_to_parsed_changes_nothing", "HTML", TItemState::Saved, TItemState::Parsed, "", 0, 0, 0, 0, 0 },
-    { "mapping_to_scanned_changes_nothing", "Images", TItemState::Mapping, TItemState::Scanned, "", 0, 0, 0, 0, 0 },
-    { "updating_to_saved_changes_nothing", "HTML", TItemState::Updating, TItemState::Saved, "", 0, 0, 0, 0, 0 },
+    { "queued_to_saved_counts_a_save", "Images", TItemState::Queued, TItemState::Saved, std::nullopt, 0, 0, +1, 0, 0 },
+    { "fetching_to_error_counts_an_error", "Images", TItemState::Fetching, TItemState::Error, std::nullopt, 0, 0, 0, +1,
+        0 },
+    { "resumed_transfer_gives_back_its_bytes", "Images", TItemState::Queued, TItemState::Fetching, 2048, 0, 0, 0, 0,
+        -2048 },
+    { "plain_dispatch_keeps_bytes", "HTML", TItemState::Queued, TItemState::Fetching, std::nullopt, 0, 0, 0, 0, 0 },
+    { "error_to_queued_uncounts_the_error", "HTML", TItemState::Error, TItemState::Queued, std::nullopt, 0, -1, 0, 0,
+        0 },
+    { "saved_to_queued_uncounts_the_save", "Images", TItemState::Saved, TItemState::Queued, std::nullopt, 0, 0, -1, 0,
+        0 },
+    { "deleted_to_queued_uncounts_a_save", "HTML", TItemState::Deleted, TItemState::Queued, std::nullopt, -1, 0, 0, 0,
+        0 },
+    { "parsed_to_error_moves_save_to_error", "HTML", TItemState::Parsed, TItemState::Error, std::nullopt, -1, +1, 0, 0,
+        0 },
+    { "saved_to_error_moves_save_to_error", "Images", TItemState::Saved, TItemState::Error, std::nullopt, 0, 0, -1, +1,
+        0 },
+    { "fetching_to_scanned_changes_nothing", "Images", TItemState::Fetching, TItemState::Scanned, std::nullopt, 0, 0, 0,
+        0, 0 },
+    { "fetching_to_queued_changes_nothing", "HTML", TItemState::Fetching, TItemState::Queued, 10, 0, 0, 0, 0, 0 },
+    { "saved_to_parsed_changes_nothing", "HTML", TItemState::Saved, TItemState::Parsed, std::nullopt, 0, 0, 0, 0, 0 },
+    { "mapping_to_scanned_changes_nothing", "Images", TItemState::Mapping, TItemState::Scanned, std::nullopt, 0, 0, 0,
+        0, 0 },
+    { "updating_to_saved_changes_nothing", "HTML", TItemState::Updating, TItemState::Saved, std::nullopt, 0, 0, 0, 0,
+        0 },
 };
 
 class SetStateTest : public testing::TestWithParam<StateCase> { };
@@ -54,7 +64,7 @@ TEST_P(SetStateTest, MovesTheCountersOfItsKind)
     TKSQItem item(&task);
     item.FileType = c.fileType;
     item.State = c.from;
-    item.ResultText = c.resultText;
+    item.IncompleteBytes = c.incompleteBytes;
 
     item.SetState(c.to);
 
@@ -213,6 +223,44 @@ TEST(ItemRecord, RecordStateReadsTheFirstField)
     EXPECT_EQ(RecordState("10\tx\t", '\t'), TItemState::Parsed);
     EXPECT_EQ(RecordState("5\xB6x\xB6", kOldSeparator), TItemState::Saved);
     EXPECT_EQ(RecordState("", '\t'), TItemState::Queued);
+}
+
+TEST(ItemRecord, RecordFetchModeReadsItsField)
+{
+    EXPECT_EQ(RecordFetchMode("0\t\tHTML\t\t1\t\t\t2\tT\t0\t\t", '\t'), TFetchMode::Conditional);
+    EXPECT_EQ(RecordFetchMode("0\t\tHTML\t\t1\t\t\t0\tT\t0\t\t", '\t'), TFetchMode::Unmarked);
+    EXPECT_EQ(RecordFetchMode("0\t\tHTML\t", '\t'), TFetchMode::Normal) << "missing: a normal fetch";
+}
+
+// A number no state is named for (4, or one of a newer version) is read,
+// shown as unknown and written back as it was.
+TEST(ItemRecord, AnUnknownStateRoundTripsUnchanged)
+{
+    for (const std::string record : { "4\t\tHTML\t\t0\t\t\t1\t\t0\t\t", "42\t\tHTML\t\t0\t\t\t1\t\t0\t\t" }) {
+        TKSQItem item;
+        ParseItemRecord(record, '\t', item);
+        EXPECT_EQ(item.GetStateText(), "未知") << record;
+        EXPECT_FALSE(IsFinishedState(item.State)) << record;
+        EXPECT_EQ(BuildItemRecord(item, '\t'), record);
+    }
+}
+
+// The incomplete-transfer note is read into IncompleteBytes, kept as the
+// shown ResultText, and written from IncompleteBytes.
+TEST(ItemRecord, TheIncompleteNoteIsReadAndWrittenByItsCodec)
+{
+    const std::string record = "0\tTransfer Incomplete (2048 bytes)\tImages\t\t0\t\t\t1\t\t8000\t\t";
+    TKSQItem item;
+    ParseItemRecord(record, '\t', item);
+    EXPECT_EQ(item.IncompleteBytes, 2048);
+    EXPECT_EQ(item.ResultText, "Transfer Incomplete (2048 bytes)");
+    EXPECT_EQ(BuildItemRecord(item, '\t'), record);
+
+    item.ResultText = "200 OK";
+    item.IncompleteBytes = 4096;
+    EXPECT_EQ(BuildItemRecord(item, '\t').substr(0, 35), "0\tTransfer Incomplete (4096 bytes)\t");
+    item.ClearResult();
+    EXPECT_EQ(BuildItemRecord(item, '\t').substr(0, 3), "0\t\t");
 }
 
 } // namespace
