@@ -98,29 +98,29 @@ std::optional<std::string> FindTemplate(const std::string& wanted, std::string& 
     return std::nullopt;
 }
 
-int RunMethodOf(TRunMethodChoice choice, const TKSTask& task)
+TRunMethod RunMethodOf(TRunMethodChoice choice, const TKSTask& task)
 {
     switch (choice) {
     case TRunMethodChoice::New:
-        return kRunNew;
+        return TRunMethod::New;
     case TRunMethodChoice::Resume:
-        return kRunResume;
+        return TRunMethod::Resume;
     case TRunMethodChoice::Update:
-        return kRunUpdate;
+        return TRunMethod::Update;
     case TRunMethodChoice::Recover:
-        return kRunRecoverErrors;
+        return TRunMethod::RecoverErrors;
     case TRunMethodChoice::Default:
         break;
     }
     // As the Run command chooses.
-    return task.TotalBytes > 0 ? kRunResume : kRunNew;
+    return task.TotalBytes > 0 ? TRunMethod::Resume : TRunMethod::New;
 }
 
 std::string StartPageOf(TKSTask& task)
 {
-    if (task.StartPageType == kStartPageSimpleContents && FileExists(task.Destination + kContentsPageName))
+    if (task.StartPageType == TStartPageType::SimpleContents && FileExists(task.Destination + kContentsPageName))
         return task.Destination + kContentsPageName;
-    if (task.StartPageType == kStartPageSelected && !task.SelectedStartPage.empty())
+    if (task.StartPageType == TStartPageType::Selected && !task.SelectedStartPage.empty())
         return task.Destination + task.SelectedStartPage;
     return task.LocalStartPage();
 }
@@ -278,8 +278,8 @@ int MirrorCommand(const TCliOptions& options, TProgressReporter& reporter)
     // Saved as the desktop program saves a new project that is to run now,
     // so that it is not lost should this process end before it starts.
     task.Schedule = std::string(kScheduleNow);
-    task.Status = kStatusScheduled;
-    task.RunMethod = kRunNew;
+    task.Status = TProjectStatus::Scheduled;
+    task.RunMethod = TRunMethod::New;
     try {
         task.SaveProject();
     } catch (const std::exception& e) {
@@ -330,7 +330,7 @@ int StatusCommand(const TCliOptions& options)
         if (address != task->URL)
             line("", address);
     line("Destination:", task->Destination);
-    line("Status:", task->StatusText() + " (" + IntToStr(task->Status) + ")");
+    line("Status:", task->StatusText() + " (" + IntToStr(StoredNumber(task->Status.load())) + ")");
     line("Schedule:", task->Schedule.empty() ? std::string("-") : task->Schedule);
     line("Next run:", date(task->NextRun));
     line("Last run:", date(task->LastRun));

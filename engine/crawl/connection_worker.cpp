@@ -5,6 +5,7 @@
 #include "content/url.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
+#include "engine/crawl/transfer_outcome.h"
 #include "engine/queue/queue_item.h"
 #include "platform/http_client.h"
 
@@ -34,6 +35,23 @@ std::string MediaTypeOf(const std::string& value)
 {
     const std::size_t semicolon = value.find(';');
     return semicolon == std::string::npos || semicolon == 0 ? value : Trim(value.substr(0, semicolon));
+}
+
+// The word ResultText shows for how a request ended.
+std::string_view EndText(TRequestEnd end)
+{
+    switch (end) {
+    case TRequestEnd::EndedWell:
+        return kTransferComplete;
+    case TRequestEnd::BrokeOff:
+        return kTransferReceiving;
+    case TRequestEnd::Stopped:
+        return kTransferStopped;
+    case TRequestEnd::Running:
+    case TRequestEnd::Failed:
+        break;
+    }
+    return kTransferError;
 }
 
 // Addresses of server scripts get a pause before they are asked for, to
@@ -107,17 +125,19 @@ bool TThreadSocket::StartRequest(TSocketFields request, std::unique_ptr<TKSQItem
         request.ContentType.clear();
         request.ContentLength = 0;
         request.BytesReceived = 0;
+        request.StatusCode = 0;
         request.StatusText.clear();
         request.LastModified.clear();
         request.ResultText.clear();
         request.Headers.clear();
         request.FinalURL.clear();
+        request.Outcome = {};
         m_fields = std::move(request);
         m_item = std::move(item);
         m_task = std::move(task);
         m_onDone = std::move(onDone);
         m_onProgress = std::move(onProgress);
-        m_statusLine.clear();
+        m_end = TRequestEnd::Running;
         m_bodyFile = m_fields.LocalFile;
         m_rangeOffset = StrToInt64Def(m_fields.RangeStart.substr(0, m_fields.RangeStart.find('-')), 0);
         ++m_generation;
@@ -135,7 +155,7 @@ void TThreadSocket::Stop()
         if (m_fields.URL.empty())
             return;
         m_stopRequested.store(true, std::memory_order_release);
-        m_fields.ResultText = kTransferStopped;
+        EndAs(TRequestEnd::Stopped);
         // Under the lock, so the interrupt cannot reach a later request.
         m_http->Interrupt();
     }
@@ -159,7 +179,7 @@ TThreadSocket::TReleased TThreadSocket::ResetLocked()
     m_fields = TSocketFields {};
     m_onDone = nullptr;
     m_onProgress = nullptr;
-    m_statusLine.clear();
+    m_end = TRequestEnd::Running;
     m_bodyFile.clear();
     m_rangeOffset = 0;
     m_stopRequested.store(false, std::memory_order_release);
@@ -334,8 +354,10 @@ void TThreadSocket::Transfer(const TSocketFields& request)
         std::lock_guard lock(m_mutex);
         m_fields.ContentLength = 0;
         m_fields.BytesReceived = 0;
-        if (!StopRequested())
+        if (!StopRequested()) {
             m_fields.ResultText.clear();
+            m_end = TRequestEnd::Running;
+        }
     }
     PrepareClient(request);
     if (StopRequested() || Terminated()) {
@@ -370,9 +392,9 @@ void TThreadSocket::Transfer(const TSocketFields& request)
     {
         std::lock_guard lock(m_mutex);
         if (endedWell)
-            m_fields.ResultText = kTransferComplete; // a stop that came too late changes nothing
-        if (m_fields.ResultText.empty()) {
-            m_fields.ResultText = kTransferError;
+            EndAs(TRequestEnd::EndedWell); // a stop that came too late changes nothing
+        if (m_end == TRequestEnd::Running) {
+            EndAs(TRequestEnd::Failed);
             m_fields.ContentLength = 0;
             m_fields.BytesReceived = 0;
         }
@@ -451,7 +473,7 @@ void TThreadSocket::CopyLocal(const TSocketFields& request)
         std::lock_guard lock(m_mutex);
         m_fields.ContentLength = size;
         m_fields.BytesReceived = size;
-        m_fields.ResultText = kTransferComplete;
+        EndAs(TRequestEnd::EndedWell);
     }
     RunOnMainThread([this] { Complete(); });
 }
@@ -460,9 +482,15 @@ void TThreadSocket::Fail(const std::string& description)
 {
     std::lock_guard lock(m_mutex);
     m_fields.StatusText = description;
-    m_fields.ResultText = kTransferError;
+    EndAs(TRequestEnd::Failed);
     m_fields.ContentLength = 0;
     m_fields.BytesReceived = 0;
+}
+
+void TThreadSocket::EndAs(TRequestEnd end)
+{
+    m_end = end;
+    m_fields.ResultText = EndText(end);
 }
 
 // A stopped request ends without OnDone: its item goes back to the queue
@@ -489,7 +517,7 @@ void TThreadSocket::Complete()
     {
         std::lock_guard lock(m_mutex);
         const bool sideFile = m_bodyFile != m_fields.LocalFile && !m_bodyFile.empty();
-        if (sideFile && m_statusLine.find("206") != std::string::npos && FileExists(m_bodyFile)) {
+        if (sideFile && m_fields.StatusCode == kHttpPartialContent && FileExists(m_bodyFile)) {
             try {
                 AppendFileToFile(m_fields.LocalFile, m_bodyFile);
                 DeleteFileIfExists(m_bodyFile);
@@ -497,11 +525,12 @@ void TThreadSocket::Complete()
                 // The local file lacks the new part: not a finished file.
                 joinFailure = std::string("Cannot join the resumed part: ") + error.what();
                 m_fields.StatusText = "Cannot write " + m_fields.LocalFile;
-                m_fields.ResultText = kTransferError;
+                EndAs(TRequestEnd::Failed);
                 m_fields.ContentLength = 0;
                 m_fields.BytesReceived = 0;
             }
         }
+        m_fields.Outcome = JudgeTransfer(m_end, m_fields.StatusCode, m_fields.BytesReceived);
         onDone = m_onDone;
     }
     if (!joinFailure.empty())
@@ -530,9 +559,10 @@ void TThreadSocket::RunOnMainThread(const std::function<void()>& step)
 void TThreadSocket::HandleStartTransfer()
 {
     const std::string statusLine = m_http->StatusLine();
+    const int statusCode = m_http->StatusCode();
     const std::string finalUrl = m_http->FinalURL();
     std::lock_guard lock(m_mutex);
-    m_statusLine = statusLine;
+    m_fields.StatusCode = statusCode;
     if (!StopRequested())
         m_fields.ResultText = kTransferConnected;
     m_fields.StatusText = StatusTextOf(statusLine);
@@ -540,7 +570,7 @@ void TThreadSocket::HandleStartTransfer()
     // The new part of a resumed body goes to a side file, so the part the
     // local file holds stays intact until the request has ended. Only a
     // request that asked for a range continues a file.
-    if (statusLine.find("206") != std::string::npos && !m_fields.RangeStart.empty() && FileExists(m_fields.LocalFile)) {
+    if (statusCode == kHttpPartialContent && !m_fields.RangeStart.empty() && FileExists(m_fields.LocalFile)) {
         m_bodyFile = m_fields.LocalFile + std::string(kSideFileSuffix);
         m_http->SetLocalFile(m_bodyFile);
     }
@@ -552,8 +582,8 @@ void TThreadSocket::HandleHeader(const std::string& field, const std::string& va
     const std::string encoding = m_http->ResponseHeader("Content-Encoding");
     const bool encoded = !encoding.empty() && !SameText(encoding, "identity");
     std::lock_guard lock(m_mutex);
-    const bool partial = m_statusLine.find("206") != std::string::npos;
-    if (partial || m_statusLine.find("200") != std::string::npos) {
+    const bool partial = m_fields.StatusCode == kHttpPartialContent;
+    if (partial || m_fields.StatusCode == kHttpOk) {
         if (StartsText(field, "Content-Length")) {
             m_fields.ContentLength = encoded ? 0 : std::max<std::int64_t>(StrToInt64Def(value, 0), 0);
             if (partial && m_fields.ContentLength > 0)
@@ -577,7 +607,7 @@ void TThreadSocket::HandleTransfer(std::int64_t bytes)
         std::lock_guard lock(m_mutex);
         if (!StopRequested())
             m_fields.ResultText = kTransferReceiving;
-        const bool partial = m_statusLine.find("206") != std::string::npos;
+        const bool partial = m_fields.StatusCode == kHttpPartialContent;
         m_fields.BytesReceived = bytes + (partial ? m_rangeOffset : 0);
     }
     // Every chunk of the body would stop the transfer until the main thread
@@ -617,7 +647,7 @@ void TThreadSocket::ReportHeldProgress()
 void TThreadSocket::HandleEndTransfer()
 {
     std::lock_guard lock(m_mutex);
-    m_fields.ResultText = kTransferComplete;
+    EndAs(TRequestEnd::EndedWell);
 }
 
 void TThreadSocket::HandleError(const THttpError& error)
@@ -631,13 +661,15 @@ void TThreadSocket::HandleError(const THttpError& error)
     // that brought nothing new is (or a resume would ask for the same bytes
     // for ever).
     const bool broken = error.Kind() == THttpErrorKind::BrokenTransfer || error.Kind() == THttpErrorKind::Timeout;
-    const bool success = m_statusLine.find("200") != std::string::npos || m_statusLine.find("206") != std::string::npos;
+    const bool success = m_fields.StatusCode == kHttpOk || m_fields.StatusCode == kHttpPartialContent;
     if (broken && success && !m_fields.HeadOnly && m_fields.BytesReceived > m_rangeOffset) {
-        m_fields.ResultText = kTransferReceiving;
+        EndAs(TRequestEnd::BrokeOff);
         return;
     }
+    if (error.Kind() == THttpErrorKind::HttpStatus)
+        m_fields.StatusCode = error.Code();
     m_fields.StatusText = error.Description();
-    m_fields.ResultText = kTransferError;
+    EndAs(TRequestEnd::Failed);
     m_fields.ContentLength = 0;
     m_fields.BytesReceived = 0;
 }

@@ -8,7 +8,7 @@
 //   request.LocalFile = "/sites/host/a.htm";
 //   request.RangeStart = "2048-";          // resume: "Range: bytes=2048-"
 //   worker.StartRequest(request, std::move(item), task,
-//       [](TThreadSocket& w) { /* main thread: w.Fields().ResultText == "Transfer Complete" */ w.Reset(); },
+//       [](TThreadSocket& w) { /* main thread: w.Fields().Outcome.result == TTransferResult::Complete */ w.Reset(); },
 //       [](TThreadSocket& w) { /* main thread: w.BytesReceived() grew */ });
 //
 // Life of a request: idle (URL empty) → busy (StartRequest) → transferring
@@ -17,9 +17,13 @@
 // OnDone and becomes idle as soon as its thread has let go of it.
 //
 // The answer's facts, as the engine reads them:
+// - Outcome: what the request came to (engine/crawl/transfer_outcome.h),
+//   judged from how it ended and StatusCode when it completes; the one
+//   fact the dispatcher decides by.
+// - StatusCode: the answer's HTTP status (0 without an answer).
 // - StatusText: the status line without its protocol word ("200 OK",
-//   "304 Not Modified"), or the error description after a failure.
-// - ResultText: "Transfer Complete" (the request ended well, a "304"
+//   "304 Not Modified"), or the error description after a failure; shown.
+// - ResultText, shown: "Transfer Complete" (the request ended well, a "304"
 //   included), "Transfer Stopped", "连接到服务器" (answer started),
 //   "正在下载..." (body arriving, or a body that broke off after new bytes
 //   arrived: resumable), "错误" (failure).
@@ -50,6 +54,7 @@
 #pragma once
 
 #include "engine/core/engine_thread.h"
+#include "engine/crawl/transfer_outcome.h"
 #include "engine/queue/queue_item.h"
 
 #include <atomic>
@@ -69,7 +74,7 @@ class THttpError;
 class TKSTask;
 class TThreadSocket;
 
-// The outcome words of ResultText.
+// The words ResultText shows; nothing decides by them (see Outcome).
 inline constexpr std::string_view kTransferComplete = "Transfer Complete";
 inline constexpr std::string_view kTransferStopped = "Transfer Stopped";
 inline constexpr std::string_view kTransferConnected = "连接到服务器";
@@ -105,6 +110,7 @@ struct TSocketFields {
     std::string FileType; // the item's at hand-over; "Images"/"HTML" by the answer's type
     std::int64_t ContentLength = 0;
     std::int64_t BytesReceived = 0;
+    int StatusCode = 0; // the answer's HTTP status; 0 without one
     std::string StatusText;
     std::string LastModified;
     std::string IfModifiedSince; // request: date of a conditional request
@@ -116,6 +122,7 @@ struct TSocketFields {
     std::string FinalURL; // answer: the address after redirections
     std::vector<std::string> LoginHosts; // request: hosts the site login may go to
     bool AllowLocalCopy = false; // request: a "file://" address may be copied
+    TTransferOutcome Outcome; // answer: set when the request completes, before OnDone
 };
 
 class TThreadSocket : public TEngineThread {
@@ -173,6 +180,8 @@ private:
     void Transfer(const TSocketFields& request);
     void CopyLocal(const TSocketFields& request);
     void Fail(const std::string& description);
+    // Records how the request ended and shows it in ResultText. Lock held.
+    void EndAs(TRequestEnd end);
     void Complete();
     void FinishStopped();
     bool StopRequested() const { return m_stopRequested.load(std::memory_order_acquire); }
@@ -201,7 +210,7 @@ private:
     std::shared_ptr<TKSTask> m_task;
     TSocketEvent m_onDone;
     TSocketEvent m_onProgress;
-    std::string m_statusLine; // the answer's whole status line
+    TRequestEnd m_end = TRequestEnd::Running;
     std::string m_bodyFile; // where the body goes (LocalFile or the side file)
     std::int64_t m_rangeOffset = 0; // the byte offset RangeStart asks for
     std::uint64_t m_generation = 0; // counts requests, so a late step knows its own

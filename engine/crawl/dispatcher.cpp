@@ -27,8 +27,6 @@ namespace {
 // the wait should one be missed.
 constexpr int kIdleWaitMs = 50;
 
-constexpr std::string_view kIncompletePrefix = "Transfer Incomplete";
-
 TLivingSet<TThreadDownload>& LivingDispatchers()
 {
     static TLivingSet<TThreadDownload> living;
@@ -67,9 +65,8 @@ bool IsStartAddress(const TKSTask& task, const std::string& url)
 // bytes the queue says it received: after a crash, or a change on disk, the
 // note may not match the file, and continuing a file at the wrong offset
 // would store a corrupt copy.
-bool CanResume(const std::string& localFile, const std::string& offsetText)
+bool CanResume(const std::string& localFile, std::int64_t offset)
 {
-    const std::int64_t offset = StrToInt64Def(offsetText, -1);
     return offset > 0 && FileExists(localFile) && FileSize64(localFile) == offset;
 }
 
@@ -196,7 +193,7 @@ bool TThreadDownload::Dispatch()
     if (m_pool.BusyWorkerCount() > 0)
         return false;
     if (task->IsAllCounted() && task->HasNoParseCandidate()) {
-        task->Status = kStatusDownloadComplete;
+        task->Status = TProjectStatus::DownloadComplete;
         // The run ends now, not at the scheduler's next tick. Safe under the
         // queue lock: a scheduler takes no lock of ours while it is woken.
         NotifyDownloadComplete();
@@ -228,19 +225,18 @@ void TThreadDownload::HandOver(
     // stays queued.
     request.LocalFile = i.LocalFile();
 
-    i.SetState(kItemFetching);
+    i.SetState(TItemState::Fetching);
     request.HeadOnly = false;
     if (task->HeadersOnly && !i.IsPage()) {
-        i.SetState(kItemMapping);
+        i.SetState(TItemState::Mapping);
         request.HeadOnly = true;
     }
-    if (i.FetchMode == kFetchConditional) {
+    if (i.FetchMode == TFetchMode::Conditional) {
         request.IfModifiedSince = i.LastModified;
-    } else if (StartsText(i.ResultText, kIncompletePrefix)) {
-        const std::string offset = TextBetween(i.ResultText, "Incomplete (", " bytes)");
-        if (CanResume(request.LocalFile, offset))
-            request.RangeStart = offset + "-";
-        i.ResultText.clear();
+    } else if (i.IncompleteBytes) {
+        if (CanResume(request.LocalFile, *i.IncompleteBytes))
+            request.RangeStart = IntToStr(*i.IncompleteBytes) + "-";
+        i.ClearResult();
     }
 
     const TKSApp& app = App();
@@ -267,7 +263,7 @@ void TThreadDownload::HandOver(
         [this](TThreadSocket& w) { OnItemProgress(w); });
     if (!started) {
         // Cannot happen while the pool is held; should it, the item waits again.
-        fallback.SetState(kItemQueued);
+        fallback.SetState(TItemState::Queued);
         fallback.SaveItem();
     }
 }
@@ -284,7 +280,9 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
             TKSQItem& i = *item;
             TKSTask& task = *i.Task;
             TKSTask::TQueueLock lock(task);
-            const bool notModified = StartsText(w.StatusText, "304");
+            const TTransferResult result = w.Outcome.result;
+            const bool notModified = result == TTransferResult::NotModified;
+            i.IncompleteBytes.reset(); // this answer's result replaces an older note
             if (notModified) {
                 i.ResultText = w.StatusText;
             } else {
@@ -298,25 +296,22 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
                 i.ResultText = w.StatusText;
                 i.LastModified = w.LastModified;
             }
-            const std::string status = Trim(w.StatusText);
-            if (w.ResultText == kTransferError) {
-                i.SetState(kItemError);
-            } else if (!status.empty() && status[0] != '2' && status[0] != '3') {
-                i.SetState(kItemError);
-            } else if (w.ResultText != kTransferComplete) {
-                i.SetState(kItemQueued);
-                i.ResultText = std::string(kIncompletePrefix) + " (" + IntToStr(i.BytesReceived) + " bytes)";
+            if (result == TTransferResult::Failed || result == TTransferResult::HttpError) {
+                i.SetState(TItemState::Error);
+            } else if (result == TTransferResult::Incomplete) {
+                i.SetState(TItemState::Queued);
+                i.IncompleteBytes = i.BytesReceived;
                 // The part goes where the next hand-over, naming by the new
                 // content type, will look for it.
                 MoveToFinalPath(w.LocalFile, i.LocalFile());
             } else {
-                i.FetchMode = kFetchNormal;
+                i.FetchMode = TFetchMode::Normal;
                 if (w.HeadOnly) {
-                    i.SetState(kItemScanned);
+                    i.SetState(TItemState::Scanned);
                 } else {
-                    i.SetState(kItemSaved);
+                    i.SetState(TItemState::Saved);
                     if (i.IsPage() && notModified)
-                        i.SetState(kItemParsed); // unchanged: nothing new to parse
+                        i.SetState(TItemState::Parsed); // unchanged: nothing new to parse
                     if (!notModified)
                         RecordRedirect(task.FileName, i.URL, w.FinalURL);
                 }

@@ -25,10 +25,11 @@
 //   is counted done and no page waits for parsing: the project's Status
 //   becomes 5 (download complete).
 //
-// Completion (OnItemDone, main thread): a failure or an error status → 3; a
-// transfer that broke off → 0 with "Transfer Incomplete (N bytes)" (resumed
-// from N next time); complete → 5, a page answered "304" in update mode →
-// 10, headers only → 9; the file is moved to its final name when the answer's
+// Completion (OnItemDone, main thread), by the worker's typed outcome
+// (engine/crawl/transfer_outcome.h): failed or an HTTP error → Error; a
+// transfer that broke off → Queued with IncompleteBytes N (resumed from N
+// next time); complete → Saved, a page answered "304" in update mode →
+// Parsed, headers only → Scanned; the file is moved to its final name when the answer's
 // content type changed it; a redirection within the site is recorded
 // (engine/redirect_bases.h). The item is always freed and the worker reset.
 //

@@ -89,8 +89,8 @@ void TThreadParse::ParsePage(TKSQItem& item)
     const std::string pageExt = LowerCase(ExtractFileExt(item.LocalFile()));
     std::string text = LoadPageText(item);
     if (text.empty()) {
-        if (item.State != kItemError) {
-            item.SetState(kItemError);
+        if (item.State != TItemState::Error) {
+            item.SetState(TItemState::Error);
             item.SaveItem();
         }
         return;
@@ -124,7 +124,7 @@ void TThreadParse::ParsePage(TKSQItem& item)
     }
     // Interrupted by a stop: the page stays saved (5) and is parsed again later.
     if (complete) {
-        item.SetState(kItemParsed);
+        item.SetState(TItemState::Parsed);
         item.SaveItem();
         PostStatusText("");
     }
@@ -173,7 +173,7 @@ std::string LoadPageText(TKSQItem& item)
         // Missing or unreadable: treated as missing, and said.
         PostLog(TLogLevel::Warning, std::string("Cannot read the saved page: ") + error.what(), file);
     }
-    item.SetState(kItemError);
+    item.SetState(TItemState::Error);
     item.SaveItem();
     return {};
 }
@@ -220,7 +220,7 @@ int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::stri
     found.Level = parent.Level + 1;
     found.SetFileType(fileType);
     found.FetchMode = parent.FetchMode;
-    found.State = kItemQueued;
+    found.State = TItemState::Queued;
     return found.SaveItem();
 }
 

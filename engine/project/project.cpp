@@ -10,30 +10,6 @@
 
 namespace ks {
 
-std::string ProjectStatusText(int status)
-{
-    switch (status) {
-    case kStatusIdle:
-        return "取消预定的";
-    case kStatusScheduled:
-        return "预定的";
-    case kStatusDownloading:
-        return "正在下载...";
-    case kStatusStopped:
-        return "下载阻止";
-    case kStatusIncomplete:
-        return "不完全的";
-    case kStatusDownloadComplete:
-        return "下载完成";
-    case kStatusProjectComplete:
-        return "方案完成";
-    case kStatusDeleted:
-        return "已删除的";
-    default:
-        return "未知";
-    }
-}
-
 TKSTask::TKSTask()
 {
     if (HasApp())
@@ -57,8 +33,8 @@ std::unique_ptr<TKSTask> TKSTask::LoadProject(const std::string& path)
 
 bool TKSTask::IsRunning() const
 {
-    const int status = Status;
-    return status == kStatusDownloading || status == kStatusDownloadComplete;
+    const TProjectStatus status = Status;
+    return status == TProjectStatus::Downloading || status == TProjectStatus::DownloadComplete;
 }
 
 int TKSTask::DoneCount() const

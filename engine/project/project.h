@@ -6,7 +6,7 @@
 //   auto task = TKSTask::LoadProject("/docs/我的 Kestrow 方案/General/site.kprj");
 //   if (!task) ...                         // missing file, or not ".kprj"
 //   task->StartNew();                      // queues the start addresses, saves
-//   task->Status = kStatusDownloading;  task->SaveProject();
+//   task->Status = TProjectStatus::Downloading;  task->SaveProject();
 //
 // The queue side (queue structures, batches, counters) is documented with
 // its members below and in download_state.cpp and queue_batches.cpp.
@@ -22,13 +22,14 @@
 //   {
 //       TKSTask::TQueueLock lock(*task);
 //       auto item = task->NextPage();
-//       if (item) { item->SetState(kItemFetching); item->SaveItem(); }
+//       if (item) { item->SetState(TItemState::Fetching); item->SaveItem(); }
 //   }   // observer hears of the item here
 #pragma once
 
 #include "content/date_time.h"
 #include "content/rename_list.h"
 #include "content/template.h"
+#include "engine/project/project_state.h"
 #include "engine/queue/queue_item.h"
 #include "engine/queue/url_line_index.h"
 
@@ -43,22 +44,6 @@
 
 namespace ks {
 
-// Project status codes (Status).
-inline constexpr int kStatusIdle = 0;
-inline constexpr int kStatusScheduled = 1;
-inline constexpr int kStatusDownloading = 2;
-inline constexpr int kStatusStopped = 3;
-inline constexpr int kStatusIncomplete = 4;
-inline constexpr int kStatusDownloadComplete = 5;
-inline constexpr int kStatusProjectComplete = 7;
-inline constexpr int kStatusDeleted = 8;
-
-// Run methods (RunMethod): how the next start prepares the queue.
-inline constexpr int kRunNew = 0;
-inline constexpr int kRunResume = 1;
-inline constexpr int kRunUpdate = 2;
-inline constexpr int kRunRecoverErrors = 3;
-
 inline constexpr std::string_view kProjectFileExt = ".kprj";
 inline constexpr std::string_view kDownloadStateExt = ".dwn";
 inline constexpr std::string_view kRenameListFileName = "renamelist.txt";
@@ -69,9 +54,6 @@ inline constexpr std::string_view kSummaryReportFile = "project_summary.txt";
 inline constexpr std::string_view kScheduleNow = "Now";
 // The largest number of items a batch holds.
 inline constexpr std::size_t kBatchCapacity = 100;
-
-// "取消预定的", "预定的", ... "未知" for a status code.
-std::string ProjectStatusText(int status);
 
 class TKSTask {
 public:
@@ -93,14 +75,14 @@ public:
     std::vector<std::string> URLs; // further start addresses, in order
     std::string Category; // sub-folder of the projects folder
     std::string StartPageTitle;
-    int StartPageType = 0; // 0 first saved page, 1 chosen, 2 simple contents, 3 framed contents
+    TStartPageType StartPageType = TStartPageType::FirstSaved;
     std::string SelectedStartPage;
     bool CreateAutorun = true;
     std::string Server;
     bool CanUpdate = false;
     std::string Destination; // folder that receives the site, ends with "/"
     bool SaveFullPath = true;
-    std::atomic<int> Status { kStatusIdle };
+    std::atomic<TProjectStatus> Status { TProjectStatus::Idle };
     std::string Schedule; // schedule text; "Now" asks for an immediate run
     std::string UserName; // site login
     std::string Password; // site password; kept in the keychain when there is one
@@ -108,7 +90,7 @@ public:
     std::string Keywords;
     std::vector<std::string> SkipUrls; // fragments that reject a link
     std::vector<std::string> RequiredUrls; // fragments that must all be in a link
-    int RunMethod = kRunNew;
+    TRunMethod RunMethod = TRunMethod::New;
     std::atomic<bool> HeadersOnly { false };
     std::atomic<int> SecondsSinceSave { 0 };
 
@@ -129,7 +111,7 @@ public:
     TDateTime ElapsedTime; // total running time, in days
 
     // --- derived values ---
-    bool IsRunning() const; // status 2 or 5
+    bool IsRunning() const; // Downloading or DownloadComplete
     int DoneCount() const; // saved and failed, pages and resources
     int RemainingCount() const; // queued minus done
     bool IsAllCounted() const; // every queued page and resource saved or failed
@@ -190,7 +172,7 @@ public:
     std::unique_ptr<TKSQItem> NextMedia();
     std::unique_ptr<TKSQItem> NextParseCandidate();
     bool HasNoParseCandidate();
-    // Items being fetched (1) or updated (2) go back to 0, counters untouched.
+    // Items being fetched or updated go back to queued, counters untouched.
     void ResetInFlightItems();
 
     // Read access to the queue: hold a TQueueLock while using the

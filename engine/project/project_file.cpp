@@ -158,10 +158,10 @@ void TKSTask::ReadProjectFile()
     Keywords = ini.ReadString(kProject, "Keywords", "");
     const std::string destination = ini.ReadString(kProject, "Destination", "");
     SaveFullPath = ini.ReadBool(kProject, "Save Full Path", true);
-    Status = ReadInt(ini, "Status");
+    Status = StoredProjectStatus(ReadInt(ini, "Status"));
     Schedule = ini.ReadString(kProject, "Schedule", "");
-    RunMethod = ReadInt(ini, "Run Method");
-    StartPageType = ReadInt(ini, "Start Page Type");
+    RunMethod = StoredRunMethod(ReadInt(ini, "Run Method"));
+    StartPageType = StoredStartPageType(ReadInt(ini, "Start Page Type"));
     SelectedStartPage = ini.ReadString(kProject, "Selected Start Page", "");
     CreateAutorun = ini.ReadBool(kProject, "Create Autorun", true);
     TotalBytes = ReadTotalBytes(ini);
@@ -202,9 +202,10 @@ void TKSTask::ReadProjectFile()
 
     // A running or scheduled status that the list of active projects does
     // not back up is left over from an earlier run of the program.
-    const int status = Status;
-    if ((status == kStatusScheduled || status == kStatusDownloading) && HasApp() && !App().IsActiveProject(FileName)) {
-        Status = kStatusIdle;
+    const TProjectStatus status = Status;
+    if ((status == TProjectStatus::Scheduled || status == TProjectStatus::Downloading) && HasApp()
+        && !App().IsActiveProject(FileName)) {
+        Status = TProjectStatus::Idle;
         SaveProject();
     }
 }
@@ -250,10 +251,10 @@ void TKSTask::SaveProject()
     ini.WriteString(kProject, "Keywords", Keywords);
     ini.WriteString(kProject, "Destination", ReplaceCharBy(Destination, '\\', "/"));
     ini.WriteBool(kProject, "Save Full Path", SaveFullPath);
-    ini.WriteInteger(kProject, "Status", Status);
+    ini.WriteInteger(kProject, "Status", StoredNumber(Status.load()));
     ini.WriteString(kProject, "Schedule", Schedule);
-    ini.WriteInteger(kProject, "Run Method", RunMethod);
-    ini.WriteInteger(kProject, "Start Page Type", StartPageType);
+    ini.WriteInteger(kProject, "Run Method", StoredNumber(RunMethod));
+    ini.WriteInteger(kProject, "Start Page Type", StoredNumber(StartPageType));
     ini.WriteString(kProject, "Selected Start Page", SelectedStartPage);
     ini.WriteBool(kProject, "Create Autorun", CreateAutorun);
     ini.WriteInteger(kProject, "Total Bytes", TotalBytes);
@@ -289,8 +290,8 @@ void TKSTask::SaveProject()
     SaveDownloadState();
 
     if (HasApp()) {
-        const int status = Status;
-        if (status == kStatusScheduled || status == kStatusDownloading || !Schedule.empty())
+        const TProjectStatus status = Status;
+        if (status == TProjectStatus::Scheduled || status == TProjectStatus::Downloading || !Schedule.empty())
             App().AddActiveProject(FileName);
         else
             App().RemoveActiveProject(FileName);

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "content/date_time.h"
+#include "engine/project/project_state.h"
 
 #include <array>
 #include <optional>
@@ -85,7 +86,7 @@ TDateTime FirstRunOf(const TSchedule& schedule, TDateTime now);
 struct TScheduleState {
     std::string schedule;
     TDateTime nextRun {};
-    int status = 0;
+    TProjectStatus status = TProjectStatus::Idle;
 };
 
 // The next-run rule applied after a run, at the moment now (see the table

@@ -59,7 +59,7 @@ std::string TKSTask::SavedPagesList()
     std::string list;
     for (std::size_t line = 0; line < m_downloadList.size(); line += 2) {
         const std::unique_ptr<TKSQItem> item = ItemAt(static_cast<int>(line));
-        if (item->State < kItemSaved || item->State == kItemDeleted || item->ContentType != "text/html")
+        if (item->State < TItemState::Saved || item->State == TItemState::Deleted || item->ContentType != "text/html")
             continue;
         std::string path = item->LocalFile();
         if (StartsText(path, Destination))
@@ -85,14 +85,14 @@ void TKSTask::WriteAutorun()
         return;
     std::string target;
     switch (StartPageType) {
-    case 0:
+    case TStartPageType::FirstSaved:
         target = first;
         break;
-    case 1:
+    case TStartPageType::Selected:
         target = SelectedStartPage;
         break;
-    case 2:
-    case 3:
+    case TStartPageType::SimpleContents:
+    case TStartPageType::FramedContents:
         target = std::string(kContentsPage);
         break;
     default:

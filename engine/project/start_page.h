@@ -7,13 +7,14 @@
 // again (StartPageStep: the start-page dialog's automatic mode); the dialog's
 // interactive mode calls ApplyStartPage with the user's choice.
 //
-//   task.StartPageType = 2;
+//   task.StartPageType = TStartPageType::SimpleContents;
 //   StartPageStep(task);     // Start.htm rewritten, project saved, autorun files written
-//   ApplyStartPage(task, {.type = 1, .selectedPage = "host/about.htm", .createAutorun = false});
+//   ApplyStartPage(task, {.type = TStartPageType::Selected, .selectedPage = "host/about.htm", .createAutorun = false});
 //
-// Types: 0 first saved page, 1 a selected page, 2 a simple table of
-// contents (Start.htm), 3 a framed table of contents (only recorded).
+// Types: see TStartPageType (engine/project/project_state.h).
 #pragma once
+
+#include "engine/project/project_state.h"
 
 #include <string>
 
@@ -21,17 +22,12 @@ namespace ks {
 
 class TKSTask;
 
-inline constexpr int kStartPageFirstSaved = 0;
-inline constexpr int kStartPageSelected = 1;
-inline constexpr int kStartPageSimpleContents = 2;
-inline constexpr int kStartPageFramedContents = 3;
-
 inline constexpr const char* kContentsPageName = "Start.htm";
 
 // What the start-page dialog's "下一步 >" takes from its controls.
 struct TStartPageChoice {
-    int type = kStartPageFirstSaved;
-    std::string selectedPage; // kept only for type 1
+    TStartPageType type = TStartPageType::FirstSaved;
+    std::string selectedPage; // kept only for Selected
     bool createAutorun = true;
 };
 

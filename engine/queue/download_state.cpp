@@ -185,8 +185,8 @@ void TKSTask::ResetInFlightItems()
     bool changed = false;
     for (std::size_t line = 0; line + 1 < m_downloadList.size(); line += 2) {
         std::string& record = m_downloadList[line + 1];
-        const int state = RecordState(record, m_separator);
-        if (state == kItemFetching || state == kItemUpdating) {
+        const TItemState state = RecordState(record, m_separator);
+        if (state == TItemState::Fetching || state == TItemState::Updating) {
             SetFirstField(record, "0", m_separator);
             NoteCandidate(static_cast<int>(line));
             changed = true;
@@ -241,8 +241,8 @@ void TKSTask::SaveDownloadState()
     // Written beside and renamed into place: a crash leaves the old queue or
     // the new one. (No hidden attribute here: the name stays as it is.)
     SaveTextFileAtomic(GetDownloadStatePath(), text);
-    if (Status > kStatusIncomplete && RemainingCount() > 0)
-        Status = kStatusIncomplete;
+    if (Status > TProjectStatus::Incomplete && RemainingCount() > 0)
+        Status = TProjectStatus::Incomplete;
     m_dirty = false;
     SecondsSinceSave = 0;
     Note({ TNote::PostStatus, 0, "准备就绪", 0, 0 });

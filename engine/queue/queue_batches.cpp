@@ -44,7 +44,7 @@ bool TKSTask::IsCandidate(TBatch batch, int addressLine) const
         return false;
     const std::string_view record = m_downloadList[line + 1];
     if (batch == TBatch::Parse) {
-        if (m_downloadList[line].empty() || record.empty() || RecordState(record, m_separator) != kItemSaved)
+        if (m_downloadList[line].empty() || record.empty() || RecordState(record, m_separator) != TItemState::Saved)
             return false;
         const std::string_view fileType = RecordField(record, m_separator, kFieldFileType);
         return fileType == kFileTypeHtml
@@ -55,7 +55,7 @@ bool TKSTask::IsCandidate(TBatch batch, int addressLine) const
     const bool isPage = RecordField(record, m_separator, kFieldFileType) == kFileTypeHtml;
     if (isPage != (batch == TBatch::Pages))
         return false;
-    return StrToIntDef(RecordField(record, m_separator, kFieldFetchMode), kFetchNormal) != kFetchUnmarked;
+    return RecordFetchMode(record, m_separator) != TFetchMode::Unmarked;
 }
 
 void TKSTask::NoteCandidate(int addressLine)

@@ -4,6 +4,7 @@
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/project/project.h"
+#include "engine/queue/incomplete_transfer.h"
 
 #include <array>
 
@@ -49,42 +50,40 @@ std::string FieldText(std::string_view text, char sep)
     return out;
 }
 
-std::string_view FieldAt(const std::array<std::string_view, kRecordFields>& fields, int n)
+using TRecordFields = std::array<std::string_view, kRecordFields>;
+
+std::string_view FieldAt(const TRecordFields& fields, int n)
 {
     return fields[static_cast<std::size_t>(n)];
 }
 
-} // namespace
-
-std::string ItemStateText(int state)
+// The eleven fields of a record; a twelfth (after the last separator) is
+// ignored, missing ones are empty.
+TRecordFields SplitRecord(std::string_view record, char sep)
 {
-    switch (state) {
-    case kItemQueued:
-        return "无";
-    case kItemFetching:
-        return "正在下载";
-    case kItemUpdating:
-        return "更新";
-    case kItemError:
-        return "错误";
-    case kItemSaved:
-        return "保存";
-    case kItemUpToDate:
-        return "适时的";
-    case kItemMapping:
-        return "Mapping";
-    case kItemParsing:
-        return "分析";
-    case kItemScanned:
-        return "Scanned";
-    case kItemParsed:
-        return "分析";
-    case kItemDeleted:
-        return "已删除的";
-    default:
-        return "未知";
+    TRecordFields fields {};
+    std::size_t start = 0;
+    for (int n = 0; n < kRecordFields && start <= record.size(); ++n) {
+        const std::size_t end = record.find(sep, start);
+        fields[static_cast<std::size_t>(n)] = record.substr(start, end == std::string_view::npos ? end : end - start);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
     }
+    return fields;
 }
+
+TItemState StateOfField(std::string_view field)
+{
+    return StoredItemState(StrToIntDef(field, 0));
+}
+
+TFetchMode FetchModeOfField(std::string_view field)
+{
+    return StoredFetchMode(StrToIntDef(field, StoredNumber(TFetchMode::Normal)));
+}
+
+} // namespace
 
 std::string BuildItemRecord(const TKSQItem& item, char sep)
 {
@@ -94,14 +93,15 @@ std::string BuildItemRecord(const TKSQItem& item, char sep)
         record += text;
         record += sep;
     };
-    add(IntToStr(item.State));
-    add(FieldText(CleanText(item.ResultText), sep));
+    add(IntToStr(StoredNumber(item.State)));
+    add(FieldText(
+        CleanText(item.IncompleteBytes ? IncompleteTransferText(*item.IncompleteBytes) : item.ResultText), sep));
     add(FieldText(item.FileType, sep));
     add(FieldText(item.ContentType, sep));
     add(IntToStr(item.Level));
     add(FieldText(item.Referer, sep));
     add(FieldText(item.LastModified, sep));
-    add(IntToStr(item.FetchMode));
+    add(IntToStr(StoredNumber(item.FetchMode)));
     add(FieldText(item.Title, sep));
     add(IntToStr(item.Size));
     add(item.FrameFlag == "Y" ? "Y" : "");
@@ -110,33 +110,30 @@ std::string BuildItemRecord(const TKSQItem& item, char sep)
 
 void ParseItemRecord(std::string_view record, char sep, TKSQItem& item)
 {
-    // The eleven fields; a twelfth (after the last separator) is ignored.
-    std::array<std::string_view, kRecordFields> fields {};
-    std::size_t start = 0;
-    for (int n = 0; n < kRecordFields && start <= record.size(); ++n) {
-        const std::size_t end = record.find(sep, start);
-        fields[static_cast<std::size_t>(n)] = record.substr(start, end == std::string_view::npos ? end : end - start);
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
-    item.State = StrToIntDef(FieldAt(fields, kFieldState), 0);
+    const TRecordFields fields = SplitRecord(record, sep);
+    item.State = StateOfField(FieldAt(fields, kFieldState));
     item.ResultText = FieldAt(fields, kFieldResultText);
+    item.IncompleteBytes = ParseIncompleteTransfer(item.ResultText);
     item.FileType = FieldAt(fields, kFieldFileType);
     item.ContentType = FieldAt(fields, kFieldContentType);
     item.Level = StrToIntDef(FieldAt(fields, kFieldLevel), 0);
     item.Referer = FieldAt(fields, kFieldReferer);
     item.LastModified = FieldAt(fields, kFieldLastModified);
-    item.FetchMode = StrToIntDef(FieldAt(fields, kFieldFetchMode), kFetchNormal);
+    item.FetchMode = FetchModeOfField(FieldAt(fields, kFieldFetchMode));
     item.Title = FieldAt(fields, kFieldTitle);
     item.Size = StrToInt64Def(FieldAt(fields, kFieldSize), 0);
     item.FrameFlag = FieldAt(fields, kFieldFrameFlag);
 }
 
-int RecordState(std::string_view record, char sep)
+TItemState RecordState(std::string_view record, char sep)
 {
     const std::size_t end = record.find(sep);
-    return StrToIntDef(record.substr(0, end), 0);
+    return StateOfField(record.substr(0, end));
+}
+
+TFetchMode RecordFetchMode(std::string_view record, char sep)
+{
+    return FetchModeOfField(FieldAt(SplitRecord(record, sep), kFieldFetchMode));
 }
 
 bool TKSQItem::IsPage() const
@@ -154,26 +151,25 @@ bool TKSQItem::IsPage() const
 //   o = 3,        n = 0   errors -1
 //   5 <= o <= 11, n = 0   saved -1
 //   5 <= o <= 11, n = 3   saved -1, errors +1
-void TKSQItem::SetState(int newState)
+void TKSQItem::SetState(TItemState newState)
 {
-    const int old = State;
+    const TItemState old = State;
     int errorDelta = 0;
     int savedDelta = 0;
     std::int64_t resumedBytes = 0;
-    if (old == kItemQueued && newState == kItemError)
+    if (old == TItemState::Queued && newState == TItemState::Error)
         errorDelta = 1;
-    else if (old < kItemUpdating && newState == kItemSaved)
+    else if (old < TItemState::Updating && newState == TItemState::Saved)
         savedDelta = 1;
-    else if (old < kItemUpdating && newState == kItemError)
+    else if (old < TItemState::Updating && newState == TItemState::Error)
         errorDelta = 1;
-    else if (old == kItemQueued && newState == kItemFetching) {
-        if (StartsText(ResultText, "Transfer Incomplete"))
-            resumedBytes = StrToInt64Def(TextBetween(ResultText, "Incomplete (", " bytes)"), 0);
-    } else if (old == kItemError && newState == kItemQueued)
+    else if (old == TItemState::Queued && newState == TItemState::Fetching)
+        resumedBytes = IncompleteBytes.value_or(0);
+    else if (old == TItemState::Error && newState == TItemState::Queued)
         errorDelta = -1;
-    else if (IsFinishedState(old) && newState == kItemQueued)
+    else if (IsFinishedState(old) && newState == TItemState::Queued)
         savedDelta = -1;
-    else if (IsFinishedState(old) && newState == kItemError) {
+    else if (IsFinishedState(old) && newState == TItemState::Error) {
         savedDelta = -1;
         errorDelta = 1;
     }
@@ -184,6 +180,12 @@ void TKSQItem::SetState(int newState)
         Task->ApplyStateCounts(IsPage(), errorDelta, savedDelta);
     if (resumedBytes != 0)
         Task->TotalBytes -= resumedBytes;
+}
+
+void TKSQItem::ClearResult()
+{
+    ResultText.clear();
+    IncompleteBytes.reset();
 }
 
 void TKSQItem::SetFileType(const std::string& name)

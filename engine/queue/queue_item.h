@@ -20,43 +20,20 @@
 // page and resource totals.
 //
 //   auto item = task.LoadItem(0);
-//   item->SetState(kItemFetching);   // counters and resumed byte counts follow
+//   item->SetState(TItemState::Fetching);   // counters and resumed byte counts follow
 //   item->SaveItem();                // record written back, observer told
 #pragma once
 
+#include "engine/queue/item_state.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace ks {
 
 class TKSTask;
-
-// Item states. 4 is not a state; 2, 6 and 8 have texts but nothing in the
-// engine sets them.
-inline constexpr int kItemQueued = 0;
-inline constexpr int kItemFetching = 1;
-inline constexpr int kItemUpdating = 2;
-inline constexpr int kItemError = 3;
-inline constexpr int kItemSaved = 5;
-inline constexpr int kItemUpToDate = 6;
-inline constexpr int kItemMapping = 7;
-inline constexpr int kItemParsing = 8;
-inline constexpr int kItemScanned = 9;
-inline constexpr int kItemParsed = 10;
-inline constexpr int kItemDeleted = 11;
-
-// States 5 to 11 are finished.
-inline bool IsFinishedState(int state)
-{
-    return state >= kItemSaved && state <= kItemDeleted;
-}
-
-// FetchMode: 0 never to be fetched, 1 a normal fetch, 2 a conditional
-// re-fetch (update).
-inline constexpr int kFetchUnmarked = 0;
-inline constexpr int kFetchNormal = 1;
-inline constexpr int kFetchConditional = 2;
 
 // Positions of the fields in a record, for code that reads one field of a
 // stored record without building an item.
@@ -79,9 +56,6 @@ inline constexpr char kTabSeparator = '\t';
 // The separator of older queue files: the single byte 0xB6, not UTF-8.
 inline constexpr char kOldSeparator = static_cast<char>(0xB6);
 
-// The texts the queue shows for a state: "无", "正在下载", ... "未知".
-std::string ItemStateText(int state);
-
 class TKSQItem {
 public:
     explicit TKSQItem(TKSTask* task = nullptr)
@@ -98,20 +72,28 @@ public:
     std::string ContentType; // media type of the last transfer, no parameters
     std::string FileType; // "HTML" makes the item a page
     std::string Title;
-    int State = kItemQueued;
+    TItemState State = TItemState::Queued;
     std::string StateText;
+    // The last answer's status text as shown ("200 OK"); read from a record
+    // that holds an incomplete-transfer note, the note.
     std::string ResultText;
+    // Set for a transfer that broke off: the body bytes its local file holds,
+    // resumed from at the next hand-over. The record keeps it as the note
+    // "Transfer Incomplete (N bytes)" in the ResultText field.
+    std::optional<std::int64_t> IncompleteBytes;
     int Level = 0;
-    int FetchMode = kFetchUnmarked;
+    TFetchMode FetchMode = TFetchMode::Unmarked;
     std::int64_t Size = 0; // expected length of the last transfer
     std::int64_t BytesReceived = 0;
     std::int64_t BytesReported = 0;
     std::string FrameFlag; // "Y" when found through a FRAME tag
 
     bool IsPage() const;
+    // Forgets the last transfer's result: ResultText and IncompleteBytes.
+    void ClearResult();
 
     // Changes State and the project's counters (see the table in the source).
-    void SetState(int newState);
+    void SetState(TItemState newState);
     // Changes FileType; a known item moves between TotalPages and TotalResources.
     void SetFileType(const std::string& name);
     // The text of State, also kept in StateText.
@@ -127,11 +109,14 @@ public:
 
 // The record line of item with separator sep. Texts are kept on one line and
 // in one field: ResultText loses CR, LF and TAB and is trimmed; the other
-// texts get a blank for every CR, LF or separator they hold.
+// texts get a blank for every CR, LF or separator they hold. An item with
+// IncompleteBytes stores the incomplete-transfer note in place of ResultText.
 std::string BuildItemRecord(const TKSQItem& item, char sep);
 // Fills the persisted fields of item from a record line.
 void ParseItemRecord(std::string_view record, char sep, TKSQItem& item);
-// The state a record begins with (0 for an empty or unreadable one).
-int RecordState(std::string_view record, char sep);
+// The state a record begins with (Queued for an empty or unreadable one).
+TItemState RecordState(std::string_view record, char sep);
+// The fetch mode of a record (Normal when the field is missing or unreadable).
+TFetchMode RecordFetchMode(std::string_view record, char sep);
 
 } // namespace ks

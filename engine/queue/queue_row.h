@@ -11,6 +11,8 @@
 // being called with the lock held (it never is).
 #pragma once
 
+#include "engine/queue/item_state.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ class TKSTask;
 struct TQueueRow {
     int index = -1; // the address line in the queue
     std::string address;
-    int state = 0; // the item's state (kItemQueued, kItemSaved, ...)
+    TItemState state = TItemState::Queued;
     std::string stateText; // ItemStateText(state)
     std::string resultText; // the last transfer's outcome, e.g. "HTTP/1.1 200 OK"
     std::string fileType; // "HTML" for a page, else the file type's name

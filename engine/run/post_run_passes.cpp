@@ -75,14 +75,14 @@ struct TPassWork {
     bool pageInfo = false; // InsertPageInfoPass's page
 };
 
-bool IsRelinkRecord(int state, const std::string& contentType)
+bool IsRelinkRecord(TItemState state, const std::string& contentType)
 {
-    return state == kItemParsed && (contentType == "text/html" || contentType == "text/css");
+    return state == TItemState::Parsed && (contentType == "text/html" || contentType == "text/css");
 }
 
-bool IsPageInfoRecord(int state, const std::string& contentType, const std::string& title)
+bool IsPageInfoRecord(TItemState state, const std::string& contentType, const std::string& title)
 {
-    return (state == kItemSaved || state == kItemParsed) && contentType == "text/html" && !title.empty();
+    return (state == TItemState::Saved || state == TItemState::Parsed) && contentType == "text/html" && !title.empty();
 }
 
 // The pages the chosen passes work on, in queue order, each with its local
@@ -94,7 +94,7 @@ std::vector<TPassWork> WorkOf(const TQueueCopy& queue, bool relink, bool pageInf
     const std::vector<std::string>& lines = *queue.lines;
     for (std::size_t line = 0; line + 1 < lines.size(); line += 2) {
         const std::string& record = lines[line + 1];
-        const int state = StrToIntDef(FieldOf(record, sep, kFieldState), 0);
+        const TItemState state = RecordState(record, sep);
         const std::string contentType = FieldOf(record, sep, kFieldContentType);
         TPassWork item;
         item.relink = relink && IsRelinkRecord(state, contentType);

@@ -20,7 +20,7 @@ namespace {
 void PrepareRun(TKSTask& task)
 {
     switch (task.RunMethod) {
-    case kRunNew:
+    case TRunMethod::New:
         ShowStatusText(kStartingNewText, 0, 0);
         ForgetRedirects(task.FileName);
         // A new run starts from an empty queue and zero counts. Without the
@@ -31,14 +31,14 @@ void PrepareRun(TKSTask& task)
         task.Reset();
         task.StartNew();
         break;
-    case kRunResume:
+    case TRunMethod::Resume:
         ShowStatusText(kResumingText, 0, 0);
         task.Resume();
         break;
-    case kRunUpdate:
+    case TRunMethod::Update:
         task.Update();
         break;
-    case kRunRecoverErrors:
+    case TRunMethod::RecoverErrors:
         task.RecoverErrors();
         break;
     default:
@@ -96,9 +96,9 @@ void StopProject(TKSTask& task, bool showSummary, TStopScope& scope)
     task.ResetInFlightItems();
     // A repeating schedule marks the project scheduled again; a run that
     // completed still shows as complete, not as one to be continued.
-    const bool complete = task.Status == kStatusProjectComplete;
+    const bool complete = task.Status == TProjectStatus::ProjectComplete;
     ComputeNextRun(task);
-    task.Status = complete ? kStatusProjectComplete : kStatusStopped;
+    task.Status = complete ? TProjectStatus::ProjectComplete : TProjectStatus::Stopped;
     task.SaveProject();
     PostProjectChanged();
     scope.finished.outcome = complete ? TRunOutcome::Completed : TRunOutcome::StoppedByUser;
@@ -121,10 +121,10 @@ void StartActiveProject(const TRunThreads& threads)
     const std::shared_ptr<TKSTask> task = App().ActiveTask();
     if (!task)
         return;
-    const bool fresh = task->RunMethod == kRunNew;
+    const bool fresh = task->RunMethod == TRunMethod::New;
     try {
         PrepareRun(*task);
-        task->Status = kStatusDownloading;
+        task->Status = TProjectStatus::Downloading;
         task->SaveProject();
     } catch (const std::exception& error) {
         // The caller reports the failure (it gets the exception); the front

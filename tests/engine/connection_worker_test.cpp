@@ -94,6 +94,8 @@ TEST_F(WorkerWorld, FetchesIntoTheLocalFileAndReportsOnTheMainThread)
     const TSocketFields r = Fetch(Request("/a.htm"));
 
     EXPECT_EQ(r.ResultText, kTransferComplete);
+    EXPECT_EQ(r.Outcome, (TTransferOutcome { TTransferResult::Complete, 200, 50000 }));
+    EXPECT_EQ(r.StatusCode, 200);
     EXPECT_EQ(r.StatusText, "200 OK") << "the status line without its protocol word";
     EXPECT_EQ(r.ContentType, "text/html");
     EXPECT_EQ(r.FileType, "HTML");
@@ -165,6 +167,7 @@ TEST_F(WorkerWorld, AResumeAsksForTheRestAndAppendsItFromTheSideFile)
     EXPECT_EQ(requests[0].Header("Connection"), "close");
     EXPECT_EQ(r.ResultText, kTransferComplete);
     EXPECT_EQ(r.StatusText.substr(0, 3), "206");
+    EXPECT_EQ(r.Outcome, (TTransferOutcome { TTransferResult::Complete, 206, 10000 }));
     EXPECT_EQ(r.ContentLength, 10000) << "the offset is included";
     EXPECT_EQ(r.BytesReceived, 10000) << "the offset is included";
     EXPECT_EQ(test::ReadBytes(request.LocalFile), body);
@@ -200,6 +203,7 @@ TEST_F(WorkerWorld, NotModifiedEndsCompleteAndKeepsFileAndDate)
     EXPECT_EQ(server.RequestsFor("/same.htm")[0].Header("If-Modified-Since"), kDate);
     EXPECT_EQ(r.ResultText, kTransferComplete);
     EXPECT_EQ(r.StatusText.substr(0, 3), "304");
+    EXPECT_EQ(r.Outcome, (TTransferOutcome { TTransferResult::NotModified, 304, 0 }));
     EXPECT_EQ(r.ContentLength, 0);
     EXPECT_EQ(r.LastModified, kDate) << "the date that was sent";
     EXPECT_EQ(test::ReadBytes(request.LocalFile), "the stored page");
@@ -274,14 +278,17 @@ TEST_F(WorkerWorld, FailuresEndAsErrors)
         std::string url;
         bool allowLocalCopy;
         std::string statusStart; // "" when any description will do
+        TTransferResult result;
     };
     const Case cases[] = {
-        { "refused before any event", "http://127.0.0.1:1/x.htm", false, "" },
-        { "an error status", server.Url("/gone.htm"), false, "404" },
-        { "a body that broke off before its first byte", server.Url("/cut-at-once.bin"), false, "" },
-        { "a scheme that is not served", "ftp://127.0.0.1/x.htm", false, "Unsupported" },
-        { "a local file not given as a start address", "file://" + local, false, "" },
-        { "a local file that does not exist", "file://" + dir.file("none.htm"), true, "File not found" },
+        { "refused before any event", "http://127.0.0.1:1/x.htm", false, "", TTransferResult::Failed },
+        { "an error status", server.Url("/gone.htm"), false, "404", TTransferResult::HttpError },
+        { "a body that broke off before its first byte", server.Url("/cut-at-once.bin"), false, "",
+            TTransferResult::Failed },
+        { "a scheme that is not served", "ftp://127.0.0.1/x.htm", false, "Unsupported", TTransferResult::Failed },
+        { "a local file not given as a start address", "file://" + local, false, "", TTransferResult::Failed },
+        { "a local file that does not exist", "file://" + dir.file("none.htm"), true, "File not found",
+            TTransferResult::Failed },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +297,8 @@ TEST_F(WorkerWorld, FailuresEndAsErrors)
         request.AllowLocalCopy = c.allowLocalCopy;
         const TSocketFields r = Fetch(request);
         EXPECT_EQ(r.ResultText, kTransferError);
+        EXPECT_EQ(r.Outcome.result, c.result);
+        EXPECT_EQ(r.Outcome.bytesReceived, 0);
         EXPECT_FALSE(r.StatusText.empty());
         EXPECT_EQ(r.StatusText.substr(0, c.statusStart.size()), c.statusStart);
         EXPECT_EQ(r.ContentLength, 0);
@@ -317,9 +326,25 @@ TEST_F(WorkerWorld, ABodyThatBreaksOffAfterNewBytesIsIncompleteNotAnError)
     server.Serve("/cut.bin", { .body = Body(8000), .contentType = "application/octet-stream", .breakAfter = 3000 });
     const TSocketFields r = Fetch(Request("/cut.bin", "cut.bin"));
     EXPECT_EQ(r.ResultText, kTransferReceiving) << "neither complete nor failed: resumable";
+    EXPECT_EQ(r.Outcome, (TTransferOutcome { TTransferResult::Incomplete, 200, 3000 }));
     EXPECT_EQ(r.StatusText, "200 OK");
     EXPECT_EQ(r.BytesReceived, 3000);
     EXPECT_EQ(test::ReadBytes(dir.file("site/cut.bin")), Body(8000).substr(0, 3000));
+}
+
+TEST_F(WorkerWorld, AResumedRangeThatBreaksOffIsIncompleteWithTheOffsetCounted)
+{
+    const std::string body = Body(10000);
+    server.Serve("/part.bin", { .body = body, .contentType = "application/octet-stream", .breakAfter = 2000 });
+    TSocketFields request = Request("/part.bin", "part.bin");
+    test::WriteBytes(request.LocalFile, body.substr(0, 4000));
+    request.RangeStart = "4000-";
+
+    const TSocketFields r = Fetch(request);
+
+    EXPECT_EQ(r.StatusCode, 206);
+    EXPECT_EQ(r.Outcome, (TTransferOutcome { TTransferResult::Incomplete, 206, 6000 }));
+    EXPECT_EQ(test::ReadBytes(request.LocalFile), body.substr(0, 6000)) << "the new part joins the file";
 }
 
 TEST_F(WorkerWorld, StopInterruptsASlowTransferWithoutCompletion)

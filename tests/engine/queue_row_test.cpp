@@ -25,15 +25,15 @@ TEST(QueueRow, CopiesTheEntryAtAnAddressLine)
     picture.ResultText = "HTTP/1.1 200 OK";
     picture.Size = 5120;
     picture.Title = "Picture";
-    picture.State = kItemSaved;
+    picture.State = TItemState::Saved;
     const int index = picture.SaveItem();
 
     const std::optional<TQueueRow> row = QueueRowOf(task, index);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->index, index);
     EXPECT_EQ(row->address, "http://host.test/pic.gif");
-    EXPECT_EQ(row->state, kItemSaved);
-    EXPECT_EQ(row->stateText, ItemStateText(kItemSaved));
+    EXPECT_EQ(row->state, TItemState::Saved);
+    EXPECT_EQ(row->stateText, ItemStateText(TItemState::Saved));
     EXPECT_EQ(row->resultText, "HTTP/1.1 200 OK");
     EXPECT_EQ(row->contentType, "image/gif");
     EXPECT_EQ(row->referer, "http://host.test/");
