@@ -288,6 +288,7 @@ int MirrorCommand(const TCliOptions& options)
     task.RunMethod = kRunNew;
     try {
         task.SaveProject();
+        App().TrackActiveProject(task);
     } catch (const std::exception& e) {
         PrintError(e.what());
         return kExitFailure;

@@ -3,8 +3,8 @@
 #include "content/file_utils.h"
 #include "content/local_naming.h"
 #include "content/url.h"
-#include "engine/app/app_context.h"
 #include "engine/core/engine_observer.h"
+#include "engine/project/project_context.h"
 
 #include <utility>
 
@@ -36,8 +36,7 @@ std::string ProjectStatusText(int status)
 
 TKSTask::TKSTask()
 {
-    if (HasApp())
-        Version = App().Version();
+    Version = ProjectContext().Version();
     Reset();
 }
 
@@ -59,6 +58,12 @@ bool TKSTask::IsRunning() const
 {
     const int status = Status;
     return status == kStatusDownloading || status == kStatusDownloadComplete;
+}
+
+bool TKSTask::BelongsInActiveList() const
+{
+    const int status = Status;
+    return status == kStatusScheduled || status == kStatusDownloading || !Schedule.empty();
 }
 
 int TKSTask::DoneCount() const

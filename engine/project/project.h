@@ -7,6 +7,7 @@
 //   if (!task) ...                         // missing file, or not ".kprj"
 //   task->StartNew();                      // queues the start addresses, saves
 //   task->Status = kStatusDownloading;  task->SaveProject();
+//   App().TrackActiveProject(*task);       // the list of active projects follows
 //
 // The queue side (queue structures, batches, counters) is documented with
 // its members below and in download_state.cpp and queue_batches.cpp.
@@ -130,6 +131,9 @@ public:
 
     // --- derived values ---
     bool IsRunning() const; // status 2 or 5
+    // Scheduled, downloading or with a schedule text: the project belongs in
+    // the list of active projects.
+    bool BelongsInActiveList() const;
     int DoneCount() const; // saved and failed, pages and resources
     int RemainingCount() const; // queued minus done
     bool IsAllCounted() const; // every queued page and resource saved or failed
@@ -144,9 +148,12 @@ public:
     void WriteAutorun();
 
     // --- the project file (project_file.cpp) ---
+    // Reads the project file; never writes it (a stale running status
+    // becomes idle in memory, see TProjectContext::IsActiveProject).
     void ReadProjectFile();
     // Writes the project file, the rename list and, when changed, the queue
-    // file; keeps ActiveProjects in step. Throws TFileError when a file
+    // file. The list of active projects is the caller's to update (see
+    // TKSApp::TrackActiveProject). Throws TFileError when a file
     // cannot be written.
     void SaveProject();
 
@@ -158,6 +165,7 @@ public:
     void Update();
     void RecoverErrors();
     void QueueStartAddresses();
+    // Status scheduled, schedule "Now", saved; the caller lists it.
     void ScheduleNow();
 
     // --- the queue (download_state.cpp, queue_batches.cpp) ---

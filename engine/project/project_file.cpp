@@ -32,8 +32,8 @@
 #include "content/file_utils.h"
 #include "content/profile_file.h"
 #include "content/text_utils.h"
-#include "engine/app/app_context.h"
 #include "engine/project/project.h"
+#include "engine/project/project_context.h"
 #include "platform/owner_only_file.h"
 #include "platform/secret_store.h"
 
@@ -182,7 +182,7 @@ void TKSTask::ReadProjectFile()
     }
 
     URLs = ReadUrlsSection(text);
-    Destination = ReadDestination(destination, HasApp() ? App().MyWebsitesFolder() : std::string());
+    Destination = ReadDestination(destination, ProjectContext().MyWebsitesFolder());
 
     if (!Destination.empty()) {
         std::error_code ignored;
@@ -198,12 +198,11 @@ void TKSTask::ReadProjectFile()
     Template.LoadTemplate(ini);
 
     // A running or scheduled status that the list of active projects does
-    // not back up is left over from an earlier run of the program.
+    // not back up is left over from an earlier run of the program. Idle in
+    // memory only: reading never writes, the next save stores it.
     const int status = Status;
-    if ((status == kStatusScheduled || status == kStatusDownloading) && HasApp() && !App().IsActiveProject(FileName)) {
+    if ((status == kStatusScheduled || status == kStatusDownloading) && !ProjectContext().IsActiveProject(FileName))
         Status = kStatusIdle;
-        SaveProject();
-    }
 }
 
 void TKSTask::SaveProject()
@@ -284,14 +283,6 @@ void TKSTask::SaveProject()
         SaveTextFileAtomic(FileName, ini.Text());
 
     SaveDownloadState();
-
-    if (HasApp()) {
-        const int status = Status;
-        if (status == kStatusScheduled || status == kStatusDownloading || !Schedule.empty())
-            App().AddActiveProject(FileName);
-        else
-            App().RemoveActiveProject(FileName);
-    }
 
     if (!Destination.empty())
         DeleteFileIfExists(InFolder(Destination, std::string(kReportFolderName) + std::string(kSummaryReportFile)));

@@ -3,8 +3,8 @@
 // recovery of failed items.
 
 #include "content/url.h"
-#include "engine/app/app_context.h"
 #include "engine/project/project.h"
+#include "engine/project/project_context.h"
 
 namespace ks {
 
@@ -28,7 +28,7 @@ void TKSTask::QueueStartAddresses()
         TKSQItem item(this);
         item.URL = address;
         item.BaseDirectory = UrlBase(address);
-        item.FileType = HasApp() ? App().FileTypeOfUrl(address) : std::string();
+        item.FileType = ProjectContext().FileTypeOfUrl(address);
         item.Level = 0;
         item.State = kItemQueued;
         item.FetchMode = kFetchNormal;

@@ -11,8 +11,8 @@
 #include "content/local_path_guard.h"
 #include "content/text_utils.h"
 #include "content/url.h"
-#include "engine/app/app_context.h"
 #include "engine/project/project.h"
+#include "engine/project/project_context.h"
 
 #include <QUrl>
 
@@ -104,7 +104,9 @@ void TKSTask::WriteAutorun()
         return;
 
     SaveTextFileAtomic(Destination + "autorun.inf", "[AutoRun]\r\nOpen=" + target + "\r\nIcon=kestrow.ico");
-    CopyFileForce(App().MediaFolder() + "kestrow.ico", Destination + "kestrow.ico");
+    const std::string mediaFolder = ProjectContext().MediaFolder();
+    if (!mediaFolder.empty())
+        CopyFileForce(mediaFolder + "kestrow.ico", Destination + "kestrow.ico");
 
     // The shortcut of other systems: a link to the start page. Links have no
     // working folder; "Path" is kept for the launchers that read it anyway.

@@ -51,6 +51,7 @@ bool RunCommand()
     task->RunMethod = task->TotalBytes > 0 ? kRunResume : kRunNew;
     task->NextRun = TDateTime {};
     task->ScheduleNow();
+    App().TrackActiveProject(*task);
     PostProjectChanged();
     return true;
 }
@@ -76,6 +77,7 @@ bool RestartCommand()
         return false;
     task->Reset();
     task->SaveProject();
+    App().TrackActiveProject(*task);
     return RunCommand();
 }
 
@@ -107,6 +109,7 @@ void ApplyScheduleCommand(TKSTask& project, const std::string& scheduleText, TDa
     if (nextRun.IsZero())
         project.Status = kStatusIdle;
     project.SaveProject();
+    App().TrackActiveProject(project);
     if (App().IsActiveTask(&project) || (Active() && Active()->FileName == project.FileName))
         App().ReloadActiveTask(project.FileName);
     PostProjectChanged();

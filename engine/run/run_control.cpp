@@ -110,6 +110,7 @@ void StartActiveProject(const TRunThreads& threads, const TRunHooks& hooks)
     Call(hooks.goOnline);
     task->Status = kStatusDownloading;
     task->SaveProject();
+    App().TrackActiveProject(*task);
     PostProjectChanged();
     threads.dispatcher.Resume();
     threads.dispatcher.NotifyQueueChanged();
@@ -133,6 +134,7 @@ void StopActiveProject(const TRunThreads& threads, const TRunHooks& hooks, bool 
     ComputeNextRun(*task);
     task->Status = complete ? kStatusProjectComplete : kStatusStopped;
     task->SaveProject();
+    App().TrackActiveProject(*task);
     PostProjectChanged();
 
     if (App().InsertPageInfo())

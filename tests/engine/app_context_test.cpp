@@ -267,6 +267,7 @@ std::string WriteProject(
     task.Schedule = schedule;
     task.NextRun = nextRun;
     task.SaveProject();
+    world.app().TrackActiveProject(task);
     return task.FileName;
 }
 

@@ -225,9 +225,9 @@ const ActiveCase kActiveCases[] = {
     { "complete_without_schedule_leaves", kStatusProjectComplete, "", false },
 };
 
-class ActiveProjectsOnSave : public testing::TestWithParam<ActiveCase> { };
+class TrackActiveProject : public testing::TestWithParam<ActiveCase> { };
 
-TEST_P(ActiveProjectsOnSave, FollowsStatusAndSchedule)
+TEST_P(TrackActiveProject, FollowsStatusAndSchedule)
 {
     const ActiveCase& c = GetParam();
     test::TempApp world;
@@ -237,12 +237,21 @@ TEST_P(ActiveProjectsOnSave, FollowsStatusAndSchedule)
     task.Status = c.status;
     task.Schedule = c.schedule;
     task.SaveProject();
+    EXPECT_TRUE(world.app().IsActiveProject(task.FileName)) << "saving leaves the list alone";
+    EXPECT_EQ(task.BelongsInActiveList(), c.listed);
+
+    world.app().TrackActiveProject(task);
     EXPECT_EQ(world.app().IsActiveProject(task.FileName), c.listed);
     const std::string list = test::ReadBytes(world.ProjectsFolder() + "ActiveProjects.lst");
     EXPECT_EQ(list == task.FileName + "\r\n", c.listed) << list;
+
+    // Tracked again from the other side: an unlisted project joins when it belongs.
+    world.app().RemoveActiveProject(task.FileName);
+    world.app().TrackActiveProject(task);
+    EXPECT_EQ(world.app().IsActiveProject(task.FileName), c.listed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ActiveProjectsOnSave, testing::ValuesIn(kActiveCases),
+INSTANTIATE_TEST_SUITE_P(Cases, TrackActiveProject, testing::ValuesIn(kActiveCases),
     [](const testing::TestParamInfo<ActiveCase>& info) { return std::string(info.param.name); });
 
 TEST(ProjectFile, ARunningStatusWithoutTheActiveListIsLeftOver)
@@ -252,14 +261,18 @@ TEST(ProjectFile, ARunningStatusWithoutTheActiveListIsLeftOver)
     task.FileName = world.ProjectsFolder() + "General/crashed.kprj";
     task.Status = kStatusDownloading;
     task.SaveProject();
-    world.app().RemoveActiveProject(task.FileName); // as if the list had lost it
+    ASSERT_FALSE(world.app().IsActiveProject(task.FileName)); // as if the list had lost it
+    const std::string stored = test::ReadBytes(task.FileName);
 
     const auto back = TKSTask::LoadProject(task.FileName);
     EXPECT_EQ(back->Status, kStatusIdle);
-    EXPECT_NE(test::ReadBytes(task.FileName).find("Status=0\r\n"), std::string::npos) << "saved at once";
+    EXPECT_EQ(test::ReadBytes(task.FileName), stored) << "reading never writes the file";
+    back->SaveProject();
+    EXPECT_NE(test::ReadBytes(task.FileName).find("Status=0\r\n"), std::string::npos) << "the next save stores it";
 
     // Listed: the status stays.
     task.SaveProject();
+    world.app().TrackActiveProject(task);
     ASSERT_TRUE(world.app().IsActiveProject(task.FileName));
     EXPECT_EQ(TKSTask::LoadProject(task.FileName)->Status, kStatusDownloading);
 }
