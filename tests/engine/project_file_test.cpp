@@ -152,6 +152,22 @@ TEST(ProjectFile, WritesTheKeysInTheirOrder)
     EXPECT_TRUE(IsOwnerOnly(task->FileName)) << "the password is in the file: only its owner may read it";
 }
 
+// Every section as saved, byte for byte: key order, number and date forms,
+// line ends and the template's section.
+TEST(ProjectFile, ASavedFileEqualsItsFixtureByteForByte)
+{
+    test::TempApp world;
+    const auto task = TKSTask::LoadProject(CopyFixture(world, "site.kprj", "site.kprj"));
+    ASSERT_TRUE(task);
+    task->FileName = world.ProjectsFolder() + "General/saved.kprj";
+    task->Destination = "/srv/sites/example/";
+    task->Password.clear(); // a keychain, where there is one, would take it out of the file
+    task->TotalBytes = 5368709120;
+    task->NextRun = TDateTime {};
+    task->SaveProject();
+    EXPECT_EQ(test::ReadBytes(task->FileName), test::ReadBytes(kFixtures + "site_saved.kprj"));
+}
+
 TEST(ProjectFile, RoundTripKeepsEveryValue)
 {
     test::TempApp world;
