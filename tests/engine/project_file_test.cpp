@@ -92,6 +92,39 @@ TEST(ProjectFile, ReadsUrlsAtTheEndAndLooseDates)
     EXPECT_EQ(task->Template.Depth, 1);
 }
 
+struct KeyFormCase {
+    const char* line;
+    TDateTime lastRun;
+    TDateTime nextRun;
+    std::int64_t totalBytes;
+};
+
+// The forms one key accepts, each read from a file holding only that key.
+TEST(ProjectFile, ReadsEachKeysForms)
+{
+    const TDateTime when = EncodeDateTime(2004, 6, 19, 22, 22, 17);
+    const KeyFormCase cases[] = {
+        { "Last Run=06/19/2004 22:22:17", when, {}, 0 },
+        { "Last Run=06-19-2004 22:22:17", when, {}, 0 },
+        { "Next Run=06/19/2004 22:22:17", {}, when, 0 },
+        { "Next Run=", {}, {}, 0 },
+        { "Total Bytes=5368709120", {}, {}, 5368709120 },
+        { "Total Bytes=-1294967296", {}, {}, 3000000000 },
+    };
+    test::TempApp world;
+    for (const KeyFormCase& c : cases) {
+        const std::string path = world.ProjectsFolder() + "form.kprj";
+        test::WriteBytes(path, std::string("[Project]\r\n") + c.line + "\r\n");
+        const auto task = TKSTask::LoadProject(path);
+        ASSERT_TRUE(task) << c.line;
+        EXPECT_EQ(task->LastRun, c.lastRun) << c.line;
+        EXPECT_EQ(task->NextRun, c.nextRun) << c.line;
+        EXPECT_EQ(task->TotalBytes, c.totalBytes) << c.line;
+        EXPECT_EQ(task->Status, kStatusIdle) << c.line;
+        EXPECT_TRUE(task->SaveFullPath) << c.line;
+    }
+}
+
 TEST(ProjectFile, OnlyKprjFilesLoad)
 {
     test::TempApp world;
