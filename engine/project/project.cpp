@@ -109,15 +109,15 @@ std::string TKSTask::LocalStartPage() const
 {
     const std::string& first = URLs.empty() ? URL : URLs.front();
     TQueueLock lock(*this);
-    return LocalFileOf(Destination, UrlBase(first), first, SaveFullPath, std::as_const(m_renameList));
+    return LocalFileOf(Destination, UrlBase(first), first, SaveFullPath, std::as_const(m_queue.RenameList()));
 }
 
 std::string TKSTask::LocalFileOfAddress(const std::string& address, const std::string& contentType)
 {
     TQueueLock lock(*this);
     if (contentType.empty())
-        return LocalFileOf(Destination, UrlBase(address), address, SaveFullPath, std::as_const(m_renameList));
-    return LocalFileOf(Destination, UrlBase(address), address, SaveFullPath, m_renameList, contentType);
+        return LocalFileOf(Destination, UrlBase(address), address, SaveFullPath, std::as_const(m_queue.RenameList()));
+    return LocalFileOf(Destination, UrlBase(address), address, SaveFullPath, m_queue.RenameList(), contentType);
 }
 
 // --- clearing ---
@@ -126,8 +126,8 @@ void TKSTask::Clear()
 {
     {
         TQueueLock lock(*this);
-        ClearQueueLocked();
-        m_renameList.Clear();
+        m_queue.Clear();
+        m_queue.RenameList().Clear();
     }
     RequiredUrls.clear();
     SkipUrls.clear();

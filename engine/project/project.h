@@ -9,8 +9,9 @@
 //   task->Status = kStatusDownloading;  task->SaveProject();
 //   App().TrackActiveProject(*task);       // the list of active projects follows
 //
-// The queue side (queue structures, batches, counters) is documented with
-// its members below and in download_state.cpp and queue_batches.cpp.
+// The queue itself (lines, address index, rename list, batches) is a
+// TDownloadQueue the project owns (engine/queue/download_queue.h); the
+// project locks it, keeps the counters and tells the observer.
 //
 // Threads. The plain fields belong to the main thread. The counters, Status
 // and the dispatch counts are atomic, so any thread may read them. The queue
@@ -28,10 +29,9 @@
 #pragma once
 
 #include "content/date_time.h"
-#include "content/rename_list.h"
 #include "content/template.h"
+#include "engine/queue/download_queue.h"
 #include "engine/queue/queue_item.h"
-#include "engine/queue/url_line_index.h"
 
 #include <atomic>
 #include <cstdint>
@@ -68,8 +68,6 @@ inline constexpr std::string_view kRenameListFileName = "renamelist.txt";
 inline constexpr std::string_view kReportFolderName = "_Reports/";
 inline constexpr std::string_view kSummaryReportFile = "project_summary.txt";
 inline constexpr std::string_view kScheduleNow = "Now";
-// The largest number of items a batch holds.
-inline constexpr std::size_t kBatchCapacity = 100;
 
 // "取消预定的", "预定的", ... "未知" for a status code.
 std::string ProjectStatusText(int status);
@@ -203,8 +201,8 @@ public:
 
     // Read access to the queue: hold a TQueueLock while using the
     // references, or use the copying forms.
-    const std::vector<std::string>& DownloadList() const { return m_downloadList; }
-    TRenameList& RenameList() { return m_renameList; }
+    const std::vector<std::string>& DownloadList() const { return m_queue.Lines(); }
+    TRenameList& RenameList() { return m_queue.RenameList(); }
     int DownloadListCount() const;
     std::string DownloadLine(int index) const;
     bool DownloadListDirty() const;
@@ -239,14 +237,6 @@ private:
     // Queue internals (lock held).
     void LoadDownloadStateLocked();
     void RebuildUrlIndexLocked();
-    void StoreRecord(int addressLine, std::string record);
-    void NoteCandidate(int addressLine);
-    std::unique_ptr<TKSQItem> ItemAt(int addressLine) const;
-    enum class TBatch { Pages, Media, Parse };
-    bool IsCandidate(TBatch batch, int addressLine) const;
-    std::unique_ptr<TKSQItem> NextOf(TBatch batch);
-    void RefillParseBatch();
-    void ClearQueueLocked();
     void WalkFinishedOrFailed(bool update);
 
     // Password kept in the keychain: its entry and the value known to be there.
@@ -258,29 +248,7 @@ private:
     mutable std::recursive_mutex m_queueMutex;
     mutable int m_lockDepth = 0; // guarded by m_queueMutex
     mutable std::vector<TNote> m_notes; // guarded by m_queueMutex
-    std::vector<std::string> m_downloadList; // guarded: address line, record line, ...
-    TUrlLineIndex m_urlIndex; // guarded
-    TRenameList m_renameList; // guarded
-    char m_separator = kTabSeparator; // guarded
-    std::atomic<bool> m_dirty { false };
-    std::deque<std::unique_ptr<TKSQItem>> m_pageQueue; // guarded
-    std::deque<std::unique_ptr<TKSQItem>> m_mediaQueue; // guarded
-    std::deque<std::unique_ptr<TKSQItem>> m_parseQueue; // guarded
-    // No candidate of a batch lies before its hint (an address line), so a
-    // refill scans from there and finds what a scan from the top would.
-    int m_pageHint = 0; // guarded
-    int m_mediaHint = 0; // guarded
-    // The address lines of the parse candidates, in queue order, kept by
-    // every record written. Saved pages turn up anywhere in the queue and
-    // are parsed soon after, so a scan would walk the whole queue per page.
-    // Built by one scan when first needed after a load or a clear.
-    std::set<int> m_parseLines; // guarded
-    bool m_parseLinesKnown = false; // guarded
-    void ForgetParseLines()
-    {
-        m_parseLines.clear();
-        m_parseLinesKnown = false;
-    }
+    TDownloadQueue m_queue { this }; // guarded
 };
 
 } // namespace ks

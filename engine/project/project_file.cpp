@@ -122,7 +122,7 @@ void TKSTask::ReadProjectFile()
             = std::filesystem::absolute(InFolder(Destination, kRenameListFileName), ignored).generic_string();
         if (FileExists(renameFile)) {
             TQueueLock lock(*this);
-            m_renameList.SetText(LoadRawFile(renameFile));
+            m_queue.RenameList().SetText(LoadRawFile(renameFile));
         }
     }
 
@@ -174,8 +174,8 @@ void TKSTask::SaveProject()
 
     {
         TQueueLock lock(*this);
-        if (m_renameList.Count() > 0 && !Destination.empty())
-            SaveTextFileAtomic(InFolder(Destination, kRenameListFileName), m_renameList.Text());
+        if (m_queue.RenameList().Count() > 0 && !Destination.empty())
+            SaveTextFileAtomic(InFolder(Destination, kRenameListFileName), m_queue.RenameList().Text());
     }
 
     Template.TemplateFile = FileName;

@@ -64,8 +64,8 @@ void TKSTask::WalkFinishedOrFailed(bool update)
     if (DownloadListCount() == 0)
         RebuildUrlIndex();
     TQueueLock lock(*this);
-    for (std::size_t line = 0; line < m_downloadList.size(); line += 2) {
-        std::unique_ptr<TKSQItem> item = ItemAt(static_cast<int>(line));
+    for (std::size_t line = 0; line < m_queue.Lines().size(); line += 2) {
+        std::unique_ptr<TKSQItem> item = m_queue.ItemAt(static_cast<int>(line));
         if (update && item->State >= kItemSaved) {
             item->SetState(kItemQueued);
             item->FetchMode = kFetchConditional;

@@ -54,11 +54,11 @@ std::string DesktopEntryValue(std::string_view text)
 std::string TKSTask::SavedPagesList()
 {
     TQueueLock lock(*this);
-    if (m_downloadList.empty())
+    if (m_queue.Empty())
         LoadDownloadStateLocked();
     std::string list;
-    for (std::size_t line = 0; line < m_downloadList.size(); line += 2) {
-        const std::unique_ptr<TKSQItem> item = ItemAt(static_cast<int>(line));
+    for (std::size_t line = 0; line < m_queue.Lines().size(); line += 2) {
+        const std::unique_ptr<TKSQItem> item = m_queue.ItemAt(static_cast<int>(line));
         if (item->State < kItemSaved || item->State == kItemDeleted || item->ContentType != "text/html")
             continue;
         std::string path = item->LocalFile();
@@ -79,7 +79,7 @@ void TKSTask::WriteAutorun()
     std::string first;
     {
         TQueueLock lock(*this);
-        first = LocalFileOf("", UrlBase(firstAddress), firstAddress, SaveFullPath, std::as_const(m_renameList));
+        first = LocalFileOf("", UrlBase(firstAddress), firstAddress, SaveFullPath, std::as_const(m_queue.RenameList()));
     }
     if (!CreateAutorun)
         return;
