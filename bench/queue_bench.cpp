@@ -52,11 +52,11 @@ void FillQueue(TKSTask& task)
         const bool page = i % 3 != 0;
         item.FileType = page ? "HTML" : "Images";
         item.ContentType = page ? "text/html" : "image/jpeg";
-        item.State = i % 10 == 0 ? kItemQueued : page ? kItemParsed : kItemSaved;
+        item.State = i % 10 == 0 ? TItemState::Queued : page ? TItemState::Parsed : TItemState::Saved;
         item.ResultText = "HTTP/1.1 200 OK";
         item.Referer = UrlOf(i / 7);
         item.LastModified = "Sat, 19 Jun 2004 20:00:00 GMT";
-        item.FetchMode = kFetchNormal;
+        item.FetchMode = TFetchMode::Normal;
         item.Title = "Page number " + std::to_string(i) + " of the example site";
         item.Size = 1000 + i % 50000;
         item.Level = i % 6;
@@ -104,7 +104,7 @@ void SaveItemNew(benchmark::State& state)
             item.FileType = "HTML";
             item.Title = "A link text";
             item.Referer = "http://www.example.com/";
-            item.FetchMode = kFetchNormal;
+            item.FetchMode = TFetchMode::Normal;
             item.Level = 1;
             item.SaveItem();
         }
@@ -165,7 +165,7 @@ void DispatchEveryPage(benchmark::State& state)
         state.ResumeTiming();
         int dispatched = 0;
         while (std::unique_ptr<TKSQItem> item = task.NextPage()) {
-            item->SetState(kItemFetching);
+            item->SetState(TItemState::Fetching);
             item->SaveItem();
             ++dispatched;
         }

@@ -66,25 +66,25 @@ int RunMethodOf(TRunMethodChoice choice, const TKSTask& task)
 {
     switch (choice) {
     case TRunMethodChoice::New:
-        return kRunNew;
+        return TRunMethod::New;
     case TRunMethodChoice::Resume:
-        return kRunResume;
+        return TRunMethod::Resume;
     case TRunMethodChoice::Update:
-        return kRunUpdate;
+        return TRunMethod::Update;
     case TRunMethodChoice::Recover:
-        return kRunRecoverErrors;
+        return TRunMethod::RecoverErrors;
     case TRunMethodChoice::Default:
         break;
     }
     // As the Run command chooses.
-    return task.TotalBytes > 0 ? kRunResume : kRunNew;
+    return task.TotalBytes > 0 ? TRunMethod::Resume : TRunMethod::New;
 }
 
 std::string StartPageOf(TKSTask& task)
 {
-    if (task.StartPageType == kStartPageSimpleContents && FileExists(task.Destination + kContentsPageName))
+    if (task.StartPageType == TStartPageType::SimpleContents && FileExists(task.Destination + kContentsPageName))
         return task.Destination + kContentsPageName;
-    if (task.StartPageType == kStartPageSelected && !task.SelectedStartPage.empty())
+    if (task.StartPageType == TStartPageType::Selected && !task.SelectedStartPage.empty())
         return task.Destination + task.SelectedStartPage;
     return task.LocalStartPage();
 }

@@ -171,8 +171,8 @@ void TKSApp::ResetStaleProjects()
             RemoveActiveProject(path);
             continue;
         }
-        if (task->Status != kStatusScheduled || task->Schedule == kScheduleNow) {
-            task->Status = kStatusIdle;
+        if (task->Status != TProjectStatus::Scheduled || task->Schedule == kScheduleNow) {
+            task->Status = TProjectStatus::Idle;
             task->Schedule.clear();
             try {
                 task->SaveProject();

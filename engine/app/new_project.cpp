@@ -128,7 +128,7 @@ TNewProject MakeNewProject(const TNewProjectOptions& options)
 
 void SaveToRunNow(TKSTask& task)
 {
-    task.RunMethod = kRunNew;
+    task.RunMethod = TRunMethod::New;
     task.ScheduleNow();
     App().TrackActiveProject(task);
 }

@@ -192,7 +192,7 @@ bool TThreadDownload::Dispatch()
     if (m_pool.BusyWorkerCount() > 0)
         return false;
     if (task->IsAllCounted() && task->HasNoParseCandidate()) {
-        task->Status = kStatusDownloadComplete;
+        task->Status = TProjectStatus::DownloadComplete;
         // The run ends now, not at the scheduler's next tick. Safe under the
         // queue lock: a scheduler takes no lock of ours while it is woken.
         NotifyDownloadComplete();
@@ -224,13 +224,13 @@ void TThreadDownload::HandOver(
     // stays queued.
     request.LocalFile = i.LocalFile();
 
-    i.SetState(kItemFetching);
+    i.SetState(TItemState::Fetching);
     request.HeadOnly = false;
     if (task->HeadersOnly && !i.IsPage()) {
-        i.SetState(kItemMapping);
+        i.SetState(TItemState::Mapping);
         request.HeadOnly = true;
     }
-    if (i.FetchMode == kFetchConditional) {
+    if (i.FetchMode == TFetchMode::Conditional) {
         request.IfModifiedSince = i.LastModified;
     } else if (StartsText(i.ResultText, kIncompletePrefix)) {
         const std::string offset = TextBetween(i.ResultText, "Incomplete (", " bytes)");
@@ -263,7 +263,7 @@ void TThreadDownload::HandOver(
         [this](TThreadSocket& w) { OnItemProgress(w); });
     if (!started) {
         // Cannot happen while the pool is held; should it, the item waits again.
-        fallback.SetState(kItemQueued);
+        fallback.SetState(TItemState::Queued);
         fallback.SaveItem();
     }
 }
@@ -296,23 +296,23 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
             }
             const std::string status = Trim(w.StatusText);
             if (w.ResultText == kTransferError) {
-                i.SetState(kItemError);
+                i.SetState(TItemState::Error);
             } else if (!status.empty() && status[0] != '2' && status[0] != '3') {
-                i.SetState(kItemError);
+                i.SetState(TItemState::Error);
             } else if (w.ResultText != kTransferComplete) {
-                i.SetState(kItemQueued);
+                i.SetState(TItemState::Queued);
                 i.ResultText = std::string(kIncompletePrefix) + " (" + IntToStr(i.BytesReceived) + " bytes)";
                 // The part goes where the next hand-over, naming by the new
                 // content type, will look for it.
                 MoveToFinalPath(w.LocalFile, i.LocalFile());
             } else {
-                i.FetchMode = kFetchNormal;
+                i.FetchMode = TFetchMode::Normal;
                 if (w.HeadOnly) {
-                    i.SetState(kItemScanned);
+                    i.SetState(TItemState::Scanned);
                 } else {
-                    i.SetState(kItemSaved);
+                    i.SetState(TItemState::Saved);
                     if (i.IsPage() && notModified)
-                        i.SetState(kItemParsed); // unchanged: nothing new to parse
+                        i.SetState(TItemState::Parsed); // unchanged: nothing new to parse
                     if (!notModified)
                         RecordRedirect(task.FileName, i.URL, w.FinalURL);
                 }

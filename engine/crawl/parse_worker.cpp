@@ -89,8 +89,8 @@ void TThreadParse::ParsePage(TKSQItem& item)
     const std::string pageExt = LowerCase(ExtractFileExt(item.LocalFile()));
     std::string text = LoadPageText(item);
     if (text.empty()) {
-        if (item.State != kItemError) {
-            item.SetState(kItemError);
+        if (item.State != TItemState::Error) {
+            item.SetState(TItemState::Error);
             item.SaveItem();
         }
         return;
@@ -124,7 +124,7 @@ void TThreadParse::ParsePage(TKSQItem& item)
     }
     // Interrupted by a stop: the page stays saved (5) and is parsed again later.
     if (complete) {
-        item.SetState(kItemParsed);
+        item.SetState(TItemState::Parsed);
         item.SaveItem();
         PostStatusText("");
     }
@@ -172,7 +172,7 @@ std::string LoadPageText(TKSQItem& item)
     } catch (const TFileError&) {
         // Missing or unreadable: treated as missing.
     }
-    item.SetState(kItemError);
+    item.SetState(TItemState::Error);
     item.SaveItem();
     return {};
 }
@@ -219,7 +219,7 @@ int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::stri
     found.Level = parent.Level + 1;
     found.SetFileType(fileType);
     found.FetchMode = parent.FetchMode;
-    found.State = kItemQueued;
+    found.State = TItemState::Queued;
     return found.SaveItem();
 }
 

@@ -13,21 +13,21 @@ namespace ks {
 std::string ProjectStatusText(int status)
 {
     switch (status) {
-    case kStatusIdle:
+    case TProjectStatus::Idle:
         return "取消预定的";
-    case kStatusScheduled:
+    case TProjectStatus::Scheduled:
         return "预定的";
-    case kStatusDownloading:
+    case TProjectStatus::Downloading:
         return "正在下载...";
-    case kStatusStopped:
+    case TProjectStatus::Stopped:
         return "下载阻止";
-    case kStatusIncomplete:
+    case TProjectStatus::Incomplete:
         return "不完全的";
-    case kStatusDownloadComplete:
+    case TProjectStatus::DownloadComplete:
         return "下载完成";
-    case kStatusProjectComplete:
+    case TProjectStatus::ProjectComplete:
         return "方案完成";
-    case kStatusDeleted:
+    case TProjectStatus::Deleted:
         return "已删除的";
     default:
         return "未知";
@@ -57,13 +57,13 @@ std::unique_ptr<TKSTask> TKSTask::LoadProject(const std::string& path)
 bool TKSTask::IsRunning() const
 {
     const int status = Status;
-    return status == kStatusDownloading || status == kStatusDownloadComplete;
+    return status == TProjectStatus::Downloading || status == TProjectStatus::DownloadComplete;
 }
 
 bool TKSTask::BelongsInActiveList() const
 {
     const int status = Status;
-    return status == kStatusScheduled || status == kStatusDownloading || !Schedule.empty();
+    return status == TProjectStatus::Scheduled || status == TProjectStatus::Downloading || !Schedule.empty();
 }
 
 int TKSTask::DoneCount() const

@@ -6,7 +6,7 @@
 //   auto task = TKSTask::LoadProject("/docs/我的 Kestrow 方案/General/site.kprj");
 //   if (!task) ...                         // missing file, or not ".kprj"
 //   task->StartNew();                      // queues the start addresses, saves
-//   task->Status = kStatusDownloading;  task->SaveProject();
+//   task->Status = TProjectStatus::Downloading;  task->SaveProject();
 //   App().TrackActiveProject(*task);       // the list of active projects follows
 //
 // The queue itself (lines, address index, rename list, batches) is a
@@ -24,7 +24,7 @@
 //   {
 //       TKSTask::TQueueLock lock(*task);
 //       auto item = task->NextPage();
-//       if (item) { item->SetState(kItemFetching); item->SaveItem(); }
+//       if (item) { item->SetState(TItemState::Fetching); item->SaveItem(); }
 //   }   // observer hears of the item here
 #pragma once
 
@@ -43,20 +43,20 @@
 namespace ks {
 
 // Project status codes (Status).
-inline constexpr int kStatusIdle = 0;
-inline constexpr int kStatusScheduled = 1;
-inline constexpr int kStatusDownloading = 2;
-inline constexpr int kStatusStopped = 3;
-inline constexpr int kStatusIncomplete = 4;
-inline constexpr int kStatusDownloadComplete = 5;
-inline constexpr int kStatusProjectComplete = 7;
-inline constexpr int kStatusDeleted = 8;
+inline constexpr int TProjectStatus::Idle = 0;
+inline constexpr int TProjectStatus::Scheduled = 1;
+inline constexpr int TProjectStatus::Downloading = 2;
+inline constexpr int TProjectStatus::Stopped = 3;
+inline constexpr int TProjectStatus::Incomplete = 4;
+inline constexpr int TProjectStatus::DownloadComplete = 5;
+inline constexpr int TProjectStatus::ProjectComplete = 7;
+inline constexpr int TProjectStatus::Deleted = 8;
 
 // Run methods (RunMethod): how the next start prepares the queue.
-inline constexpr int kRunNew = 0;
-inline constexpr int kRunResume = 1;
-inline constexpr int kRunUpdate = 2;
-inline constexpr int kRunRecoverErrors = 3;
+inline constexpr int TRunMethod::New = 0;
+inline constexpr int TRunMethod::Resume = 1;
+inline constexpr int TRunMethod::Update = 2;
+inline constexpr int TRunMethod::RecoverErrors = 3;
 
 inline constexpr std::string_view kProjectFileExt = ".kprj";
 inline constexpr std::string_view kDownloadStateExt = ".dwn";
@@ -97,7 +97,7 @@ public:
     bool CanUpdate = false;
     std::string Destination; // folder that receives the site, ends with "/"
     bool SaveFullPath = true;
-    std::atomic<int> Status { kStatusIdle };
+    std::atomic<int> Status { TProjectStatus::Idle };
     std::string Schedule; // schedule text; "Now" asks for an immediate run
     std::string UserName; // site login
     std::string Password; // site password; kept in the keychain when there is one
@@ -105,7 +105,7 @@ public:
     std::string Keywords;
     std::vector<std::string> SkipUrls; // fragments that reject a link
     std::vector<std::string> RequiredUrls; // fragments that must all be in a link
-    int RunMethod = kRunNew;
+    int RunMethod = TRunMethod::New;
     std::atomic<bool> HeadersOnly { false };
     std::atomic<int> SecondsSinceSave { 0 };
 

@@ -133,8 +133,9 @@ void TKSTask::ReadProjectFile()
     // not back up is left over from an earlier run of the program. Idle in
     // memory only: reading never writes, the next save stores it.
     const int status = Status;
-    if ((status == kStatusScheduled || status == kStatusDownloading) && !ProjectContext().IsActiveProject(FileName))
-        Status = kStatusIdle;
+    if ((status == TProjectStatus::Scheduled || status == TProjectStatus::Downloading)
+        && !ProjectContext().IsActiveProject(FileName))
+        Status = TProjectStatus::Idle;
 }
 
 void TKSTask::SaveProject()

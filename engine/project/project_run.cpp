@@ -30,8 +30,8 @@ void TKSTask::QueueStartAddresses()
         item.BaseDirectory = UrlBase(address);
         item.FileType = ProjectContext().FileTypeOfUrl(address);
         item.Level = 0;
-        item.State = kItemQueued;
-        item.FetchMode = kFetchNormal;
+        item.State = TItemState::Queued;
+        item.FetchMode = TFetchMode::Normal;
         item.SaveItem();
     };
     if (URLs.empty())
@@ -66,13 +66,13 @@ void TKSTask::WalkFinishedOrFailed(bool update)
     TQueueLock lock(*this);
     for (std::size_t line = 0; line < m_queue.Lines().size(); line += 2) {
         std::unique_ptr<TKSQItem> item = m_queue.ItemAt(static_cast<int>(line));
-        if (update && item->State >= kItemSaved) {
-            item->SetState(kItemQueued);
-            item->FetchMode = kFetchConditional;
+        if (update && item->State >= TItemState::Saved) {
+            item->SetState(TItemState::Queued);
+            item->FetchMode = TFetchMode::Conditional;
             item->ResultText.clear();
             item->SaveItem();
-        } else if (!update && item->State == kItemError) {
-            item->SetState(kItemQueued);
+        } else if (!update && item->State == TItemState::Error) {
+            item->SetState(TItemState::Queued);
             item->Size = 0;
             item->ResultText.clear();
             item->SaveItem();
@@ -96,7 +96,7 @@ void TKSTask::RecoverErrors()
 
 void TKSTask::ScheduleNow()
 {
-    Status = kStatusScheduled;
+    Status = TProjectStatus::Scheduled;
     Schedule = std::string(kScheduleNow);
     SaveProject();
 }

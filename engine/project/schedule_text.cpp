@@ -286,10 +286,10 @@ TScheduleState NextRunAfterRun(const TScheduleState& state, TDateTime now)
         const int hours = StrToIntDef(TextBetween(text, kEveryPrefix, kHours), 0);
         const int minutes = StrToIntDef(TextBetween(text, kHours, kMins), 0);
         next.nextRun = PlusDays(now, hours / 24.0 + minutes / 1440.0);
-        next.status = kStatusScheduled;
+        next.status = TProjectStatus::Scheduled;
     } else if (BeginsWith(text, kDailyPrefix)) {
         next.nextRun = FirstDayFrom(state.nextRun, now, nullptr);
-        next.status = kStatusScheduled;
+        next.status = TProjectStatus::Scheduled;
     } else if (BeginsWith(text, kWeeklyPrefix)) {
         const std::array<bool, 7> days = WeekdaysNamedIn(text);
         if (!AnyDay(days)) {
@@ -297,7 +297,7 @@ TScheduleState NextRunAfterRun(const TScheduleState& state, TDateTime now)
             return next;
         }
         next.nextRun = FirstDayFrom(state.nextRun, now, &days);
-        next.status = kStatusScheduled;
+        next.status = TProjectStatus::Scheduled;
     }
     return next;
 }

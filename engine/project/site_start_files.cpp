@@ -59,7 +59,7 @@ std::string TKSTask::SavedPagesList()
     std::string list;
     for (std::size_t line = 0; line < m_queue.Lines().size(); line += 2) {
         const std::unique_ptr<TKSQItem> item = m_queue.ItemAt(static_cast<int>(line));
-        if (item->State < kItemSaved || item->State == kItemDeleted || item->ContentType != "text/html")
+        if (item->State < TItemState::Saved || item->State == TItemState::Deleted || item->ContentType != "text/html")
             continue;
         std::string path = item->LocalFile();
         if (StartsText(path, Destination))

@@ -84,9 +84,9 @@ void ApplyStartPage(TKSTask& task, const TStartPageChoice& choice)
 {
     task.SelectedStartPage.clear();
     task.StartPageType = choice.type;
-    if (choice.type == kStartPageSelected)
+    if (choice.type == TStartPageType::Selected)
         task.SelectedStartPage = choice.selectedPage;
-    if (choice.type == kStartPageSimpleContents)
+    if (choice.type == TStartPageType::SimpleContents)
         SaveTextFileAtomic(task.Destination + kContentsPageName, SimpleContentsPage(task));
     task.CreateAutorun = choice.createAutorun;
     task.SaveProject();

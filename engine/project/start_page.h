@@ -21,16 +21,16 @@ namespace ks {
 
 class TKSTask;
 
-inline constexpr int kStartPageFirstSaved = 0;
-inline constexpr int kStartPageSelected = 1;
-inline constexpr int kStartPageSimpleContents = 2;
-inline constexpr int kStartPageFramedContents = 3;
+inline constexpr int TStartPageType::FirstSaved = 0;
+inline constexpr int TStartPageType::Selected = 1;
+inline constexpr int TStartPageType::SimpleContents = 2;
+inline constexpr int TStartPageType::FramedContents = 3;
 
 inline constexpr const char* kContentsPageName = "Start.htm";
 
 // What the start-page dialog's "下一步 >" takes from its controls.
 struct TStartPageChoice {
-    int type = kStartPageFirstSaved;
+    int type = TStartPageType::FirstSaved;
     std::string selectedPage; // kept only for type 1
     bool createAutorun = true;
 };

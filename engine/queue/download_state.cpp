@@ -133,8 +133,8 @@ void TKSTask::SaveDownloadState()
     // Written beside and renamed into place: a crash leaves the old queue or
     // the new one. (No hidden attribute here: the name stays as it is.)
     SaveTextFileAtomic(GetDownloadStatePath(), m_queue.Text());
-    if (Status > kStatusIncomplete && RemainingCount() > 0)
-        Status = kStatusIncomplete;
+    if (Status > TProjectStatus::Incomplete && RemainingCount() > 0)
+        Status = TProjectStatus::Incomplete;
     m_queue.SetDirty(false);
     SecondsSinceSave = 0;
     Note({ TNote::PostStatus, 0, "准备就绪", 0, 0 });

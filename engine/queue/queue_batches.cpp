@@ -43,7 +43,7 @@ bool TDownloadQueue::IsCandidate(TBatch batch, int addressLine) const
         return false;
     const std::string_view record = m_lines[line + 1];
     if (batch == TBatch::Parse) {
-        if (m_lines[line].empty() || record.empty() || RecordState(record, m_separator) != kItemSaved)
+        if (m_lines[line].empty() || record.empty() || RecordState(record, m_separator) != TItemState::Saved)
             return false;
         const std::string_view fileType = RecordField(record, m_separator, kFieldFileType);
         return fileType == kFileTypeHtml
@@ -54,7 +54,7 @@ bool TDownloadQueue::IsCandidate(TBatch batch, int addressLine) const
     const bool isPage = RecordField(record, m_separator, kFieldFileType) == kFileTypeHtml;
     if (isPage != (batch == TBatch::Pages))
         return false;
-    return StrToIntDef(RecordField(record, m_separator, kFieldFetchMode), kFetchNormal) != kFetchUnmarked;
+    return RecordFetchMode(record, m_separator) != TFetchMode::Unmarked;
 }
 
 void TDownloadQueue::NoteCandidate(int addressLine)

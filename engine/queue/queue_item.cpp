@@ -59,27 +59,27 @@ std::string_view FieldAt(const std::array<std::string_view, kRecordFields>& fiel
 std::string ItemStateText(int state)
 {
     switch (state) {
-    case kItemQueued:
+    case TItemState::Queued:
         return "无";
-    case kItemFetching:
+    case TItemState::Fetching:
         return "正在下载";
-    case kItemUpdating:
+    case TItemState::Updating:
         return "更新";
-    case kItemError:
+    case TItemState::Error:
         return "错误";
-    case kItemSaved:
+    case TItemState::Saved:
         return "保存";
-    case kItemUpToDate:
+    case TItemState::UpToDate:
         return "适时的";
-    case kItemMapping:
+    case TItemState::Mapping:
         return "Mapping";
-    case kItemParsing:
+    case TItemState::Parsing:
         return "分析";
-    case kItemScanned:
+    case TItemState::Scanned:
         return "Scanned";
-    case kItemParsed:
+    case TItemState::Parsed:
         return "分析";
-    case kItemDeleted:
+    case TItemState::Deleted:
         return "已删除的";
     default:
         return "未知";
@@ -127,7 +127,7 @@ void ParseItemRecord(std::string_view record, char sep, TKSQItem& item)
     item.Level = StrToIntDef(FieldAt(fields, kFieldLevel), 0);
     item.Referer = FieldAt(fields, kFieldReferer);
     item.LastModified = FieldAt(fields, kFieldLastModified);
-    item.FetchMode = StrToIntDef(FieldAt(fields, kFieldFetchMode), kFetchNormal);
+    item.FetchMode = StrToIntDef(FieldAt(fields, kFieldFetchMode), TFetchMode::Normal);
     item.Title = FieldAt(fields, kFieldTitle);
     item.Size = StrToInt64Def(FieldAt(fields, kFieldSize), 0);
     item.FrameFlag = FieldAt(fields, kFieldFrameFlag);
@@ -160,20 +160,20 @@ void TKSQItem::SetState(int newState)
     int errorDelta = 0;
     int savedDelta = 0;
     std::int64_t resumedBytes = 0;
-    if (old == kItemQueued && newState == kItemError)
+    if (old == TItemState::Queued && newState == TItemState::Error)
         errorDelta = 1;
-    else if (old < kItemUpdating && newState == kItemSaved)
+    else if (old < TItemState::Updating && newState == TItemState::Saved)
         savedDelta = 1;
-    else if (old < kItemUpdating && newState == kItemError)
+    else if (old < TItemState::Updating && newState == TItemState::Error)
         errorDelta = 1;
-    else if (old == kItemQueued && newState == kItemFetching) {
+    else if (old == TItemState::Queued && newState == TItemState::Fetching) {
         if (StartsText(ResultText, "Transfer Incomplete"))
             resumedBytes = StrToInt64Def(TextBetween(ResultText, "Incomplete (", " bytes)"), 0);
-    } else if (old == kItemError && newState == kItemQueued)
+    } else if (old == TItemState::Error && newState == TItemState::Queued)
         errorDelta = -1;
-    else if (IsFinishedState(old) && newState == kItemQueued)
+    else if (IsFinishedState(old) && newState == TItemState::Queued)
         savedDelta = -1;
-    else if (IsFinishedState(old) && newState == kItemError) {
+    else if (IsFinishedState(old) && newState == TItemState::Error) {
         savedDelta = -1;
         errorDelta = 1;
     }

@@ -20,7 +20,7 @@
 // page and resource totals.
 //
 //   auto item = task.LoadItem(0);
-//   item->SetState(kItemFetching);   // counters and resumed byte counts follow
+//   item->SetState(TItemState::Fetching);   // counters and resumed byte counts follow
 //   item->SaveItem();                // record written back, observer told
 #pragma once
 
@@ -34,29 +34,29 @@ class TKSTask;
 
 // Item states. 4 is not a state; 2, 6 and 8 have texts but nothing in the
 // engine sets them.
-inline constexpr int kItemQueued = 0;
-inline constexpr int kItemFetching = 1;
-inline constexpr int kItemUpdating = 2;
-inline constexpr int kItemError = 3;
-inline constexpr int kItemSaved = 5;
-inline constexpr int kItemUpToDate = 6;
-inline constexpr int kItemMapping = 7;
-inline constexpr int kItemParsing = 8;
-inline constexpr int kItemScanned = 9;
-inline constexpr int kItemParsed = 10;
-inline constexpr int kItemDeleted = 11;
+inline constexpr int TItemState::Queued = 0;
+inline constexpr int TItemState::Fetching = 1;
+inline constexpr int TItemState::Updating = 2;
+inline constexpr int TItemState::Error = 3;
+inline constexpr int TItemState::Saved = 5;
+inline constexpr int TItemState::UpToDate = 6;
+inline constexpr int TItemState::Mapping = 7;
+inline constexpr int TItemState::Parsing = 8;
+inline constexpr int TItemState::Scanned = 9;
+inline constexpr int TItemState::Parsed = 10;
+inline constexpr int TItemState::Deleted = 11;
 
 // States 5 to 11 are finished.
 inline bool IsFinishedState(int state)
 {
-    return state >= kItemSaved && state <= kItemDeleted;
+    return state >= TItemState::Saved && state <= TItemState::Deleted;
 }
 
 // FetchMode: 0 never to be fetched, 1 a normal fetch, 2 a conditional
 // re-fetch (update).
-inline constexpr int kFetchUnmarked = 0;
-inline constexpr int kFetchNormal = 1;
-inline constexpr int kFetchConditional = 2;
+inline constexpr int TFetchMode::Unmarked = 0;
+inline constexpr int TFetchMode::Normal = 1;
+inline constexpr int TFetchMode::Conditional = 2;
 
 // Positions of the fields in a record, for code that reads one field of a
 // stored record without building an item.
@@ -98,11 +98,11 @@ public:
     std::string ContentType; // media type of the last transfer, no parameters
     std::string FileType; // "HTML" makes the item a page
     std::string Title;
-    int State = kItemQueued;
+    int State = TItemState::Queued;
     std::string StateText;
     std::string ResultText;
     int Level = 0;
-    int FetchMode = kFetchUnmarked;
+    int FetchMode = TFetchMode::Unmarked;
     std::int64_t Size = 0; // expected length of the last transfer
     std::int64_t BytesReceived = 0;
     std::int64_t BytesReported = 0;

@@ -36,7 +36,7 @@ void TKSEngine::Start()
     // A saved page is worth parsing at once; the parse worker would
     // otherwise only find it on its next turn.
     m_dispatcher->AfterItemDone = [this](const TKSQItem& item) {
-        if (item.State == kItemSaved)
+        if (item.State == TItemState::Saved)
             m_parser->Wake();
         // The worker that finished is idle again: worth a dispatch cycle now.
         m_dispatcher->NotifyQueueChanged();

@@ -76,12 +76,12 @@ struct TPassWork {
 
 bool IsRelinkRecord(int state, const std::string& contentType)
 {
-    return state == kItemParsed && (contentType == "text/html" || contentType == "text/css");
+    return state == TItemState::Parsed && (contentType == "text/html" || contentType == "text/css");
 }
 
 bool IsPageInfoRecord(int state, const std::string& contentType, const std::string& title)
 {
-    return (state == kItemSaved || state == kItemParsed) && contentType == "text/html" && !title.empty();
+    return (state == TItemState::Saved || state == TItemState::Parsed) && contentType == "text/html" && !title.empty();
 }
 
 // The pages the chosen passes work on, in queue order, each with its local

@@ -26,20 +26,21 @@ TCommandState State(bool enabled, std::string caption, std::string hint = {})
 TRunCommandStates RunCommandStates(const TKSTask* active)
 {
     const bool usable = active != nullptr && !active->IsPageSaverProject;
-    const int status = active ? active->Status.load() : kStatusIdle;
+    const int status = active ? active->Status.load() : TProjectStatus::Idle;
     const bool running = usable && active->IsRunning();
-    const bool notDownloading = usable && status != kStatusDownloading;
-    const bool stopped = status == kStatusStopped || status == kStatusIncomplete;
+    const bool notDownloading = usable && status != TProjectStatus::Downloading;
+    const bool stopped = status == TProjectStatus::Stopped || status == TProjectStatus::Incomplete;
 
     TRunCommandStates states;
-    states.run = stopped ? State(usable && !running && status != kStatusProjectComplete, "继续运行", "继续运行这个方案")
-                         : State(usable && !running && status != kStatusProjectComplete, "运行", "运行这个方案");
+    states.run = stopped
+        ? State(usable && !running && status != TProjectStatus::ProjectComplete, "继续运行", "继续运行这个方案")
+        : State(usable && !running && status != TProjectStatus::ProjectComplete, "运行", "运行这个方案");
     states.pause = State(running, "暂停");
     states.restart = State(notDownloading, "重新启动");
     states.smartUpdate = State(notDownloading && active->TotalPages + active->TotalResources > 0, "灵敏更新");
     states.smartRecovery = State(notDownloading && active->PageErrors + active->ResourceErrors > 0, "灵敏恢复");
-    states.schedule = status == kStatusScheduled ? State(notDownloading, "取消计划(&U)", "取消计划方案")
-                                                 : State(notDownloading, "计划(&L)...", "计划方案");
+    states.schedule = status == TProjectStatus::Scheduled ? State(notDownloading, "取消计划(&U)", "取消计划方案")
+                                                          : State(notDownloading, "计划(&L)...", "计划方案");
     return states;
 }
 
@@ -48,7 +49,7 @@ bool RunCommand()
     const std::shared_ptr<TKSTask> task = Active();
     if (!task)
         return false;
-    task->RunMethod = task->TotalBytes > 0 ? kRunResume : kRunNew;
+    task->RunMethod = task->TotalBytes > 0 ? TRunMethod::Resume : TRunMethod::New;
     task->NextRun = TDateTime {};
     task->ScheduleNow();
     App().TrackActiveProject(*task);
@@ -64,7 +65,7 @@ bool PauseCommand(TRunHost& host)
     if (task->IsRunning()) {
         host.StopActiveProject(false);
     } else {
-        task->RunMethod = kRunResume;
+        task->RunMethod = TRunMethod::Resume;
         host.StartActiveProject();
     }
     return true;
@@ -86,7 +87,7 @@ bool SmartRecoveryCommand(TRunHost& host)
     const std::shared_ptr<TKSTask> task = Active();
     if (!task)
         return false;
-    task->RunMethod = kRunRecoverErrors;
+    task->RunMethod = TRunMethod::RecoverErrors;
     host.StartActiveProject();
     return true;
 }
@@ -96,18 +97,18 @@ bool SmartUpdateCommand(TRunHost& host)
     const std::shared_ptr<TKSTask> task = Active();
     if (!task)
         return false;
-    task->RunMethod = kRunUpdate;
+    task->RunMethod = TRunMethod::Update;
     host.StartActiveProject();
     return true;
 }
 
 void ApplyScheduleCommand(TKSTask& project, const std::string& scheduleText, TDateTime nextRun)
 {
-    project.Status = kStatusScheduled;
+    project.Status = TProjectStatus::Scheduled;
     project.Schedule = scheduleText;
     project.NextRun = nextRun;
     if (nextRun.IsZero())
-        project.Status = kStatusIdle;
+        project.Status = TProjectStatus::Idle;
     project.SaveProject();
     App().TrackActiveProject(project);
     if (App().IsActiveTask(&project) || (Active() && Active()->FileName == project.FileName))

@@ -28,7 +28,7 @@ template <typename... Args> void Call(const std::function<void(Args...)>& hook, 
 void PrepareRun(TKSTask& task, const TRunHooks& hooks)
 {
     switch (task.RunMethod) {
-    case kRunNew:
+    case TRunMethod::New:
         Call(hooks.clearTransferRateChart);
         Call(hooks.clearProgressGraph);
         ShowStatusText(kStartingNewText, 0, 0);
@@ -41,14 +41,14 @@ void PrepareRun(TKSTask& task, const TRunHooks& hooks)
         task.Reset();
         task.StartNew();
         break;
-    case kRunResume:
+    case TRunMethod::Resume:
         ShowStatusText(kResumingText, 0, 0);
         task.Resume();
         break;
-    case kRunUpdate:
+    case TRunMethod::Update:
         task.Update();
         break;
-    case kRunRecoverErrors:
+    case TRunMethod::RecoverErrors:
         task.RecoverErrors();
         break;
     default:
@@ -108,7 +108,7 @@ void StartActiveProject(const TRunThreads& threads, const TRunHooks& hooks)
         return;
     PrepareRun(*task, hooks);
     Call(hooks.goOnline);
-    task->Status = kStatusDownloading;
+    task->Status = TProjectStatus::Downloading;
     task->SaveProject();
     App().TrackActiveProject(*task);
     PostProjectChanged();
@@ -130,9 +130,9 @@ void StopActiveProject(const TRunThreads& threads, const TRunHooks& hooks, bool 
     task->ResetInFlightItems();
     // A repeating schedule marks the project scheduled again; a run that
     // completed still shows as complete, not as one to be continued.
-    const bool complete = task->Status == kStatusProjectComplete;
+    const bool complete = task->Status == TProjectStatus::ProjectComplete;
     ComputeNextRun(*task);
-    task->Status = complete ? kStatusProjectComplete : kStatusStopped;
+    task->Status = complete ? TProjectStatus::ProjectComplete : TProjectStatus::Stopped;
     task->SaveProject();
     App().TrackActiveProject(*task);
     PostProjectChanged();

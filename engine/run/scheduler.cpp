@@ -117,9 +117,9 @@ void TThreadSchedule::CheckDue()
 void TThreadSchedule::CheckComplete()
 {
     const std::shared_ptr<TKSTask> task = App().ActiveTask();
-    if (!task || task->Status != kStatusDownloadComplete)
+    if (!task || task->Status != TProjectStatus::DownloadComplete)
         return;
-    task->Status = kStatusProjectComplete;
+    task->Status = TProjectStatus::ProjectComplete;
     try {
         m_host.StopActiveProject(true);
     } catch (const std::exception& e) {

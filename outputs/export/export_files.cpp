@@ -86,7 +86,7 @@ void ReadCrawlQueue(const TQueueLines& queue, TExportQueueBuilder& builder)
     for (std::size_t line = 0; line + 1 < lines.size(); line += 2) {
         TKSQItem item;
         ParseItemRecord(lines[line + 1], queue.separator, item);
-        if (item.State < kItemSaved)
+        if (item.State < TItemState::Saved)
             continue;
         builder.Add(lines[line], item.ContentType, item.Title, item.FileType == "HTML");
     }

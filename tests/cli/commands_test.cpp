@@ -136,10 +136,10 @@ TEST_F(Cli, InterruptStopsTheRunResumably)
     EXPECT_THAT(run.readAllStandardError().toStdString(), HasSubstr("--method resume"));
 
     const std::string path = world.ProjectsFolder() + "General/int.kprj";
-    EXPECT_EQ(TKSTask::LoadProject(path)->Status, kStatusStopped);
+    EXPECT_EQ(TKSTask::LoadProject(path)->Status, TProjectStatus::Stopped);
     const test::CliResult resumed = test::RunCli({ "run", "int", "--quiet" });
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
-    EXPECT_EQ(TKSTask::LoadProject(path)->Status, kStatusProjectComplete);
+    EXPECT_EQ(TKSTask::LoadProject(path)->Status, TProjectStatus::ProjectComplete);
 }
 
 struct UsageCase {

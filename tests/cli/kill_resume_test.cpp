@@ -89,7 +89,7 @@ TEST(CliKillResume, KilledRunResumesToWholeFiles)
 
     const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(world.ProjectsFolder() + "General/slow.kprj");
     ASSERT_TRUE(task);
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
     EXPECT_EQ(task->ResourcesSaved, kFiles);
     EXPECT_EQ(task->ResourceErrors, 0);
     for (int i = 0; i < kFiles; ++i) {

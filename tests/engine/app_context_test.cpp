@@ -274,13 +274,13 @@ std::string WriteProject(
 TEST(AppContext, ResetStaleProjectsAtStart)
 {
     test::TempApp world;
-    const std::string crashed = WriteProject(world, "crashed", kStatusDownloading, "");
-    const std::string waiting = WriteProject(world, "waiting", kStatusScheduled, "Daily at 10:00");
-    const std::string now = WriteProject(world, "now", kStatusScheduled, "Now");
-    const std::string stopped = WriteProject(world, "stopped", kStatusStopped, "Every 1 hours");
+    const std::string crashed = WriteProject(world, "crashed", TProjectStatus::Downloading, "");
+    const std::string waiting = WriteProject(world, "waiting", TProjectStatus::Scheduled, "Daily at 10:00");
+    const std::string now = WriteProject(world, "now", TProjectStatus::Scheduled, "Now");
+    const std::string stopped = WriteProject(world, "stopped", TProjectStatus::Stopped, "Every 1 hours");
     const std::string deleted = world.ProjectsFolder() + "deleted.kprj";
     world.app().AddActiveProject(deleted);
-    const std::string complete = WriteProject(world, "complete", kStatusDownloadComplete, "");
+    const std::string complete = WriteProject(world, "complete", TProjectStatus::DownloadComplete, "");
     world.app().AddActiveProject(complete); // left in the list by a crash
     ASSERT_EQ(
         world.app().ActiveProjects(), (std::vector<std::string> { crashed, waiting, now, stopped, deleted, complete }));
@@ -290,22 +290,24 @@ TEST(AppContext, ResetStaleProjectsAtStart)
     EXPECT_EQ(test::ReadBytes(world.ProjectsFolder() + "ActiveProjects.lst"), waiting + "\r\n");
     for (const std::string& path : { crashed, now, stopped, complete }) {
         const auto task = TKSTask::LoadProject(path);
-        EXPECT_EQ(task->Status, kStatusIdle) << path;
+        EXPECT_EQ(task->Status, TProjectStatus::Idle) << path;
         EXPECT_EQ(task->Schedule, "") << path;
     }
     const auto kept = TKSTask::LoadProject(waiting);
-    EXPECT_EQ(kept->Status, kStatusScheduled);
+    EXPECT_EQ(kept->Status, TProjectStatus::Scheduled);
     EXPECT_EQ(kept->Schedule, "Daily at 10:00");
 }
 
 TEST(AppContext, NextDueProjectDropsLostProjectsAndSkipsFutureRuns)
 {
     test::TempApp world;
-    const std::string later = WriteProject(world, "later", kStatusScheduled, "Daily", TDateTime { Now().days + 1 });
+    const std::string later
+        = WriteProject(world, "later", TProjectStatus::Scheduled, "Daily", TDateTime { Now().days + 1 });
     const std::string lost = world.ProjectsFolder() + "lost.kprj";
     world.app().AddActiveProject(lost);
-    const std::string due = WriteProject(world, "due", kStatusScheduled, "Daily", TDateTime { Now().days - 0.01 });
-    const std::string never = WriteProject(world, "never", kStatusScheduled, "Now");
+    const std::string due
+        = WriteProject(world, "due", TProjectStatus::Scheduled, "Daily", TDateTime { Now().days - 0.01 });
+    const std::string never = WriteProject(world, "never", TProjectStatus::Scheduled, "Now");
 
     EXPECT_EQ(world.app().NextDueProject(), due);
     EXPECT_EQ(world.app().ActiveProjects(), (std::vector<std::string> { later, due, never }));
@@ -327,8 +329,8 @@ struct CountingObserver : TEngineObserver {
 TEST(AppContext, ProjectSlots)
 {
     test::TempApp world;
-    const std::string a = WriteProject(world, "a", kStatusIdle, "");
-    const std::string b = WriteProject(world, "b", kStatusIdle, "");
+    const std::string a = WriteProject(world, "a", TProjectStatus::Idle, "");
+    const std::string b = WriteProject(world, "b", TProjectStatus::Idle, "");
     CountingObserver observer;
     SetEngineObserver(&observer);
     TKSApp& app = world.app();
@@ -341,7 +343,7 @@ TEST(AppContext, ProjectSlots)
     EXPECT_EQ(app.ActiveTask(), first) << "the same file is not loaded again";
     EXPECT_EQ(observer.changes, 1);
 
-    first->Status = kStatusDownloading;
+    first->Status = TProjectStatus::Downloading;
     app.LoadActiveTask(b);
     EXPECT_EQ(app.ActiveTask(), first) << "a running project keeps its slot";
 
@@ -349,7 +351,7 @@ TEST(AppContext, ProjectSlots)
     EXPECT_EQ(app.SelectedTask()->FileName, b);
     EXPECT_EQ(app.ActiveTask(), first) << "still running";
 
-    first->Status = kStatusStopped;
+    first->Status = TProjectStatus::Stopped;
     app.SelectTask(b);
     EXPECT_EQ(app.ActiveTask()->FileName, b);
     EXPECT_NE(app.ActiveTask(), app.SelectedTask()) << "two separate copies";

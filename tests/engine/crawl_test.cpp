@@ -92,7 +92,7 @@ protected:
     bool RunEnded(const TKSTask& task) { return !task.IsRunning() && !engine.Stopping(); }
 
     // Starts path by method and waits for the run to end.
-    std::shared_ptr<TKSTask> Run(const std::string& path, int method = kRunNew)
+    std::shared_ptr<TKSTask> Run(const std::string& path, int method = TRunMethod::New)
     {
         std::shared_ptr<TKSTask> task = Start(path, method);
         EXPECT_TRUE(task);
@@ -145,15 +145,15 @@ TEST_F(Crawl, StoredSiteBrowsesOffline)
     server.Serve("/site/list.php?id=3", { .body = Page("List", "<a href=\"a.htm\">a</a>") });
 
     const std::string path = MakeProject(
-        "site", server.Url("/site/index.htm"), [](TKSTask& p) { p.StartPageType = kStartPageSimpleContents; });
+        "site", server.Url("/site/index.htm"), [](TKSTask& p) { p.StartPageType = TStartPageType::SimpleContents; });
     const std::shared_ptr<TKSTask> task = Run(path);
     ASSERT_TRUE(task);
 
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
     EXPECT_EQ(summaries, 1);
     EXPECT_EQ(task->PagesSaved + task->ResourcesSaved, 8);
     EXPECT_EQ(task->PageErrors + task->ResourceErrors, 0);
-    EXPECT_EQ(CountInStates(*task, { kItemQueued, kItemFetching, kItemUpdating }), 0);
+    EXPECT_EQ(CountInStates(*task, { TItemState::Queued, TItemState::Fetching, TItemState::Updating }), 0);
 
     const std::string site = task->Destination;
     EXPECT_THAT(test::BrokenOfflineLinks(site), IsEmpty());
@@ -196,7 +196,7 @@ TEST_F(Crawl, TemplateRulesDecideWhatIsFetched)
     });
     const std::shared_ptr<TKSTask> task = Run(path);
     ASSERT_TRUE(task);
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
 
     for (const char* fetched :
         { "/docs/index.htm", "/docs/a.htm", "/docs/deep/b.htm", "/docs/logout.gif", "/docs/pic.gif" })
@@ -214,7 +214,7 @@ TEST_F(Crawl, AddressesInOtherLetterCaseAreFetchedOnce)
 
     const std::shared_ptr<TKSTask> task = Run(MakeProject("case", server.Url("/case/index.htm")));
     ASSERT_TRUE(task);
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
     EXPECT_EQ(RequestCount("/case/Page.htm") + RequestCount("/case/PAGE.htm") + RequestCount("/case/page.htm"), 1u);
     EXPECT_EQ(task->TotalPages, 2);
     EXPECT_THAT(test::BrokenOfflineLinks(task->Destination), IsEmpty());
@@ -234,7 +234,7 @@ TEST_F(Crawl, ANewRunStartsAfresh)
         if (reload)
             App().ReloadActiveTask(path);
         task = App().ActiveTask();
-        task->RunMethod = kRunNew;
+        task->RunMethod = TRunMethod::New;
         engine.StartActiveProject();
         ASSERT_TRUE(WaitFor([&] { return RunEnded(*task); }));
         EXPECT_EQ(RequestCount("/again/a.htm"), 1u) << reload;
@@ -253,7 +253,7 @@ TEST_F(Crawl, BrokenTransferIsResumedWithARange)
 
     const std::shared_ptr<TKSTask> task = Run(MakeProject("broken", server.Url("/br/index.htm")));
     ASSERT_TRUE(task);
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
     const std::vector<test::RecordedRequest> requests = server.RequestsFor("/br/big.bin");
     ASSERT_GE(requests.size(), 2u);
     EXPECT_FALSE(requests.front().HasHeader("Range"));
@@ -269,7 +269,7 @@ TEST_F(Crawl, UpdateFetchesOnlyWhatChanged)
     const std::string path = MakeProject("update", server.Url("/up/index.htm"));
     std::shared_ptr<TKSTask> task = Run(path);
     ASSERT_TRUE(task);
-    ASSERT_EQ(task->Status, kStatusProjectComplete);
+    ASSERT_EQ(task->Status, TProjectStatus::ProjectComplete);
     const std::string indexFile = ItemOf(*task, server.Url("/up/index.htm"))->LocalFile();
     const std::string bFile = ItemOf(*task, server.Url("/up/b.htm"))->LocalFile();
     // The information block names the moment it was written: compare without it.
@@ -282,13 +282,13 @@ TEST_F(Crawl, UpdateFetchesOnlyWhatChanged)
 
     server.Serve("/up/b.htm", { .body = Page("B", "new text"), .lastModified = kLaterDate });
     server.ClearRequests();
-    task = Run(path, kRunUpdate);
+    task = Run(path, TRunMethod::Update);
     ASSERT_TRUE(task);
 
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
     for (const test::RecordedRequest& request : server.Requests())
         EXPECT_EQ(request.Header("If-Modified-Since"), kDate) << request.path;
-    EXPECT_EQ(ItemOf(*task, server.Url("/up/index.htm"))->State, kItemParsed);
+    EXPECT_EQ(ItemOf(*task, server.Url("/up/index.htm"))->State, TItemState::Parsed);
     EXPECT_EQ(pageText(indexFile), indexBefore);
     EXPECT_THAT(LoadTextFile(bFile), testing::HasSubstr("new text"));
     EXPECT_THAT(test::BrokenOfflineLinks(task->Destination), IsEmpty());
@@ -302,18 +302,18 @@ TEST_F(Crawl, RecoveryFetchesFailedItemsAgain)
     std::shared_ptr<TKSTask> task = Run(path);
     ASSERT_TRUE(task);
     EXPECT_EQ(task->PageErrors, 1);
-    EXPECT_EQ(ItemOf(*task, server.Url("/rec/late.htm"))->State, kItemError);
+    EXPECT_EQ(ItemOf(*task, server.Url("/rec/late.htm"))->State, TItemState::Error);
     EXPECT_THAT(test::AbsoluteLinksTo(task->Destination, server.Origin()), testing::SizeIs(1));
 
     server.Serve("/rec/late.htm", { .body = Page("Late", "here now") });
     server.ClearRequests();
-    task = Run(path, kRunRecoverErrors);
+    task = Run(path, TRunMethod::RecoverErrors);
     ASSERT_TRUE(task);
 
     EXPECT_EQ(task->PageErrors, 0);
     EXPECT_EQ(task->PagesSaved, 2);
     EXPECT_EQ(RequestCount("/rec/index.htm"), 0u); // only what had failed
-    EXPECT_EQ(ItemOf(*task, server.Url("/rec/late.htm"))->State, kItemParsed);
+    EXPECT_EQ(ItemOf(*task, server.Url("/rec/late.htm"))->State, TItemState::Parsed);
     EXPECT_THAT(test::AbsoluteLinksTo(task->Destination, server.Origin()), IsEmpty());
     EXPECT_THAT(test::BrokenOfflineLinks(task->Destination), IsEmpty());
 }
@@ -333,12 +333,12 @@ TEST_F(Crawl, PauseStopsResumablyAndPauseAgainContinues)
     server.Serve("/slow/index.htm", { .body = Page("Slow", links) });
     const std::string path = MakeProject("pause", server.Url("/slow/index.htm"));
 
-    std::shared_ptr<TKSTask> task = Start(path, kRunNew);
+    std::shared_ptr<TKSTask> task = Start(path, TRunMethod::New);
     ASSERT_TRUE(task);
     ASSERT_TRUE(WaitFor([&] { return task->TotalBytes > 5000; }));
     ASSERT_TRUE(engine.Pause());
 
-    EXPECT_EQ(task->Status, kStatusStopped);
+    EXPECT_EQ(task->Status, TProjectStatus::Stopped);
     EXPECT_EQ(engine.Pool().BusyWorkerCount(), 0);
     EXPECT_EQ(summaries, 0); // a pause shows no summary
     {
@@ -346,9 +346,9 @@ TEST_F(Crawl, PauseStopsResumablyAndPauseAgainContinues)
         const std::unique_ptr<TKSTask> saved = TKSTask::LoadProject(path);
         ASSERT_TRUE(saved);
         saved->LoadDownloadState();
-        EXPECT_EQ(saved->Status, kStatusStopped);
-        EXPECT_EQ(CountInStates(*saved, { kItemFetching, kItemUpdating }), 0);
-        EXPECT_GT(CountInStates(*saved, { kItemQueued }), 0);
+        EXPECT_EQ(saved->Status, TProjectStatus::Stopped);
+        EXPECT_EQ(CountInStates(*saved, { TItemState::Fetching, TItemState::Updating }), 0);
+        EXPECT_GT(CountInStates(*saved, { TItemState::Queued }), 0);
     }
     const TRunCommandStates states = engine.CommandStates();
     EXPECT_TRUE(states.run.enabled);
@@ -359,7 +359,7 @@ TEST_F(Crawl, PauseStopsResumablyAndPauseAgainContinues)
     EXPECT_TRUE(task->IsRunning());
     ASSERT_TRUE(WaitFor([&] { return RunEnded(*task); }));
 
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
     for (int i = 0; i < 6; ++i) {
         const std::string url = server.Url("/slow/slow" + std::to_string(i) + ".bin");
         EXPECT_EQ(test::ReadBytes(ItemOf(*task, url)->LocalFile()), Body(20000, static_cast<char>('a' + i))) << url;
@@ -371,7 +371,7 @@ TEST_F(Crawl, ShutdownDuringARunLeavesNothingRunning)
     server.Serve("/sd/index.htm", { .body = Page("Sd", "<a href=\"big.bin\">big</a>") });
     server.Serve("/sd/big.bin",
         { .body = Body(100000), .contentType = "application/octet-stream", .chunkSize = 1000, .chunkDelay = 20ms });
-    const std::shared_ptr<TKSTask> task = Start(MakeProject("shutdown", server.Url("/sd/index.htm")), kRunNew);
+    const std::shared_ptr<TKSTask> task = Start(MakeProject("shutdown", server.Url("/sd/index.htm")), TRunMethod::New);
     ASSERT_TRUE(task);
     ASSERT_TRUE(WaitFor([&] { return !server.RequestsFor("/sd/big.bin").empty(); }));
     engine.Shutdown(); // what closing does when nobody stopped the run first
@@ -392,7 +392,7 @@ TEST_F(Crawl, RunCommandIsStartedByTheScheduler)
     ASSERT_TRUE(engine.Run());
     EXPECT_EQ(task->Schedule, "Now");
     EXPECT_TRUE(App().IsActiveProject(path));
-    ASSERT_TRUE(WaitFor([&] { return task->Status == kStatusProjectComplete && !engine.Stopping(); }));
+    ASSERT_TRUE(WaitFor([&] { return task->Status == TProjectStatus::ProjectComplete && !engine.Stopping(); }));
 
     EXPECT_EQ(task->PagesSaved, 2);
     EXPECT_EQ(task->Schedule, "");
@@ -413,7 +413,7 @@ TEST_F(Crawl, ProjectDueDuringARunWaitsForIt)
     const std::string first = MakeProject("first", server.Url("/first/index.htm"));
     const std::string second = MakeProject("second", server.Url("/second/index.htm"));
 
-    const std::shared_ptr<TKSTask> running = Start(first, kRunNew);
+    const std::shared_ptr<TKSTask> running = Start(first, TRunMethod::New);
     ASSERT_TRUE(running);
     {
         const std::unique_ptr<TKSTask> due = TKSTask::LoadProject(second);
@@ -422,10 +422,11 @@ TEST_F(Crawl, ProjectDueDuringARunWaitsForIt)
     }
     ASSERT_TRUE(WaitFor([&] {
         const std::shared_ptr<TKSTask> active = App().ActiveTask();
-        return active && active->FileName == second && active->Status == kStatusProjectComplete && !engine.Stopping();
+        return active && active->FileName == second && active->Status == TProjectStatus::ProjectComplete
+            && !engine.Stopping();
     }));
 
-    EXPECT_EQ(running->Status, kStatusProjectComplete);
+    EXPECT_EQ(running->Status, TProjectStatus::ProjectComplete);
     // Every request of the first run came before the second run's first.
     const std::vector<test::RecordedRequest> requests = server.Requests();
     const auto secondStart = std::find_if(requests.begin(), requests.end(),
@@ -447,7 +448,7 @@ TEST_F(Crawl, FolderRedirectedToItsSlashFormBrowsesOffline)
 
     const std::shared_ptr<TKSTask> task = Run(MakeProject("redirect", server.Url("/rd/index.htm")));
     ASSERT_TRUE(task);
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
     // The page's relative links belong to "dir/", not to "rd/".
     EXPECT_EQ(RequestCount("/rd/dir/x.htm"), 1u);
     EXPECT_EQ(RequestCount("/rd/x.htm"), 0u);
@@ -473,7 +474,7 @@ TEST_F(Crawl, SiteLoginIsNotSentToAnotherHost)
         p.Password = "secret";
     }));
     ASSERT_TRUE(task);
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
     ASSERT_EQ(RequestCount("/login/index.htm"), 1u);
     EXPECT_TRUE(server.RequestsFor("/login/index.htm").front().HasHeader("Authorization"));
     ASSERT_EQ(other.RequestsFor("/img.gif").size(), 1u);

@@ -73,7 +73,7 @@ struct DispatchWorld : testing::Test {
         if (startAddresses.size() > 1)
             project.URLs = startAddresses;
         project.Destination = world.Path("site/");
-        project.Status = kStatusDownloading;
+        project.Status = TProjectStatus::Downloading;
         fs::create_directories(world.ProjectsFolder() + "General");
         project.SaveProject();
         world.app().TrackActiveProject(project);
@@ -89,7 +89,7 @@ struct DispatchWorld : testing::Test {
     struct QueueEntry {
         std::string url;
         std::string fileType = "HTML";
-        int fetchMode = kFetchNormal;
+        int fetchMode = TFetchMode::Normal;
         std::string lastModified {};
         std::string resultText {};
     };
@@ -138,8 +138,8 @@ TEST_F(DispatchWorld, OneCycleHandsOutAnItemPerIdleWorker)
     EXPECT_FALSE(dispatcher.Dispatch()) << "all three workers are busy";
 
     EXPECT_EQ(pool.BusyWorkerCount(), 3);
-    EXPECT_EQ(CountInState(kItemFetching), 3) << "the queue shows what was handed out";
-    EXPECT_EQ(CountInState(kItemQueued), 2);
+    EXPECT_EQ(CountInState(TItemState::Fetching), 3) << "the queue shows what was handed out";
+    EXPECT_EQ(CountInState(TItemState::Queued), 2);
     EXPECT_EQ(task->MediaDispatched, 3);
 }
 
@@ -169,7 +169,7 @@ TEST_F(DispatchWorld, PriorityBalancesPagesAndResources)
         TKSTask::TQueueLock lock(*task);
         while (std::unique_ptr<TKSQItem> item = dispatcher.NextItem(*task)) {
             order += item->IsPage() ? 'P' : 'M';
-            item->SetState(kItemFetching);
+            item->SetState(TItemState::Fetching);
             item->SaveItem();
         }
         EXPECT_EQ(order, c.order);
@@ -194,7 +194,7 @@ TEST_F(DispatchWorld, EachAnswerGivesItsState)
     RunUntilAllDone();
 
     const auto ok = ItemOf(server.Url("/ok.htm"));
-    EXPECT_EQ(ok->State, kItemSaved);
+    EXPECT_EQ(ok->State, TItemState::Saved);
     EXPECT_EQ(ok->ResultText, "200 OK");
     EXPECT_EQ(ok->ContentType, "text/html");
     EXPECT_EQ(ok->LastModified, kDate);
@@ -202,14 +202,14 @@ TEST_F(DispatchWorld, EachAnswerGivesItsState)
     EXPECT_EQ(test::ReadBytes(ok->LocalFile()), "<p>ok</p>");
 
     const auto missing = ItemOf(server.Url("/missing.htm"));
-    EXPECT_EQ(missing->State, kItemError);
+    EXPECT_EQ(missing->State, TItemState::Error);
     EXPECT_EQ(missing->ResultText, "404 Not Found");
 
-    EXPECT_EQ(StateOf(server.Url("/moved.png")), kItemSaved) << "a redirection followed by a complete transfer";
+    EXPECT_EQ(StateOf(server.Url("/moved.png")), TItemState::Saved) << "a redirection followed by a complete transfer";
     EXPECT_EQ(test::ReadBytes(LocalFileOf(server.Url("/moved.png"))), "PNGDATA");
 
     // The folder answered at its address with "/" added: its links belong there.
-    EXPECT_EQ(StateOf(server.Url("/dir")), kItemSaved);
+    EXPECT_EQ(StateOf(server.Url("/dir")), TItemState::Saved);
     EXPECT_EQ(RedirectBaseOf(task->FileName, server.Url("/dir")), server.Url("/dir/"));
     EXPECT_EQ(RedirectBaseOf(task->FileName, server.Url("/ok.htm")), "") << "not redirected";
     EXPECT_EQ(RedirectBaseOf(task->FileName, server.Url("/elsewhere.htm")), "") << "another site is not kept";
@@ -225,30 +225,30 @@ TEST_F(DispatchWorld, AnUpdateKeepsUnchangedFiles)
     server.Serve("/same.htm", { .body = "new page", .lastModified = kDate });
     server.Serve("/same.png", { .body = "new image", .contentType = "image/png", .lastModified = kDate });
     server.Serve("/changed.htm", { .body = "changed page", .lastModified = kLaterDate });
-    Queue({ .url = server.Url("/same.htm"), .fetchMode = kFetchConditional, .lastModified = kDate });
+    Queue({ .url = server.Url("/same.htm"), .fetchMode = TFetchMode::Conditional, .lastModified = kDate });
     Queue({ .url = server.Url("/same.png"),
         .fileType = "Images",
-        .fetchMode = kFetchConditional,
+        .fetchMode = TFetchMode::Conditional,
         .lastModified = kDate });
-    Queue({ .url = server.Url("/changed.htm"), .fetchMode = kFetchConditional, .lastModified = kDate });
+    Queue({ .url = server.Url("/changed.htm"), .fetchMode = TFetchMode::Conditional, .lastModified = kDate });
     for (const char* path : { "/same.htm", "/same.png", "/changed.htm" })
         test::WriteBytes(LocalFileOf(server.Url(path)), "stored copy");
 
     RunUntilAllDone();
 
     const auto page = ItemOf(server.Url("/same.htm"));
-    EXPECT_EQ(page->State, kItemParsed) << "an unchanged page needs no parsing";
+    EXPECT_EQ(page->State, TItemState::Parsed) << "an unchanged page needs no parsing";
     EXPECT_EQ(page->ResultText.substr(0, 3), "304");
     EXPECT_EQ(page->LastModified, kDate);
-    EXPECT_EQ(page->FetchMode, kFetchNormal);
+    EXPECT_EQ(page->FetchMode, TFetchMode::Normal);
     EXPECT_EQ(test::ReadBytes(page->LocalFile()), "stored copy");
 
     const auto image = ItemOf(server.Url("/same.png"));
-    EXPECT_EQ(image->State, kItemSaved);
+    EXPECT_EQ(image->State, TItemState::Saved);
     EXPECT_EQ(test::ReadBytes(image->LocalFile()), "stored copy");
 
     const auto changed = ItemOf(server.Url("/changed.htm"));
-    EXPECT_EQ(changed->State, kItemSaved);
+    EXPECT_EQ(changed->State, TItemState::Saved);
     EXPECT_EQ(changed->LastModified, kLaterDate);
     EXPECT_EQ(test::ReadBytes(changed->LocalFile()), "changed page");
 }
@@ -263,16 +263,16 @@ TEST_F(DispatchWorld, TheDownloadCompletesWhenNothingWaits)
     RunUntilAllDone();
     // The page waits for parsing: not complete yet.
     WaitPumpingFor(100);
-    EXPECT_EQ(task->Status, kStatusDownloading);
+    EXPECT_EQ(task->Status, TProjectStatus::Downloading);
 
     {
         TKSTask::TQueueLock lock(*task);
         const auto page = ItemOf(server.Url("/a.htm"));
-        page->SetState(kItemParsed);
+        page->SetState(TItemState::Parsed);
         page->SaveItem();
     }
     NotifyDispatchers();
-    EXPECT_TRUE(WaitFor([this] { return task->Status == kStatusDownloadComplete; }));
+    EXPECT_TRUE(WaitFor([this] { return task->Status == TProjectStatus::DownloadComplete; }));
 }
 
 TEST_F(DispatchWorld, ABrokenTransferIsResumedFromWhatTheFileHolds)
@@ -284,7 +284,7 @@ TEST_F(DispatchWorld, ABrokenTransferIsResumedFromWhatTheFileHolds)
     RunUntilAllDone();
 
     const auto item = ItemOf(server.Url("/cut.bin"));
-    EXPECT_EQ(item->State, kItemSaved);
+    EXPECT_EQ(item->State, TItemState::Saved);
     EXPECT_EQ(test::ReadBytes(item->LocalFile()), body);
     const auto requests = server.RequestsFor("/cut.bin");
     ASSERT_GE(requests.size(), 2u);
@@ -323,7 +323,7 @@ TEST_F(DispatchWorld, AResumeNeedsTheBytesTheQueueNotes)
         EXPECT_TRUE(dispatcher.Dispatch());
         ASSERT_TRUE(WaitFor([this] { return pool.BusyWorkerCount() == 0; }));
 
-        EXPECT_EQ(StateOf(server.Url("/part.bin")), kItemSaved);
+        EXPECT_EQ(StateOf(server.Url("/part.bin")), TItemState::Saved);
         ASSERT_EQ(server.RequestsFor("/part.bin").size(), 1u);
         EXPECT_EQ(server.RequestsFor("/part.bin")[0].HasHeader("Range"), c.ranged);
         EXPECT_EQ(test::ReadBytes(LocalFileOf(server.Url("/part.bin"))), body);
@@ -404,9 +404,9 @@ TEST_F(DispatchWorld, TheSiteLoginAndLocalCopiesStayWithTheStartAddresses)
     EXPECT_TRUE(server.RequestsFor("/in.htm")[0].HasHeader("Authorization"));
     ASSERT_EQ(server.RequestsFor("/out.htm").size(), 1u);
     EXPECT_FALSE(server.RequestsFor("/out.htm")[0].HasHeader("Authorization")) << "a foreign host";
-    EXPECT_EQ(StateOf("file://" + local), kItemSaved);
+    EXPECT_EQ(StateOf("file://" + local), TItemState::Saved);
     EXPECT_EQ(test::ReadBytes(LocalFileOf("file://" + local)), "<p>own</p>");
-    EXPECT_EQ(StateOf("file://" + other), kItemError) << "a found local address is never copied";
+    EXPECT_EQ(StateOf("file://" + other), TItemState::Error) << "a found local address is never copied";
     EXPECT_FALSE(FileExists(LocalFileOf("file://" + other)));
 }
 

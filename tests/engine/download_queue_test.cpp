@@ -14,7 +14,7 @@
 namespace ks {
 namespace {
 
-TKSQItem Item(const std::string& url, int state, const std::string& fileType, int fetchMode = kFetchNormal)
+TKSQItem Item(const std::string& url, int state, const std::string& fileType, int fetchMode = TFetchMode::Normal)
 {
     TKSQItem item;
     item.URL = url;
@@ -39,7 +39,7 @@ protected:
         std::vector<std::string> urls;
         while (auto item = queue.Next(batch)) {
             urls.push_back(item->URL);
-            item->State = batch == TDownloadQueue::TBatch::Parse ? kItemScanned : kItemFetching;
+            item->State = batch == TDownloadQueue::TBatch::Parse ? TItemState::Scanned : TItemState::Fetching;
             Put(*item);
         }
         return urls;
@@ -52,14 +52,14 @@ protected:
 TEST_F(DownloadQueue, PutAddsOnceAndReplacesInPlace)
 {
     bool added = false;
-    EXPECT_EQ(queue.Put(Item("http://q.test/a.htm", kItemQueued, "HTML"), added), 0);
+    EXPECT_EQ(queue.Put(Item("http://q.test/a.htm", TItemState::Queued, "HTML"), added), 0);
     EXPECT_TRUE(added);
-    EXPECT_EQ(queue.Put(Item("http://q.test/b.gif", kItemQueued, "Images"), added), 2);
+    EXPECT_EQ(queue.Put(Item("http://q.test/b.gif", TItemState::Queued, "Images"), added), 2);
     EXPECT_TRUE(added);
-    EXPECT_EQ(queue.Put(Item("http://q.test/a.htm", kItemSaved, "HTML"), added), 0);
+    EXPECT_EQ(queue.Put(Item("http://q.test/a.htm", TItemState::Saved, "HTML"), added), 0);
     EXPECT_FALSE(added);
     EXPECT_EQ(queue.LineCount(), 4);
-    EXPECT_EQ(queue.ItemAt(0)->State, kItemSaved);
+    EXPECT_EQ(queue.ItemAt(0)->State, TItemState::Saved);
     EXPECT_EQ(queue.Find("HTTP://Q.TEST/b.gif"), 2) << "letters folded";
     EXPECT_EQ(queue.Find("http://q.test/c.htm"), -1);
     EXPECT_TRUE(queue.Dirty());
@@ -68,15 +68,15 @@ TEST_F(DownloadQueue, PutAddsOnceAndReplacesInPlace)
 
 TEST_F(DownloadQueue, AnAddressIsOneLineWhateverTheItemHolds)
 {
-    Put(Item("http://q.test/a\r\nb.htm", kItemQueued, "HTML"));
+    Put(Item("http://q.test/a\r\nb.htm", TItemState::Queued, "HTML"));
     EXPECT_EQ(queue.Lines().front(), "http://q.test/ab.htm");
     EXPECT_EQ(queue.LineCount(), 2);
 }
 
 TEST_F(DownloadQueue, TheFileTextLoadsBackTheSame)
 {
-    Put(Item("http://q.test/a.htm", kItemSaved, "HTML"));
-    Put(Item("http://q.test/b.gif", kItemError, "Images"));
+    Put(Item("http://q.test/a.htm", TItemState::Saved, "HTML"));
+    Put(Item("http://q.test/b.gif", TItemState::Error, "Images"));
     const std::string text = queue.Text();
     EXPECT_EQ(text.substr(0, 21), "http://q.test/a.htm\r\n");
 
@@ -99,7 +99,7 @@ TEST_F(DownloadQueue, AnOldFileKeepsItsSeparator)
     test::WriteBytes(path, "http://q.test/\r\n5" + sep + "200 OK" + sep + "HTML" + sep + "\r\n");
     queue.Load(path);
     EXPECT_EQ(queue.Separator(), kOldSeparator);
-    EXPECT_EQ(queue.ItemAt(0)->State, kItemSaved);
+    EXPECT_EQ(queue.ItemAt(0)->State, TItemState::Saved);
     EXPECT_EQ(queue.ItemAt(0)->FileType, "HTML");
     queue.ResetSeparator();
     EXPECT_EQ(queue.Separator(), kTabSeparator);
@@ -107,15 +107,15 @@ TEST_F(DownloadQueue, AnOldFileKeepsItsSeparator)
 
 TEST_F(DownloadQueue, InFlightItemsGoBackToQueued)
 {
-    Put(Item("http://q.test/a.htm", kItemFetching, "HTML"));
-    Put(Item("http://q.test/b.htm", kItemUpdating, "HTML"));
-    Put(Item("http://q.test/c.htm", kItemSaved, "HTML"));
+    Put(Item("http://q.test/a.htm", TItemState::Fetching, "HTML"));
+    Put(Item("http://q.test/b.htm", TItemState::Updating, "HTML"));
+    Put(Item("http://q.test/c.htm", TItemState::Saved, "HTML"));
     queue.SetDirty(false);
     EXPECT_TRUE(queue.ResetInFlight());
     EXPECT_TRUE(queue.Dirty());
-    EXPECT_EQ(queue.ItemAt(0)->State, kItemQueued);
-    EXPECT_EQ(queue.ItemAt(2)->State, kItemQueued);
-    EXPECT_EQ(queue.ItemAt(4)->State, kItemSaved);
+    EXPECT_EQ(queue.ItemAt(0)->State, TItemState::Queued);
+    EXPECT_EQ(queue.ItemAt(2)->State, TItemState::Queued);
+    EXPECT_EQ(queue.ItemAt(4)->State, TItemState::Saved);
     queue.SetDirty(false);
     EXPECT_FALSE(queue.ResetInFlight()) << "nothing left in flight";
     EXPECT_FALSE(queue.Dirty());
@@ -123,12 +123,12 @@ TEST_F(DownloadQueue, InFlightItemsGoBackToQueued)
 
 TEST_F(DownloadQueue, EachBatchTakesItsOwnItemsInQueueOrder)
 {
-    Put(Item("http://q.test/1.htm", kItemQueued, "HTML"));
-    Put(Item("http://q.test/2.gif", kItemQueued, "Images"));
-    Put(Item("http://q.test/3.htm", kItemSaved, "HTML"));
-    Put(Item("http://q.test/4.htm", kItemQueued, "HTML", kFetchUnmarked));
-    Put(Item("http://q.test/5.htm", kItemQueued, "HTML"));
-    Put(Item("http://q.test/6.swf", kItemSaved, "Plugins"));
+    Put(Item("http://q.test/1.htm", TItemState::Queued, "HTML"));
+    Put(Item("http://q.test/2.gif", TItemState::Queued, "Images"));
+    Put(Item("http://q.test/3.htm", TItemState::Saved, "HTML"));
+    Put(Item("http://q.test/4.htm", TItemState::Queued, "HTML", TFetchMode::Unmarked));
+    Put(Item("http://q.test/5.htm", TItemState::Queued, "HTML"));
+    Put(Item("http://q.test/6.swf", TItemState::Saved, "Plugins"));
     EXPECT_EQ(Take(TDownloadQueue::TBatch::Pages),
         (std::vector<std::string> { "http://q.test/1.htm", "http://q.test/5.htm" }));
     EXPECT_EQ(Take(TDownloadQueue::TBatch::Media), (std::vector<std::string> { "http://q.test/2.gif" }));
@@ -140,7 +140,7 @@ TEST_F(DownloadQueue, ABatchHoldsAtMostItsCapacity)
 {
     const int items = static_cast<int>(kBatchCapacity) + 5;
     for (int i = 0; i < items; ++i)
-        Put(Item("http://q.test/" + std::to_string(i) + ".htm", kItemQueued, "HTML"));
+        Put(Item("http://q.test/" + std::to_string(i) + ".htm", TItemState::Queued, "HTML"));
     for (std::size_t i = 0; i < kBatchCapacity; ++i)
         EXPECT_EQ(queue.Next(TDownloadQueue::TBatch::Pages)->URL, "http://q.test/" + std::to_string(i) + ".htm");
     // Nothing taken was marked, so the refill after a full batch starts
@@ -150,7 +150,7 @@ TEST_F(DownloadQueue, ABatchHoldsAtMostItsCapacity)
 
 TEST_F(DownloadQueue, ClearEmptiesLinesAndBatchesButKeepsRenames)
 {
-    Put(Item("http://q.test/a.htm", kItemQueued, "HTML"));
+    Put(Item("http://q.test/a.htm", TItemState::Queued, "HTML"));
     queue.RenameList().Add("http://q.test/a.htm?x=1", "a_x.htm");
     queue.Clear();
     EXPECT_TRUE(queue.Empty());

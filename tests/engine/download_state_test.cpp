@@ -32,7 +32,8 @@ struct QueueWorld {
             fs::copy_file(kFixtures + fixture, dir.file("site.dwn"));
     }
 
-    int Add(const std::string& url, const std::string& fileType, int state = kItemQueued, int fetchMode = kFetchNormal)
+    int Add(const std::string& url, const std::string& fileType, int state = TItemState::Queued,
+        int fetchMode = TFetchMode::Normal)
     {
         TKSQItem item(&task);
         item.URL = url;
@@ -71,12 +72,12 @@ TEST(DownloadState, OldSeparatorIsReadAndKeptWhenWritten)
     EXPECT_EQ(world.task.Separator(), kOldSeparator);
 
     std::unique_ptr<TKSQItem> home = world.task.LoadItem(0);
-    EXPECT_EQ(home->State, kItemParsed);
+    EXPECT_EQ(home->State, TItemState::Parsed);
     EXPECT_EQ(home->Title, "Caf\xE9") << "old 8-bit texts stay as their bytes";
     EXPECT_EQ(home->Size, 300);
     std::unique_ptr<TKSQItem> next = world.task.LoadItem(4);
     EXPECT_EQ(next->FileType, "HTML");
-    EXPECT_EQ(next->FetchMode, kFetchNormal) << "short record";
+    EXPECT_EQ(next->FetchMode, TFetchMode::Normal) << "short record";
 
     next->Title = "Next";
     next->SaveItem();
@@ -199,30 +200,30 @@ TEST(DownloadState, SaveLowersAFinishedStatusWhenItemsRemain)
 {
     QueueWorld world;
     world.Add("http://host/a.htm", "HTML");
-    world.task.Status = kStatusProjectComplete;
+    world.task.Status = TProjectStatus::ProjectComplete;
     world.task.SecondsSinceSave = 40;
     world.task.SaveDownloadState();
-    EXPECT_EQ(world.task.Status, kStatusIncomplete);
+    EXPECT_EQ(world.task.Status, TProjectStatus::Incomplete);
     EXPECT_EQ(world.task.SecondsSinceSave, 0);
 
     world.task.PagesSaved = 1;
-    world.task.Status = kStatusProjectComplete;
+    world.task.Status = TProjectStatus::ProjectComplete;
     world.task.SetDownloadListDirty(true);
     world.task.SaveDownloadState();
-    EXPECT_EQ(world.task.Status, kStatusProjectComplete) << "nothing remains";
+    EXPECT_EQ(world.task.Status, TProjectStatus::ProjectComplete) << "nothing remains";
 }
 
 TEST(SaveItem, AddressesDifferingOnlyInLetterCaseAreOneItem)
 {
     QueueWorld world;
     const int first = world.Add("http://Host/Page.htm", "HTML");
-    const int again = world.Add("http://host/page.HTM", "HTML", kItemSaved);
+    const int again = world.Add("http://host/page.HTM", "HTML", TItemState::Saved);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(again, 0);
     EXPECT_EQ(world.task.DownloadListCount(), 2);
     EXPECT_EQ(world.task.TotalPages, 1);
     EXPECT_EQ(world.task.DownloadLine(0), "http://Host/Page.htm") << "the first spelling stays";
-    EXPECT_EQ(world.task.LoadItem(0)->State, kItemSaved) << "the record was replaced";
+    EXPECT_EQ(world.task.LoadItem(0)->State, TItemState::Saved) << "the record was replaced";
     EXPECT_TRUE(world.task.UrlIndexHas("HTTP://HOST/PAGE.HTM"));
     EXPECT_FALSE(world.task.UrlIndexHas("http://host/other.htm"));
 }
@@ -246,7 +247,7 @@ TEST(SaveItem, TheIndexFollowsALoadedFile)
     ASSERT_TRUE(world.task.LoadItem(0));
     EXPECT_TRUE(world.task.UrlIndexHas("http://www.example.com/LOGO.gif"));
     EXPECT_EQ(world.task.IndexOfUrl("http://www.example.com/movie.swf"), 10);
-    world.Add("http://www.example.com/logo.gif", "Images", kItemSaved);
+    world.Add("http://www.example.com/logo.gif", "Images", TItemState::Saved);
     EXPECT_EQ(world.task.DownloadListCount(), 16);
 }
 
@@ -312,7 +313,7 @@ TEST(Batches, PagesAndMediaAreTakenInQueueOrderNeverWithFetchModeZero)
     // the next refill takes it again.
     EXPECT_EQ(world.task.NextPage()->URL, "http://www.example.com/news/");
 
-    page->SetState(kItemFetching);
+    page->SetState(TItemState::Fetching);
     page->SaveItem();
     EXPECT_EQ(world.task.NextPage(), nullptr) << "never.htm has fetch mode 0";
     EXPECT_EQ(world.task.NextMedia(), nullptr) << "no queued resource";
@@ -335,14 +336,14 @@ TEST(Batches, HoldAtMostOneHundredAndRefillOnlyWhenEmpty)
     // An item before the refill point going back to 0 is found by the next refill.
     for (int i = 1; i < 100; ++i) {
         auto item = world.task.NextPage();
-        item->SetState(kItemFetching);
+        item->SetState(TItemState::Fetching);
         item->SaveItem();
     }
     auto first = world.task.LoadItem(0);
-    first->SetState(kItemFetching);
+    first->SetState(TItemState::Fetching);
     first->SaveItem();
     EXPECT_EQ(world.task.NextPage()->URL, "http://host/p100.htm");
-    first->SetState(kItemQueued);
+    first->SetState(TItemState::Queued);
     first->SaveItem();
     for (int i = 101; i < 200; ++i)
         world.task.NextPage();
@@ -360,7 +361,7 @@ TEST(Batches, ParseCandidatesAreSavedPagesAndFlashMovies)
     EXPECT_EQ(movie->URL, "http://www.example.com/movie.swf");
 
     for (auto* item : { home.get(), movie.get() }) {
-        item->SetState(kItemParsed);
+        item->SetState(TItemState::Parsed);
         item->SaveItem();
     }
     EXPECT_TRUE(world.task.HasNoParseCandidate());
@@ -379,16 +380,16 @@ TEST(Batches, AskingForAParseCandidateDropsTheOneItTook)
 TEST(ResetInFlightItems, PutsFetchingItemsBackWithoutCounting)
 {
     QueueWorld world;
-    world.Add("http://host/a.htm", "HTML", kItemFetching);
-    world.Add("http://host/b.gif", "Images", kItemUpdating);
-    world.Add("http://host/c.gif", "Images", kItemSaved);
+    world.Add("http://host/a.htm", "HTML", TItemState::Fetching);
+    world.Add("http://host/b.gif", "Images", TItemState::Updating);
+    world.Add("http://host/c.gif", "Images", TItemState::Saved);
     world.task.SaveDownloadState();
     world.task.PagesSaved = 7;
 
     world.task.ResetInFlightItems();
-    EXPECT_EQ(world.task.LoadItem(0)->State, kItemQueued);
-    EXPECT_EQ(world.task.LoadItem(2)->State, kItemQueued);
-    EXPECT_EQ(world.task.LoadItem(4)->State, kItemSaved);
+    EXPECT_EQ(world.task.LoadItem(0)->State, TItemState::Queued);
+    EXPECT_EQ(world.task.LoadItem(2)->State, TItemState::Queued);
+    EXPECT_EQ(world.task.LoadItem(4)->State, TItemState::Saved);
     EXPECT_EQ(world.task.PagesSaved, 7);
     EXPECT_TRUE(world.task.DownloadListDirty()) << "the reset must reach the file";
     EXPECT_EQ(world.task.NextPage()->URL, "http://host/a.htm");

@@ -175,9 +175,9 @@ TEST(NewProject, SavedToRunNowIsListedAndScheduled)
     SaveToRunNow(*made.task);
     const auto back = TKSTask::LoadProject(made.task->FileName);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->Status, kStatusScheduled);
+    EXPECT_EQ(back->Status, TProjectStatus::Scheduled);
     EXPECT_EQ(back->Schedule, "Now");
-    EXPECT_EQ(back->RunMethod, kRunNew);
+    EXPECT_EQ(back->RunMethod, TRunMethod::New);
     EXPECT_TRUE(world.app().IsActiveProject(made.task->FileName));
 }
 

@@ -92,17 +92,17 @@ struct ParseWorld {
 
     // A transfer that saved text at url's local file: the item goes 0 → 5.
     std::unique_ptr<TKSQItem> Stored(const std::string& url, const std::string& text, int level = 0,
-        const std::string& fileType = "HTML", int fetchMode = kFetchNormal)
+        const std::string& fileType = "HTML", int fetchMode = TFetchMode::Normal)
     {
         auto item = Queued(url, fileType, level, fetchMode);
-        item->SetState(kItemSaved);
+        item->SetState(TItemState::Saved);
         item->SaveItem();
         test::WriteBytes(item->LocalFile(), text);
         return Reloaded(url);
     }
 
     std::unique_ptr<TKSQItem> Queued(
-        const std::string& url, const std::string& fileType = "HTML", int level = 0, int fetchMode = kFetchNormal)
+        const std::string& url, const std::string& fileType = "HTML", int level = 0, int fetchMode = TFetchMode::Normal)
     {
         TKSQItem item(&task);
         item.URL = url;
@@ -146,7 +146,7 @@ TEST(ParsePage, SkipsFragmentAndMailtoLinksBeforeCountingThem)
     EXPECT_EQ(w.parser.LinksFound(), 2) << "the blank link counts but names the page itself, not its folder";
     EXPECT_EQ(w.parser.NewLinks(), 1);
     EXPECT_THAT(w.Addresses(), ElementsAre("http://h/d/index.htm", "http://h/d/a.htm"));
-    EXPECT_EQ(w.Reloaded("http://h/d/index.htm")->State, kItemParsed);
+    EXPECT_EQ(w.Reloaded("http://h/d/index.htm")->State, TItemState::Parsed);
 }
 
 TEST(ParsePage, BaseElementServesRelativeLinksOnly)
@@ -196,8 +196,8 @@ TEST(ParsePage, MissingOrEmptyStoredFileMakesThePageAnError)
     w.parser.ParsePage(*missing);
     w.parser.ParsePage(*empty);
 
-    EXPECT_EQ(w.Reloaded("http://h/d/gone.htm")->State, kItemError);
-    EXPECT_EQ(w.Reloaded("http://h/d/empty.htm")->State, kItemError);
+    EXPECT_EQ(w.Reloaded("http://h/d/gone.htm")->State, TItemState::Error);
+    EXPECT_EQ(w.Reloaded("http://h/d/empty.htm")->State, TItemState::Error);
     EXPECT_EQ(w.task.PagesSaved, 0);
     EXPECT_EQ(w.task.PageErrors, 2);
     EXPECT_EQ(w.Addresses().size(), 2u) << "nothing read, nothing queued";
@@ -236,17 +236,17 @@ TEST(ParsePage, UntitledStartPageClearsTheStartPageTitle)
 TEST(ParsePage, FoundItemsInheritFromTheirPage)
 {
     ParseWorld w;
-    auto page
-        = w.Stored("http://h/d/cat/index.htm", test::ReadBytes(kCorpus + "frames.html"), 2, "HTML", kFetchConditional);
+    auto page = w.Stored(
+        "http://h/d/cat/index.htm", test::ReadBytes(kCorpus + "frames.html"), 2, "HTML", TFetchMode::Conditional);
     w.parser.ParsePage(*page);
 
     auto menu = w.Reloaded("http://h/d/cat/menu.htm");
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->State, kItemQueued);
+    EXPECT_EQ(menu->State, TItemState::Queued);
     EXPECT_EQ(menu->FrameFlag, "Y");
     EXPECT_EQ(menu->Level, 3) << "stored one below the page, though admitted at its level";
     EXPECT_EQ(menu->Referer, "http://h/d/cat/index.htm");
-    EXPECT_EQ(menu->FetchMode, kFetchConditional);
+    EXPECT_EQ(menu->FetchMode, TFetchMode::Conditional);
     EXPECT_EQ(menu->FileType, "HTML");
     EXPECT_TRUE(w.Reloaded("http://h/d/cat/products/start.htm"));
     EXPECT_EQ(w.parser.NewLinks(), 2) << "the NOFRAMES anchors repeat the frames";
@@ -317,7 +317,7 @@ TEST(ParsePage, FlashMovieIsWalkedForLinks)
         = w.Stored("http://www.example.com/flash/movie.swf", test::ReadBytes(kCorpus + "movie.swf"), 1, "Plugins");
     w.parser.ParsePage(*movie);
 
-    EXPECT_EQ(w.Reloaded("http://www.example.com/flash/movie.swf")->State, kItemParsed);
+    EXPECT_EQ(w.Reloaded("http://www.example.com/flash/movie.swf")->State, TItemState::Parsed);
     EXPECT_THAT(w.Addresses(),
         ElementsAre("http://www.example.com/flash/movie.swf", "http://www.example.com/flash/next.htm",
             "http://www.example.com/flash/movies/intro.swf", "http://www.example.com/flash/notes.txt"));
@@ -341,7 +341,7 @@ TEST(ParsePage, PausedWorkerLeavesThePageSaved)
     w.parser.SetPaused(true);
     w.parser.ParsePage(*page);
 
-    EXPECT_EQ(w.Reloaded("http://h/d/index.htm")->State, kItemSaved);
+    EXPECT_EQ(w.Reloaded("http://h/d/index.htm")->State, TItemState::Saved);
     EXPECT_EQ(w.Addresses().size(), 1u);
 }
 
@@ -374,7 +374,7 @@ TEST(TThreadParse, ParsesWaitingPagesOnTheMainThreadUntilPaused)
     for (int i = 0; i < 5; ++i)
         w.Stored("http://h/d/p" + std::to_string(i) + ".htm", "<a href=n" + std::to_string(i) + ".htm>N</a>");
 
-    auto parsed = [&](const std::string& url) { return w.Reloaded(url)->State == kItemParsed; };
+    auto parsed = [&](const std::string& url) { return w.Reloaded(url)->State == TItemState::Parsed; };
     auto waitFor = [&](const std::function<bool()>& done) {
         QDeadlineTimer deadline(20000);
         WaitPumping([&] { return done() || deadline.hasExpired(); });
@@ -403,7 +403,7 @@ TEST(TThreadParse, ParsesWaitingPagesOnTheMainThreadUntilPaused)
     w.parser.SetPaused(true);
     w.Stored("http://h/d/late.htm", "<a href=l.htm>L</a>");
     WaitPumpingFor(300);
-    EXPECT_EQ(w.Reloaded("http://h/d/late.htm")->State, kItemSaved) << "paused: not parsed";
+    EXPECT_EQ(w.Reloaded("http://h/d/late.htm")->State, TItemState::Saved) << "paused: not parsed";
 
     w.parser.Resume();
     EXPECT_TRUE(waitFor([&] { return parsed("http://h/d/late.htm"); }));

@@ -82,10 +82,10 @@ protected:
 
         const char sep = GetParam();
         std::string queue;
-        queue += "http://old.test/\r\n" + Record(sep, kItemParsed, "HTML", "text/html", "Home") + "\r\n";
-        queue += "http://old.test/a.htm\r\n" + Record(sep, kItemParsed, "HTML", "text/html", "A") + "\r\n";
-        queue += "http://old.test/b.htm\r\n" + Record(sep, kItemSaved, "HTML", "text/html", "B") + "\r\n";
-        queue += "http://old.test/pic.gif\r\n" + Record(sep, kItemSaved, "Images", "image/gif", "") + "\r\n";
+        queue += "http://old.test/\r\n" + Record(sep, TItemState::Parsed, "HTML", "text/html", "Home") + "\r\n";
+        queue += "http://old.test/a.htm\r\n" + Record(sep, TItemState::Parsed, "HTML", "text/html", "A") + "\r\n";
+        queue += "http://old.test/b.htm\r\n" + Record(sep, TItemState::Saved, "HTML", "text/html", "B") + "\r\n";
+        queue += "http://old.test/pic.gif\r\n" + Record(sep, TItemState::Saved, "Images", "image/gif", "") + "\r\n";
         SaveTextFile(project.GetDownloadStatePath(), queue);
     }
 
@@ -181,14 +181,14 @@ protected:
                 + "<a href=\"/s0/p" + std::to_string(i / 2) + ".htm#top\">half</a>"
                 + "<a href=\"http://big.test/missing" + std::to_string(i) + ".htm\">gone</a>"
                 + "<a href=\"http://other.test/x.htm\">away</a><img src=\"/img/pic.gif\">\n</body></html>\n";
-            const int state = i % 5 == 0 ? kItemSaved : kItemParsed;
+            const int state = i % 5 == 0 ? TItemState::Saved : TItemState::Parsed;
             add(folder + "p" + std::to_string(i) + ".htm", body, state, "HTML", "text/html",
                 i % 7 == 0 ? "" : "Page " + std::to_string(i));
         }
-        add("http://big.test/css/site.css", "body { background: url(\"../img/pic.gif\") }\n", kItemParsed, "HTML",
-            "text/css", "");
-        add("http://big.test/img/pic.gif", "GIF89a", kItemSaved, "Images", "image/gif", "");
-        add("http://big.test/s9/never.htm", "", kItemParsed, "HTML", "text/html", "Never stored");
+        add("http://big.test/css/site.css", "body { background: url(\"../img/pic.gif\") }\n", TItemState::Parsed,
+            "HTML", "text/css", "");
+        add("http://big.test/img/pic.gif", "GIF89a", TItemState::Saved, "Images", "image/gif", "");
+        add("http://big.test/s9/never.htm", "", TItemState::Parsed, "HTML", "text/html", "Never stored");
         SaveTextFile(project.GetDownloadStatePath(), queue);
         return project.FileName;
     }

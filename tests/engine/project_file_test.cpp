@@ -49,9 +49,9 @@ TEST(ProjectFile, ReadsAHandWrittenFile)
     EXPECT_EQ(task->Keywords, "example,test");
     EXPECT_EQ(task->Destination, world.SitesFolder() + "example/") << "<DEFAULTDIR> and backslashes";
     EXPECT_TRUE(task->SaveFullPath);
-    EXPECT_EQ(task->Status, kStatusStopped);
+    EXPECT_EQ(task->Status, TProjectStatus::Stopped);
     EXPECT_EQ(task->Schedule, "Every 2 hours and 30 minutes");
-    EXPECT_EQ(task->RunMethod, kRunResume);
+    EXPECT_EQ(task->RunMethod, TRunMethod::Resume);
     EXPECT_EQ(task->StartPageType, 2);
     EXPECT_FALSE(task->CreateAutorun);
     EXPECT_EQ(task->TotalBytes, 3000000000) << "an old negative count is its unsigned 32-bit value";
@@ -120,7 +120,7 @@ TEST(ProjectFile, ReadsEachKeysForms)
         EXPECT_EQ(task->LastRun, c.lastRun) << c.line;
         EXPECT_EQ(task->NextRun, c.nextRun) << c.line;
         EXPECT_EQ(task->TotalBytes, c.totalBytes) << c.line;
-        EXPECT_EQ(task->Status, kStatusIdle) << c.line;
+        EXPECT_EQ(task->Status, TProjectStatus::Idle) << c.line;
         EXPECT_TRUE(task->SaveFullPath) << c.line;
     }
 }
@@ -215,7 +215,7 @@ TEST(ProjectFile, RoundTripKeepsEveryValue)
     task.CreateAutorun = false;
     task.StartPageType = 1;
     task.SelectedStartPage = "round.test/index.html";
-    task.RunMethod = kRunUpdate;
+    task.RunMethod = TRunMethod::Update;
     task.TotalBytes = 4294967296 + 17;
     task.TotalPages = 3;
     task.PagesSaved = 2;
@@ -236,7 +236,7 @@ TEST(ProjectFile, RoundTripKeepsEveryValue)
     EXPECT_FALSE(back->CreateAutorun);
     EXPECT_EQ(back->StartPageType, 1);
     EXPECT_EQ(back->SelectedStartPage, task.SelectedStartPage);
-    EXPECT_EQ(back->RunMethod, kRunUpdate);
+    EXPECT_EQ(back->RunMethod, TRunMethod::Update);
     EXPECT_EQ(back->TotalBytes, 4294967296 + 17) << "the whole 64-bit count comes back";
     EXPECT_EQ(back->TotalPages, 3);
     EXPECT_EQ(back->PagesSaved, 2);
@@ -267,11 +267,11 @@ struct ActiveCase {
 };
 
 const ActiveCase kActiveCases[] = {
-    { "scheduled_is_listed", kStatusScheduled, "Now", true },
-    { "downloading_is_listed", kStatusDownloading, "", true },
-    { "idle_without_schedule_leaves", kStatusIdle, "", false },
-    { "stopped_with_a_schedule_stays", kStatusStopped, "Daily at 10:00", true },
-    { "complete_without_schedule_leaves", kStatusProjectComplete, "", false },
+    { "scheduled_is_listed", TProjectStatus::Scheduled, "Now", true },
+    { "downloading_is_listed", TProjectStatus::Downloading, "", true },
+    { "idle_without_schedule_leaves", TProjectStatus::Idle, "", false },
+    { "stopped_with_a_schedule_stays", TProjectStatus::Stopped, "Daily at 10:00", true },
+    { "complete_without_schedule_leaves", TProjectStatus::ProjectComplete, "", false },
 };
 
 class TrackActiveProject : public testing::TestWithParam<ActiveCase> { };
@@ -308,13 +308,13 @@ TEST(ProjectFile, ARunningStatusWithoutTheActiveListIsLeftOver)
     test::TempApp world;
     TKSTask task;
     task.FileName = world.ProjectsFolder() + "General/crashed.kprj";
-    task.Status = kStatusDownloading;
+    task.Status = TProjectStatus::Downloading;
     task.SaveProject();
     ASSERT_FALSE(world.app().IsActiveProject(task.FileName)); // as if the list had lost it
     const std::string stored = test::ReadBytes(task.FileName);
 
     const auto back = TKSTask::LoadProject(task.FileName);
-    EXPECT_EQ(back->Status, kStatusIdle);
+    EXPECT_EQ(back->Status, TProjectStatus::Idle);
     EXPECT_EQ(test::ReadBytes(task.FileName), stored) << "reading never writes the file";
     back->SaveProject();
     EXPECT_NE(test::ReadBytes(task.FileName).find("Status=0\r\n"), std::string::npos) << "the next save stores it";
@@ -323,7 +323,7 @@ TEST(ProjectFile, ARunningStatusWithoutTheActiveListIsLeftOver)
     task.SaveProject();
     world.app().TrackActiveProject(task);
     ASSERT_TRUE(world.app().IsActiveProject(task.FileName));
-    EXPECT_EQ(TKSTask::LoadProject(task.FileName)->Status, kStatusDownloading);
+    EXPECT_EQ(TKSTask::LoadProject(task.FileName)->Status, TProjectStatus::Downloading);
 }
 
 TEST(ProjectFile, SaveWritesTheRenameListAndMakesTheSummaryStale)

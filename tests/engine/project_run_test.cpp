@@ -50,8 +50,8 @@ TEST(StartNew, QueuesEachStartAddressOnceAndSaves)
     EXPECT_EQ(home->URL, "http://new.test/");
     EXPECT_EQ(home->FileType, "HTML");
     EXPECT_EQ(home->Level, 0);
-    EXPECT_EQ(home->State, kItemQueued);
-    EXPECT_EQ(home->FetchMode, kFetchNormal);
+    EXPECT_EQ(home->State, TItemState::Queued);
+    EXPECT_EQ(home->FetchMode, TFetchMode::Normal);
     EXPECT_EQ(task.LoadItem(2)->FileType, "Images");
     EXPECT_EQ(task.TotalPages, 1);
     EXPECT_EQ(task.TotalResources, 1);
@@ -88,7 +88,7 @@ TEST(Resume, LoadsTheQueueKeepsCountingTimeAndFreesStuckItems)
     EXPECT_NEAR(task->RunStart.days, task->LastRun.days - 1.5 / 24, 1e-9) << "elapsed time goes on counting";
     EXPECT_EQ(task->PagesParsed, 0);
     // busy.css was left "being fetched" in the file by an interrupted run.
-    EXPECT_EQ(task->LoadItem(14)->State, kItemQueued);
+    EXPECT_EQ(task->LoadItem(14)->State, TItemState::Queued);
 }
 
 TEST(Update, SetsEveryFinishedItemBackForAConditionalFetch)
@@ -103,17 +103,17 @@ TEST(Update, SetsEveryFinishedItemBackForAConditionalFetch)
     EXPECT_EQ(States(*task), (std::vector<int> { 0, 0, 0, 3, 0, 0, 0, 0 }));
     for (int line : { 0, 2, 8, 10 }) {
         const auto item = task->LoadItem(line);
-        EXPECT_EQ(item->FetchMode, kFetchConditional) << item->URL;
+        EXPECT_EQ(item->FetchMode, TFetchMode::Conditional) << item->URL;
         EXPECT_EQ(item->ResultText, "") << item->URL;
     }
     EXPECT_EQ(task->LoadItem(6)->ResultText, "HTTP/1.1 404 Not Found") << "failed items are untouched";
-    EXPECT_EQ(task->LoadItem(4)->FetchMode, kFetchNormal);
+    EXPECT_EQ(task->LoadItem(4)->FetchMode, TFetchMode::Normal);
     EXPECT_EQ(task->PagesSaved, pagesSaved - 2);
     EXPECT_EQ(task->ResourcesSaved, resourcesSaved - 2);
 
     TKSTask again;
     again.FileName = task->FileName;
-    EXPECT_EQ(again.LoadItem(10)->FetchMode, kFetchConditional) << "the last finished item too";
+    EXPECT_EQ(again.LoadItem(10)->FetchMode, TFetchMode::Conditional) << "the last finished item too";
 }
 
 TEST(RecoverErrors, SetsFailedItemsBackWithNoSizeOrResult)
@@ -123,11 +123,11 @@ TEST(RecoverErrors, SetsFailedItemsBackWithNoSizeOrResult)
     const int pageErrors = task->PageErrors;
     task->RecoverErrors();
     const auto missing = task->LoadItem(6);
-    EXPECT_EQ(missing->State, kItemQueued);
+    EXPECT_EQ(missing->State, TItemState::Queued);
     EXPECT_EQ(missing->ResultText, "");
     EXPECT_EQ(missing->Size, 0);
     EXPECT_EQ(task->PageErrors, pageErrors - 1);
-    EXPECT_EQ(task->LoadItem(0)->State, kItemSaved);
+    EXPECT_EQ(task->LoadItem(0)->State, TItemState::Saved);
 }
 
 TEST(ScheduleNow, MarksTheProjectAndTheCallerListsIt)
@@ -136,7 +136,7 @@ TEST(ScheduleNow, MarksTheProjectAndTheCallerListsIt)
     TKSTask task;
     task.FileName = world.ProjectsFolder() + "run.kprj";
     task.ScheduleNow();
-    EXPECT_EQ(task.Status, kStatusScheduled);
+    EXPECT_EQ(task.Status, TProjectStatus::Scheduled);
     EXPECT_EQ(task.Schedule, "Now");
     EXPECT_FALSE(world.app().IsActiveProject(task.FileName)) << "saving leaves the list alone";
     world.app().TrackActiveProject(task);
@@ -248,7 +248,7 @@ TEST(SavedPagesList, TitlesAndNamesFromTheWebCannotAddMarkup)
     item.URL = "http://x.test/a\"b.htm";
     item.FileType = "HTML";
     item.ContentType = "text/html";
-    item.State = kItemParsed;
+    item.State = TItemState::Parsed;
     item.Title = "<script>alert(1)</script> &amp; more";
     item.SaveItem();
     const std::string list = task.SavedPagesList();

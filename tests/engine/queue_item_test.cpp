@@ -102,12 +102,12 @@ TEST(SetFileType, AnItemWithoutTypeIsCountedByItsFirstSave)
 TEST(ItemStateText, NamesEveryStateAndCallsTheRestUnknown)
 {
     TKSQItem item;
-    item.State = kItemSaved;
+    item.State = TItemState::Saved;
     EXPECT_EQ(item.GetStateText(), "保存");
     EXPECT_EQ(item.StateText, "保存");
-    EXPECT_EQ(ItemStateText(kItemQueued), "无");
-    EXPECT_EQ(ItemStateText(kItemParsed), "分析");
-    EXPECT_EQ(ItemStateText(kItemScanned), "Scanned");
+    EXPECT_EQ(ItemStateText(TItemState::Queued), "无");
+    EXPECT_EQ(ItemStateText(TItemState::Parsed), "分析");
+    EXPECT_EQ(ItemStateText(TItemState::Scanned), "Scanned");
     EXPECT_EQ(ItemStateText(4), "未知");
     EXPECT_EQ(ItemStateText(12), "未知");
 }
@@ -115,14 +115,14 @@ TEST(ItemStateText, NamesEveryStateAndCallsTheRestUnknown)
 TEST(ItemRecord, HoldsElevenFieldsEachFollowedByTheSeparator)
 {
     TKSQItem item;
-    item.State = kItemSaved;
+    item.State = TItemState::Saved;
     item.ResultText = "  HTTP/1.1 200\r\n OK\t ";
     item.FileType = "HTML";
     item.ContentType = "text/html";
     item.Level = 2;
     item.Referer = "http://host/";
     item.LastModified = "Sat, 19 Jun 2004 20:00:00 GMT";
-    item.FetchMode = kFetchConditional;
+    item.FetchMode = TFetchMode::Conditional;
     item.Title = "Home";
     item.Size = 5368709120; // past 32 bits
     item.FrameFlag = "Y";
@@ -138,7 +138,7 @@ TEST(ItemRecord, HoldsElevenFieldsEachFollowedByTheSeparator)
     EXPECT_EQ(back.ContentType, item.ContentType);
     EXPECT_EQ(back.Level, 2);
     EXPECT_EQ(back.LastModified, item.LastModified);
-    EXPECT_EQ(back.FetchMode, kFetchConditional);
+    EXPECT_EQ(back.FetchMode, TFetchMode::Conditional);
     EXPECT_EQ(back.Size, item.Size);
     EXPECT_EQ(back.FrameFlag, "Y");
 }
@@ -146,26 +146,26 @@ TEST(ItemRecord, HoldsElevenFieldsEachFollowedByTheSeparator)
 TEST(ItemRecord, ShortRecordsReadMissingFieldsAsDefaults)
 {
     TKSQItem item;
-    item.FetchMode = kFetchUnmarked;
+    item.FetchMode = TFetchMode::Unmarked;
     ParseItemRecord("3\tHTTP/1.1 404\tImages", '\t', item);
     EXPECT_EQ(item.State, 3);
     EXPECT_EQ(item.FileType, "Images");
     EXPECT_EQ(item.ContentType, "");
     EXPECT_EQ(item.Level, 0);
     EXPECT_EQ(item.Size, 0);
-    EXPECT_EQ(item.FetchMode, kFetchNormal) << "a missing fetch mode reads as a normal fetch";
+    EXPECT_EQ(item.FetchMode, TFetchMode::Normal) << "a missing fetch mode reads as a normal fetch";
 
     TKSQItem empty;
     ParseItemRecord("", '\t', empty);
     EXPECT_EQ(empty.State, 0);
-    EXPECT_EQ(empty.FetchMode, kFetchNormal);
+    EXPECT_EQ(empty.FetchMode, TFetchMode::Normal);
 }
 
 TEST(ItemRecord, AFetchModeOfZeroIsKept)
 {
     TKSQItem item;
     ParseItemRecord("0\t\tHTML\t\t1\t\t\t0\tT\t0\t\t", '\t', item);
-    EXPECT_EQ(item.FetchMode, kFetchUnmarked);
+    EXPECT_EQ(item.FetchMode, TFetchMode::Unmarked);
     EXPECT_EQ(item.Title, "T");
 }
 
@@ -186,7 +186,7 @@ TEST(ItemRecord, TextsCannotBreakTheRecord)
 TEST(ItemRecord, OldSeparatorIsTheSingleByteB6)
 {
     TKSQItem item;
-    item.State = kItemParsed;
+    item.State = TItemState::Parsed;
     item.Title = "Caf\xC3\xA9 K\xC3\xB6ln"; // "Café Köln": ö is C3 B6 in UTF-8
     item.FileType = "HTML";
     const std::string record = BuildItemRecord(item, kOldSeparator);
@@ -199,7 +199,7 @@ TEST(ItemRecord, OldSeparatorIsTheSingleByteB6)
 
     TKSQItem back;
     ParseItemRecord(record, kOldSeparator, back);
-    EXPECT_EQ(back.State, kItemParsed);
+    EXPECT_EQ(back.State, TItemState::Parsed);
     EXPECT_EQ(back.Title, "Caf\xC3\xA9 K?ln");
     EXPECT_EQ(back.FetchMode, 0);
 }

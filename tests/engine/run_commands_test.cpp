@@ -45,14 +45,14 @@ protected:
 TEST_F(RunCommands, RunChoosesResumeOnlyWhenBytesArrived)
 {
     ASSERT_TRUE(RunCommand());
-    EXPECT_EQ(task->RunMethod, kRunNew);
-    EXPECT_EQ(task->Status, kStatusScheduled);
+    EXPECT_EQ(task->RunMethod, TRunMethod::New);
+    EXPECT_EQ(task->Status, TProjectStatus::Scheduled);
     EXPECT_EQ(task->Schedule, "Now");
     EXPECT_TRUE(App().IsActiveProject(path));
 
     task->TotalBytes = 10;
     ASSERT_TRUE(RunCommand());
-    EXPECT_EQ(task->RunMethod, kRunResume);
+    EXPECT_EQ(task->RunMethod, TRunMethod::Resume);
 }
 
 TEST_F(RunCommands, RunMakesARepeatingProjectDueAtOnce)
@@ -66,21 +66,21 @@ TEST_F(RunCommands, RunMakesARepeatingProjectDueAtOnce)
 
 TEST_F(RunCommands, PauseStopsARunningProjectAndContinuesAStoppedOne)
 {
-    task->Status = kStatusDownloading;
+    task->Status = TProjectStatus::Downloading;
     ASSERT_TRUE(PauseCommand(host));
     EXPECT_EQ(host.stops, std::vector<bool> { false });
 
-    task->Status = kStatusStopped;
-    task->RunMethod = kRunNew;
+    task->Status = TProjectStatus::Stopped;
+    task->RunMethod = TRunMethod::New;
     ASSERT_TRUE(PauseCommand(host));
-    EXPECT_EQ(host.starts, std::vector<int> { kRunResume });
+    EXPECT_EQ(host.starts, std::vector<int> { TRunMethod::Resume });
 }
 
 TEST_F(RunCommands, RecoveryAndUpdateStartAtOnceWithTheirMethods)
 {
     ASSERT_TRUE(SmartRecoveryCommand(host));
     ASSERT_TRUE(SmartUpdateCommand(host));
-    EXPECT_EQ(host.starts, (std::vector<int> { kRunRecoverErrors, kRunUpdate }));
+    EXPECT_EQ(host.starts, (std::vector<int> { TRunMethod::RecoverErrors, TRunMethod::Update }));
 }
 
 TEST_F(RunCommands, RestartClearsTheCountsAndRunsNew)
@@ -90,7 +90,7 @@ TEST_F(RunCommands, RestartClearsTheCountsAndRunsNew)
     ASSERT_TRUE(RestartCommand());
     EXPECT_EQ(task->TotalBytes, 0);
     EXPECT_EQ(task->PagesSaved, 0);
-    EXPECT_EQ(task->RunMethod, kRunNew);
+    EXPECT_EQ(task->RunMethod, TRunMethod::New);
     EXPECT_EQ(task->Schedule, "Now");
 }
 
@@ -102,7 +102,7 @@ TEST_F(RunCommands, ScheduleCommandStoresOrClearsTheSchedule)
     EXPECT_EQ(App().ActiveTask()->Schedule, "Daily at 08:00:00"); // the active project was reloaded
 
     ApplyScheduleCommand(*selected, "", TDateTime {});
-    EXPECT_EQ(selected->Status, kStatusIdle);
+    EXPECT_EQ(selected->Status, TProjectStatus::Idle);
     EXPECT_FALSE(App().IsActiveProject(path));
 }
 
@@ -158,21 +158,21 @@ TEST_P(CommandStates, FollowTheProject)
 
 INSTANTIATE_TEST_SUITE_P(Statuses, CommandStates,
     testing::Values(
-        StateCase { "Idle", kStatusIdle, 0, 0, false, true, false, true, false, false, "运行", "计划(&L)..." },
-        StateCase {
-            "Scheduled", kStatusScheduled, 0, 0, false, true, false, true, false, false, "运行", "取消计划(&U)" },
-        StateCase {
-            "Downloading", kStatusDownloading, 3, 1, false, false, true, false, false, false, "运行", "计划(&L)..." },
-        StateCase { "DownloadComplete", kStatusDownloadComplete, 3, 0, false, false, true, true, true, false, "运行",
+        StateCase { "Idle", TProjectStatus::Idle, 0, 0, false, true, false, true, false, false, "运行", "计划(&L)..." },
+        StateCase { "Scheduled", TProjectStatus::Scheduled, 0, 0, false, true, false, true, false, false, "运行",
+            "取消计划(&U)" },
+        StateCase { "Downloading", TProjectStatus::Downloading, 3, 1, false, false, true, false, false, false, "运行",
             "计划(&L)..." },
-        StateCase { "StoppedWithErrors", kStatusStopped, 3, 1, false, true, false, true, true, true, "继续运行",
+        StateCase { "DownloadComplete", TProjectStatus::DownloadComplete, 3, 0, false, false, true, true, true, false,
+            "运行", "计划(&L)..." },
+        StateCase { "StoppedWithErrors", TProjectStatus::Stopped, 3, 1, false, true, false, true, true, true,
+            "继续运行", "计划(&L)..." },
+        StateCase { "Incomplete", TProjectStatus::Incomplete, 3, 0, false, true, false, true, true, false, "继续运行",
             "计划(&L)..." },
-        StateCase {
-            "Incomplete", kStatusIncomplete, 3, 0, false, true, false, true, true, false, "继续运行", "计划(&L)..." },
-        StateCase {
-            "Complete", kStatusProjectComplete, 3, 0, false, false, false, true, true, false, "运行", "计划(&L)..." },
-        StateCase { "PageSaverProject", kStatusStopped, 3, 1, true, false, false, false, false, false, "继续运行",
-            "计划(&L)..." }),
+        StateCase { "Complete", TProjectStatus::ProjectComplete, 3, 0, false, false, false, true, true, false, "运行",
+            "计划(&L)..." },
+        StateCase { "PageSaverProject", TProjectStatus::Stopped, 3, 1, true, false, false, false, false, false,
+            "继续运行", "计划(&L)..." }),
     [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -48,37 +48,37 @@ class NextRunAfterRunTable : public testing::TestWithParam<AfterRunCase> { };
 TEST_P(NextRunAfterRunTable, MovesNextRunOn)
 {
     const AfterRunCase& c = GetParam();
-    const TScheduleState after = NextRunAfterRun({ c.schedule, c.nextRunBefore, kStatusDownloading }, c.now);
+    const TScheduleState after = NextRunAfterRun({ c.schedule, c.nextRunBefore, TProjectStatus::Downloading }, c.now);
     EXPECT_EQ(after.schedule, c.expectedSchedule);
     EXPECT_EQ(Show(after.nextRun), Show(c.expectedNextRun));
     EXPECT_EQ(after.status, c.expectedStatus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, NextRunAfterRunTable,
-    testing::Values(AfterRunCase { "NowIsUsedUp", "Now", {}, At(15, 10), "", {}, kStatusDownloading },
+    testing::Values(AfterRunCase { "NowIsUsedUp", "Now", {}, At(15, 10), "", {}, TProjectStatus::Downloading },
         AfterRunCase {
-            "OnceIsUsedUp", "Once at 05/15/24  09:00:00", At(15, 9), At(15, 10), "", {}, kStatusDownloading },
+            "OnceIsUsedUp", "Once at 05/15/24  09:00:00", At(15, 9), At(15, 10), "", {}, TProjectStatus::Downloading },
         AfterRunCase { "EveryOneHourThirtyAfterTheRun", "Every 1Hours30Mins", At(15, 8), At(15, 10, 5),
-            "Every 1Hours30Mins", At(15, 11, 35), kStatusScheduled },
+            "Every 1Hours30Mins", At(15, 11, 35), TProjectStatus::Scheduled },
         AfterRunCase { "EveryWithoutNumbersIsNow", "Every HoursMins", At(15, 8), At(15, 10), "Every HoursMins",
-            At(15, 10), kStatusScheduled },
+            At(15, 10), TProjectStatus::Scheduled },
         AfterRunCase { "DailyThreeDaysBehindMovesToFirstDayNotPast", "Daily at 08:00:00", At(12, 8), At(15, 9),
-            "Daily at 08:00:00", At(16, 8), kStatusScheduled },
+            "Daily at 08:00:00", At(16, 8), TProjectStatus::Scheduled },
         AfterRunCase { "DailyLaterTodayStaysToday", "Daily at 08:00:00", At(12, 8), At(15, 7), "Daily at 08:00:00",
-            At(15, 8), kStatusScheduled },
+            At(15, 8), TProjectStatus::Scheduled },
         AfterRunCase { "DailyWithoutNextRunStillEnds", "Daily at 08:00:00", {}, At(15, 9), "Daily at 08:00:00",
-            At(16, 0), kStatusScheduled },
+            At(16, 0), TProjectStatus::Scheduled },
         AfterRunCase { "WeeklyMonFriFinishingWednesdayGoesToFriday", "Weekly every Mon, Fri at 08:00:00", At(13, 8),
-            At(15, 14), "Weekly every Mon, Fri at 08:00:00", At(17, 8), kStatusScheduled },
+            At(15, 14), "Weekly every Mon, Fri at 08:00:00", At(17, 8), TProjectStatus::Scheduled },
         AfterRunCase { "WeeklyMonFriFinishingFridayEarlyStaysFriday", "Weekly every Mon, Fri at 08:00:00", At(13, 8),
-            At(17, 7), "Weekly every Mon, Fri at 08:00:00", At(17, 8), kStatusScheduled },
+            At(17, 7), "Weekly every Mon, Fri at 08:00:00", At(17, 8), TProjectStatus::Scheduled },
         AfterRunCase { "WeeklyMonFriFinishingFridayLateGoesToMonday", "Weekly every Mon, Fri at 08:00:00", At(17, 8),
-            At(17, 9), "Weekly every Mon, Fri at 08:00:00", At(20, 8), kStatusScheduled },
+            At(17, 9), "Weekly every Mon, Fri at 08:00:00", At(20, 8), TProjectStatus::Scheduled },
         AfterRunCase { "WeeklyWithoutDayIsUsedUpInsteadOfSearchingForever", "Weekly every  at 08:00:00", At(13, 8),
-            At(15, 9), "", {}, kStatusDownloading },
-        AfterRunCase {
-            "UnknownTextUnchanged", "Sometimes", At(13, 8), At(15, 9), "Sometimes", At(13, 8), kStatusDownloading },
-        AfterRunCase { "UnscheduledUnchanged", "", {}, At(15, 9), "", {}, kStatusDownloading }),
+            At(15, 9), "", {}, TProjectStatus::Downloading },
+        AfterRunCase { "UnknownTextUnchanged", "Sometimes", At(13, 8), At(15, 9), "Sometimes", At(13, 8),
+            TProjectStatus::Downloading },
+        AfterRunCase { "UnscheduledUnchanged", "", {}, At(15, 9), "", {}, TProjectStatus::Downloading }),
     [](const testing::TestParamInfo<AfterRunCase>& info) { return std::string(info.param.name); });
 
 // --- the first Next Run of a schedule (the schedule dialog) ---
@@ -200,13 +200,13 @@ TEST(ComputeNextRun, OnceLeavesActiveProjectsAfterItsRun)
     task.Destination = world.SitesFolder() + "once/";
     task.Schedule = "Once at 05/15/24  09:00:00";
     task.NextRun = At(15, 9);
-    task.Status = kStatusScheduled;
+    task.Status = TProjectStatus::Scheduled;
     task.SaveProject();
     App().TrackActiveProject(task);
     ASSERT_TRUE(App().IsActiveProject(task.FileName));
 
     ComputeNextRun(task);
-    task.Status = kStatusStopped; // what the stop does next
+    task.Status = TProjectStatus::Stopped; // what the stop does next
     task.SaveProject();
     App().TrackActiveProject(task);
 
@@ -223,7 +223,7 @@ TEST(ComputeNextRun, UsesTheEngineClock)
     task.Schedule = "Every 1Hours30Mins";
     ComputeNextRun(task);
     EXPECT_EQ(Show(task.NextRun), Show(At(15, 11, 30)));
-    EXPECT_EQ(task.Status, kStatusScheduled);
+    EXPECT_EQ(task.Status, TProjectStatus::Scheduled);
 }
 
 } // namespace

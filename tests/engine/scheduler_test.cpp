@@ -35,14 +35,14 @@ public:
         if (failStart)
             throw TFileError("cannot write the project");
         started.push_back(App().ActiveTask()->FileName);
-        App().ActiveTask()->Status = kStatusDownloading;
+        App().ActiveTask()->Status = TProjectStatus::Downloading;
     }
     void StopActiveProject(bool showSummary) override
     {
         const std::shared_ptr<TKSTask> task = App().ActiveTask();
         stops.push_back(showSummary);
-        if (task->Status != kStatusProjectComplete)
-            task->Status = kStatusStopped;
+        if (task->Status != TProjectStatus::ProjectComplete)
+            task->Status = TProjectStatus::Stopped;
         task->Schedule.clear();
         task->SaveProject();
         App().TrackActiveProject(*task);
@@ -84,10 +84,10 @@ TEST_F(Scheduler, StartsTheDueProjectAndFinishesItsCompleteRun)
     ASSERT_TRUE(WaitFor([&] { return task->SecondsSinceSave >= 2; }));
     EXPECT_TRUE(host.stops.empty());
 
-    task->Status = kStatusDownloadComplete; // what the dispatcher declares
+    task->Status = TProjectStatus::DownloadComplete; // what the dispatcher declares
     ASSERT_TRUE(WaitFor([&] { return host.stops.size() == 1; }));
     EXPECT_TRUE(host.stops.front()); // with the summary
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
     scheduler.Shutdown();
     EXPECT_EQ(host.started.size(), 1u);
 }
@@ -111,11 +111,11 @@ TEST(SchedulerCompletion, ACompletedDownloadEndsWithoutWaitingForATick)
     ASSERT_TRUE(task);
 
     const auto declared = std::chrono::steady_clock::now();
-    task->Status = kStatusDownloadComplete; // what the dispatcher declares ...
+    task->Status = TProjectStatus::DownloadComplete; // what the dispatcher declares ...
     NotifyDownloadComplete(); // ... and tells
     ASSERT_TRUE(WaitFor([&] { return host.stops.size() == 1; }));
     EXPECT_LT(std::chrono::steady_clock::now() - declared, 1500ms) << "well within one tick";
-    EXPECT_EQ(task->Status, kStatusProjectComplete);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
     scheduler.Shutdown();
 }
 
@@ -131,7 +131,7 @@ TEST_F(Scheduler, ASecondDueProjectWaitsForTheRunningOne)
     ASSERT_TRUE(WaitFor([&] { return running->SecondsSinceSave >= 3; }));
     EXPECT_EQ(host.started, std::vector<std::string> { first });
 
-    running->Status = kStatusDownloadComplete;
+    running->Status = TProjectStatus::DownloadComplete;
     ASSERT_TRUE(WaitFor([&] { return host.started.size() == 2; }));
     EXPECT_EQ(host.started.back(), second);
     EXPECT_EQ(host.stops.size(), 1u);

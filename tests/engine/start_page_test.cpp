@@ -35,7 +35,7 @@ protected:
         item.Title = title;
         item.SaveItem();
         auto saved = task.LoadItem(task.IndexOfUrl(url));
-        saved->SetState(kItemSaved);
+        saved->SetState(TItemState::Saved);
         saved->SaveItem();
     }
 
@@ -91,7 +91,7 @@ TEST_F(StartPage, ContentsPageIsWrittenAsTheDialogWritesIt)
 
 TEST_F(StartPage, NoSavedPageNoStartPage)
 {
-    task.StartPageType = kStartPageSimpleContents;
+    task.StartPageType = TStartPageType::SimpleContents;
     EXPECT_FALSE(StartPageStep(task));
     EXPECT_FALSE(FileExists(task.Destination + kContentsPageName));
     EXPECT_FALSE(FileExists(task.Destination + "autorun.inf"));
@@ -99,7 +99,7 @@ TEST_F(StartPage, NoSavedPageNoStartPage)
 
 TEST_F(StartPage, SimpleContentsIsRewrittenAfterEveryRun)
 {
-    task.StartPageType = kStartPageSimpleContents;
+    task.StartPageType = TStartPageType::SimpleContents;
     SavePage("http://host/a.htm", "Alpha");
     ASSERT_TRUE(StartPageStep(task));
     EXPECT_THAT(LoadTextFile(task.Destination + kContentsPageName), HasSubstr("Alpha"));
@@ -111,7 +111,7 @@ TEST_F(StartPage, SimpleContentsIsRewrittenAfterEveryRun)
     // The choice is kept in the project file.
     const auto saved = TKSTask::LoadProject(task.FileName);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->StartPageType, kStartPageSimpleContents);
+    EXPECT_EQ(saved->StartPageType, TStartPageType::SimpleContents);
 }
 
 TEST_F(StartPage, FirstSavedPageWritesNoContentsPage)
@@ -124,14 +124,14 @@ TEST_F(StartPage, FirstSavedPageWritesNoContentsPage)
 
 TEST_F(StartPage, OnlyTheSelectedPageChoiceKeepsItsPage)
 {
-    ApplyStartPage(task, { kStartPageSelected, "host/about.htm", false });
+    ApplyStartPage(task, { TStartPageType::Selected, "host/about.htm", false });
     EXPECT_EQ(task.SelectedStartPage, "host/about.htm");
     EXPECT_FALSE(task.CreateAutorun);
     EXPECT_FALSE(FileExists(task.Destination + "autorun.inf"));
 
-    ApplyStartPage(task, { kStartPageFramedContents, "host/about.htm", true });
+    ApplyStartPage(task, { TStartPageType::FramedContents, "host/about.htm", true });
     EXPECT_EQ(task.SelectedStartPage, "");
-    EXPECT_EQ(task.StartPageType, kStartPageFramedContents);
+    EXPECT_EQ(task.StartPageType, TStartPageType::FramedContents);
     EXPECT_FALSE(FileExists(task.Destination + kContentsPageName)); // only recorded
 }
 

@@ -91,11 +91,11 @@ struct StaleCase {
 };
 
 const StaleCase kStaleCases[] = {
-    { "downloading_unlisted_reads_idle", kStatusDownloading, false, kStatusIdle },
-    { "scheduled_unlisted_reads_idle", kStatusScheduled, false, kStatusIdle },
-    { "downloading_listed_stays", kStatusDownloading, true, kStatusDownloading },
-    { "scheduled_listed_stays", kStatusScheduled, true, kStatusScheduled },
-    { "stopped_unlisted_stays", kStatusStopped, false, kStatusStopped },
+    { "downloading_unlisted_reads_idle", TProjectStatus::Downloading, false, TProjectStatus::Idle },
+    { "scheduled_unlisted_reads_idle", TProjectStatus::Scheduled, false, TProjectStatus::Idle },
+    { "downloading_listed_stays", TProjectStatus::Downloading, true, TProjectStatus::Downloading },
+    { "scheduled_listed_stays", TProjectStatus::Scheduled, true, TProjectStatus::Scheduled },
+    { "stopped_unlisted_stays", TProjectStatus::Stopped, false, TProjectStatus::Stopped },
 };
 
 class StaleStatus : public WithContext, public testing::WithParamInterface<StaleCase> { };
@@ -122,9 +122,9 @@ TEST(NoContext, StoredStatusesStandAndNothingIsLookedUp)
     EXPECT_EQ(task.Version, "");
     task.FileName = dir.file("n.kprj");
     task.Destination = dir.file("site") + "/";
-    task.Status = kStatusDownloading;
+    task.Status = TProjectStatus::Downloading;
     task.SaveProject();
-    EXPECT_EQ(TKSTask::LoadProject(task.FileName)->Status, kStatusDownloading);
+    EXPECT_EQ(TKSTask::LoadProject(task.FileName)->Status, TProjectStatus::Downloading);
 
     // No media folder: the start files are written, without the icon.
     task.StartPageType = 1;

@@ -114,7 +114,7 @@ protected:
         project.Template.PageLocation = kLocationCurrentSite;
         project.Template.ResourceLocation = kLocationAnywhere;
         project.Template.Depth = kDepthAllLevels;
-        project.StartPageType = kStartPageSimpleContents;
+        project.StartPageType = TStartPageType::SimpleContents;
         project.SaveProject();
 
         App().ReloadActiveTask(project.FileName);
@@ -123,7 +123,7 @@ protected:
         if (task) {
             engine.StartActiveProject();
             EXPECT_TRUE(test::WaitFor([&] { return !task->IsRunning() && !engine.Stopping(); }));
-            EXPECT_EQ(task->Status, kStatusProjectComplete);
+            EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
         }
         return project.FileName;
     }
