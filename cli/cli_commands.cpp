@@ -4,10 +4,9 @@
 #include "cli/progress_reporter.h"
 #include "cli/project_lookup.h"
 #include "content/file_utils.h"
-#include "content/template_scan.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
-#include "engine/app/project_names.h"
+#include "engine/app/new_project.h"
 #include "engine/core/main_thread.h"
 #include "engine/project/project.h"
 #include "engine/project/start_page.h"
@@ -19,7 +18,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <unistd.h>
@@ -51,51 +49,12 @@ public:
     TSettingsOverride& operator=(const TSettingsOverride&) = delete;
 };
 
-std::string AbsoluteFolder(const std::string& folder)
-{
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(folder, error).lexically_normal();
-    return IncludeTrailingSlash(path.generic_string());
-}
-
 std::string ElapsedText(TDateTime elapsed)
 {
     const auto seconds = static_cast<long long>(elapsed.days * kSecondsPerDay + 0.5);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return buffer;
-}
-
-// The template file of --template: a file, a listed template's name (in
-// full or its last part), or a name below the templates folder. Empty with
-// no error: no template at all (the rules' defaults).
-std::optional<std::string> FindTemplate(const std::string& wanted, std::string& error)
-{
-    const std::vector<std::string> listed = App().Templates();
-    const auto pathOf = [](const std::string& entry) { return entry.substr(entry.find('=') + 1); };
-    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
-    if (wanted.empty())
-        return listed.empty() ? std::string() : pathOf(listed.front());
-    if (FileExists(wanted))
-        return std::filesystem::absolute(wanted).generic_string();
-    std::vector<std::string> matches;
-    for (const std::string& entry : listed)
-        if (SameText(nameOf(entry), wanted))
-            return pathOf(entry);
-    for (const std::string& entry : listed) {
-        const std::string name = nameOf(entry);
-        const std::size_t last = name.rfind("  - ");
-        if (SameText(last == std::string::npos ? name : name.substr(last + 4), wanted))
-            matches.push_back(pathOf(entry));
-    }
-    if (matches.size() == 1)
-        return matches.front();
-    const std::string inFolder = App().TemplatesFolder() + wanted + std::string(kTemplateFileExt);
-    if (matches.empty() && FileExists(inFolder))
-        return inFolder;
-    error = matches.empty() ? "no template \"" + wanted + "\" (see 'kestrow-cli list --templates')"
-                            : "\"" + wanted + "\" names several templates (see 'kestrow-cli list --templates')";
-    return std::nullopt;
 }
 
 TRunMethod RunMethodOf(TRunMethodChoice choice, const TKSTask& task)
@@ -233,60 +192,46 @@ std::unique_ptr<TKSTask> LoadNamedProject(const TCliOptions& options, int& statu
     return task;
 }
 
+// The message of a failed MakeNewProject in the command line's words.
+std::string MirrorErrorText(const TNewProject& made)
+{
+    switch (made.error) {
+    case TNewProjectError::UnknownTemplate:
+    case TNewProjectError::AmbiguousTemplate:
+        return made.message + " (see 'kestrow-cli list --templates')";
+    case TNewProjectError::UnusableName:
+        return "--name " + made.message;
+    case TNewProjectError::NoNameFromAddress:
+        return made.message + " (give --name)";
+    case TNewProjectError::NameTaken:
+        return made.message + "; run it with: kestrow-cli run \"" + made.task->FileName + "\"";
+    default:
+        return made.message;
+    }
+}
+
 int MirrorCommand(const TCliOptions& options, TProgressReporter& reporter)
 {
-    std::string url = options.positional.front();
-    std::string error;
-    if (!ValidateProjectUrl(url, error))
-        return UsageError(error, TCommand::Mirror);
-    const std::optional<std::string> templateFile = FindTemplate(options.templateName, error);
-    if (!templateFile)
-        return UsageError(error, TCommand::Mirror);
-
-    std::string name;
-    if (options.name.empty()) {
-        name = SuggestProjectNameFromUrl(url, App().MyWebsitesFolder());
-    } else {
-        name = FilterNameText(options.name, true);
-        if (name.empty())
-            return UsageError("--name \"" + options.name + "\" leaves no usable name", TCommand::Mirror);
-    }
-    if (name.empty())
-        return UsageError("no project name can be made from " + url + " (give --name)", TCommand::Mirror);
-
-    TKSTask task;
-    task.URL = url;
-    if (templateFile->empty()) {
-        task.Template.PageLocation = kLocationCurrentSite;
-        task.Template.ResourceLocation = kLocationAnywhere;
-        task.Template.Depth = kDepthAllLevels;
-    } else {
-        task.Template.TemplateFile = *templateFile;
-        task.Template.LoadTemplate();
-    }
-    if (options.depth)
-        task.Template.Depth = *options.depth;
-    task.Destination = options.dest.empty() ? App().MyWebsitesFolder() + name + "/" : AbsoluteFolder(options.dest);
-    const std::string category = App().LastCategory();
-    task.FileName = App().ProjectsFolder() + (category.empty() ? std::string() : IncludeTrailingSlash(category)) + name
-        + std::string(kProjectFileExt);
-    if (FileExists(task.FileName)) {
-        PrintError(
-            "a project named \"" + name + "\" exists already; run it with: kestrow-cli run \"" + task.FileName + "\"");
+    TNewProjectOptions wanted;
+    wanted.address = options.positional.front();
+    wanted.templateName = options.templateName;
+    wanted.name = options.name;
+    wanted.depth = options.depth;
+    wanted.destination = options.dest;
+    const TNewProject made = MakeNewProject(wanted);
+    if (made.error == TNewProjectError::NameTaken) {
+        PrintError(MirrorErrorText(made));
         return kExitFailure;
     }
-    // Saved as the desktop program saves a new project that is to run now,
-    // so that it is not lost should this process end before it starts.
-    task.Schedule = std::string(kScheduleNow);
-    task.Status = TProjectStatus::Scheduled;
-    task.RunMethod = TRunMethod::New;
+    if (made.error != TNewProjectError::None)
+        return UsageError(MirrorErrorText(made), TCommand::Mirror);
     try {
-        task.SaveProject();
+        SaveToRunNow(*made.task);
     } catch (const std::exception& e) {
         PrintError(e.what());
         return kExitFailure;
     }
-    return RunToEnd(task.FileName, TRunMethodChoice::New, options, reporter);
+    return RunToEnd(made.task->FileName, TRunMethodChoice::New, options, reporter);
 }
 
 int RunProjectCommand(const TCliOptions& options, TProgressReporter& reporter)

@@ -43,3 +43,26 @@ function(kestrow_folder_sources out_var)
     endforeach()
     set(${out_var} ${_all} PARENT_SCOPE)
 endfunction()
+
+# kestrow_forbid_includes(FOLDERS folder... FORBID folder...): stops the
+# configuration when a source or header in one of FOLDERS (sub-folders of the
+# current layer) includes a header from one of the FORBID folders, e.g.
+# "engine/app/app_context.h" from engine/project/. Re-checked whenever a
+# file of those folders changes.
+function(kestrow_forbid_includes)
+    cmake_parse_arguments(_arg "" "" "FOLDERS;FORBID" ${ARGN})
+    file(RELATIVE_PATH _layer ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(_folder IN LISTS _arg_FOLDERS)
+        file(GLOB _files CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.h)
+        foreach(_file IN LISTS _files)
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_file})
+            file(STRINGS ${_file} _includes REGEX "^#include \"")
+            foreach(_above IN LISTS _arg_FORBID)
+                if(_includes MATCHES "#include \"${_layer}/${_above}/")
+                    message(FATAL_ERROR "${_file} includes a header of ${_layer}/${_above}/, a folder above ${_folder}/")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+endfunction()

@@ -100,11 +100,14 @@ TKSApp::TKSApp()
     TKSApp* none = nullptr;
     if (!g_app.compare_exchange_strong(none, this))
         throw std::logic_error("a second application context");
+    // Projects read while starting up (the stale ones) already see us.
+    InstallProjectContext(this);
     try {
         m_dataFolder = DataFolder();
         ReadSettings();
         ResetStaleProjects();
     } catch (...) {
+        InstallProjectContext(nullptr);
         g_app.store(nullptr);
         throw;
     }
@@ -118,7 +121,8 @@ TKSApp::~TKSApp()
         m_selectedTask.reset();
     }
     TKSApp* self = this;
-    g_app.compare_exchange_strong(self, nullptr);
+    if (g_app.compare_exchange_strong(self, nullptr))
+        InstallProjectContext(nullptr);
 }
 
 void TKSApp::ReadSettings()

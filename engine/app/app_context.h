@@ -22,6 +22,7 @@
 #pragma once
 
 #include "content/file_types.h"
+#include "engine/project/project_context.h"
 
 #include <atomic>
 #include <memory>
@@ -54,19 +55,20 @@ std::string ResolveUserAgent(std::string_view stored);
 // Where users are sent when a delivered file is missing.
 std::string SupportAddress();
 
-class TKSApp {
+// Also the context every project sees while it lives (TProjectContext).
+class TKSApp : public TProjectContext {
 public:
     // Reads every setting, creates the projects folder, scans the templates,
     // loads the file types (throws TMissingFileTypesError when there are
     // none) and resets stale projects. Becomes App() while it lives.
     TKSApp();
-    ~TKSApp();
+    ~TKSApp() override;
     TKSApp(const TKSApp&) = delete;
     TKSApp& operator=(const TKSApp&) = delete;
 
     // --- settings ---
-    std::string Version() const;
-    std::string MyWebsitesFolder() const; // ends with "/"
+    std::string Version() const override;
+    std::string MyWebsitesFolder() const override; // ends with "/"
     std::string ProjectsFolder() const; // ends with "/"
     std::string TemplatesFolder() const; // ends with "/"
     std::string LastCategory() const;
@@ -137,7 +139,7 @@ public:
 
     // --- folders ---
     std::string ReportsFolder() const; // data folder + "Reports/"
-    std::string MediaFolder() const; // data folder + "Media/"
+    std::string MediaFolder() const override; // data folder + "Media/"
 
     // --- templates and file types ---
     // "display name=full path", one per template file.
@@ -148,7 +150,7 @@ public:
     TFileTypeLists FileTypeLists() const;
     void ReloadFileTypes();
     // The file-type name of an address by the current lists.
-    std::string FileTypeOfUrl(std::string_view url) const;
+    std::string FileTypeOfUrl(std::string_view url) const override;
 
     // --- project slots (main thread; posts "project changed" when a slot changes) ---
     std::shared_ptr<TKSTask> ActiveTask() const;
@@ -160,10 +162,14 @@ public:
 
     // --- active projects (ProjectsFolder + "ActiveProjects.lst") ---
     std::vector<std::string> ActiveProjects() const;
-    bool IsActiveProject(const std::string& path) const;
+    bool IsActiveProject(const std::string& path) const override;
     // Add when missing / remove when present; the list is saved either way.
     void AddActiveProject(const std::string& path);
     void RemoveActiveProject(const std::string& path);
+    // Lists task when it belongs there (TKSTask::BelongsInActiveList), else
+    // takes it off. Saving a project leaves the list alone: whoever changes
+    // its status or schedule and saves it calls this.
+    void TrackActiveProject(const TKSTask& task);
     void SaveActiveProjects();
     std::string ActiveProjectsPath() const;
     // The first listed project whose Next Run has come; empty when none.

@@ -111,6 +111,14 @@ void TKSApp::RemoveActiveProject(const std::string& path)
     SaveActiveProjectsLocked();
 }
 
+void TKSApp::TrackActiveProject(const TKSTask& task)
+{
+    if (task.BelongsInActiveList())
+        AddActiveProject(task.FileName);
+    else
+        RemoveActiveProject(task.FileName);
+}
+
 void TKSApp::SaveActiveProjects()
 {
     std::lock_guard lock(m_mutex);
@@ -167,7 +175,8 @@ void TKSApp::ResetStaleProjects()
             task->Status = TProjectStatus::Idle;
             task->Schedule.clear();
             try {
-                task->SaveProject(); // leaves the list: the next entry moves into its place
+                task->SaveProject();
+                TrackActiveProject(*task); // leaves the list: the next entry moves into its place
             } catch (const TFileError& error) {
                 // A project that cannot be written keeps its place; start-up goes on.
                 PostLog(TLogLevel::Warning, std::string("Cannot reset the project: ") + error.what(), path);

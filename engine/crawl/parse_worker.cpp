@@ -273,6 +273,7 @@ void TThreadParse::SaveIfDue(TKSTask& task)
             return; // the stop that came meanwhile saves the project itself
         try {
             task.SaveProject();
+            App().TrackActiveProject(task);
         } catch (const std::exception& error) {
             // Tried again after another TaskSaveSecs rather than every turn;
             // the stop of the run saves (and reports) once more.

@@ -3,8 +3,8 @@
 #include "content/file_utils.h"
 #include "content/local_naming.h"
 #include "content/url.h"
-#include "engine/app/app_context.h"
 #include "engine/core/engine_observer.h"
+#include "engine/project/project_context.h"
 
 #include <utility>
 
@@ -12,8 +12,7 @@ namespace ks {
 
 TKSTask::TKSTask()
 {
-    if (HasApp())
-        Version = App().Version();
+    Version = ProjectContext().Version();
     Reset();
 }
 
@@ -35,6 +34,12 @@ bool TKSTask::IsRunning() const
 {
     const TProjectStatus status = Status;
     return status == TProjectStatus::Downloading || status == TProjectStatus::DownloadComplete;
+}
+
+bool TKSTask::BelongsInActiveList() const
+{
+    const TProjectStatus status = Status;
+    return status == TProjectStatus::Scheduled || status == TProjectStatus::Downloading || !Schedule.empty();
 }
 
 int TKSTask::DoneCount() const
@@ -80,15 +85,15 @@ std::string TKSTask::LocalStartPage() const
 {
     const std::string& first = URLs.empty() ? URL : URLs.front();
     TQueueLock lock(*this);
-    return LocalFileOf(Destination, UrlBase(first), first, SaveFullPath, std::as_const(m_renameList));
+    return LocalFileOf(Destination, UrlBase(first), first, SaveFullPath, std::as_const(m_queue.RenameList()));
 }
 
 std::string TKSTask::LocalFileOfAddress(const std::string& address, const std::string& contentType)
 {
     TQueueLock lock(*this);
     if (contentType.empty())
-        return LocalFileOf(Destination, UrlBase(address), address, SaveFullPath, std::as_const(m_renameList));
-    return LocalFileOf(Destination, UrlBase(address), address, SaveFullPath, m_renameList, contentType);
+        return LocalFileOf(Destination, UrlBase(address), address, SaveFullPath, std::as_const(m_queue.RenameList()));
+    return LocalFileOf(Destination, UrlBase(address), address, SaveFullPath, m_queue.RenameList(), contentType);
 }
 
 // --- clearing ---
@@ -97,8 +102,8 @@ void TKSTask::Clear()
 {
     {
         TQueueLock lock(*this);
-        ClearQueueLocked();
-        m_renameList.Clear();
+        m_queue.Clear();
+        m_queue.RenameList().Clear();
     }
     RequiredUrls.clear();
     SkipUrls.clear();

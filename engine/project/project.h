@@ -7,9 +7,11 @@
 //   if (!task) ...                         // missing file, or not ".kprj"
 //   task->StartNew();                      // queues the start addresses, saves
 //   task->Status = TProjectStatus::Downloading;  task->SaveProject();
+//   App().TrackActiveProject(*task);       // the list of active projects follows
 //
-// The queue side (queue structures, batches, counters) is documented with
-// its members below and in download_state.cpp and queue_batches.cpp.
+// The queue itself (lines, address index, rename list, batches) is a
+// TDownloadQueue the project owns (engine/queue/download_queue.h); the
+// project locks it, keeps the counters and tells the observer.
 //
 // Threads. The plain fields belong to the main thread. The counters, Status
 // and the dispatch counts are atomic, so any thread may read them. The queue
@@ -27,18 +29,15 @@
 #pragma once
 
 #include "content/date_time.h"
-#include "content/rename_list.h"
 #include "content/template.h"
 #include "engine/project/project_state.h"
+#include "engine/queue/download_queue.h"
 #include "engine/queue/queue_item.h"
-#include "engine/queue/url_line_index.h"
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,8 +51,6 @@ inline constexpr std::string_view kRenameListFileName = "renamelist.txt";
 inline constexpr std::string_view kReportFolderName = "_Reports/";
 inline constexpr std::string_view kSummaryReportFile = "project_summary.txt";
 inline constexpr std::string_view kScheduleNow = "Now";
-// The largest number of items a batch holds.
-inline constexpr std::size_t kBatchCapacity = 100;
 
 class TKSTask {
 public:
@@ -112,6 +109,9 @@ public:
 
     // --- derived values ---
     bool IsRunning() const; // Downloading or DownloadComplete
+    // Scheduled, downloading or with a schedule text: the project belongs in
+    // the list of active projects.
+    bool BelongsInActiveList() const;
     int DoneCount() const; // saved and failed, pages and resources
     int RemainingCount() const; // queued minus done
     bool IsAllCounted() const; // every queued page and resource saved or failed
@@ -126,9 +126,12 @@ public:
     void WriteAutorun();
 
     // --- the project file (project_file.cpp) ---
+    // Reads the project file; never writes it (a stale running status
+    // becomes idle in memory, see TProjectContext::IsActiveProject).
     void ReadProjectFile();
     // Writes the project file, the rename list and, when changed, the queue
-    // file; keeps ActiveProjects in step. Throws TFileError when a file
+    // file. The list of active projects is the caller's to update (see
+    // TKSApp::TrackActiveProject). Throws TFileError when a file
     // cannot be written.
     void SaveProject();
 
@@ -140,6 +143,7 @@ public:
     void Update();
     void RecoverErrors();
     void QueueStartAddresses();
+    // Status scheduled, schedule "Now", saved; the caller lists it.
     void ScheduleNow();
 
     // --- the queue (download_state.cpp, queue_batches.cpp) ---
@@ -177,8 +181,8 @@ public:
 
     // Read access to the queue: hold a TQueueLock while using the
     // references, or use the copying forms.
-    const std::vector<std::string>& DownloadList() const { return m_downloadList; }
-    TRenameList& RenameList() { return m_renameList; }
+    const std::vector<std::string>& DownloadList() const { return m_queue.Lines(); }
+    TRenameList& RenameList() { return m_queue.RenameList(); }
     int DownloadListCount() const;
     std::string DownloadLine(int index) const;
     bool DownloadListDirty() const;
@@ -213,14 +217,6 @@ private:
     // Queue internals (lock held).
     void LoadDownloadStateLocked();
     void RebuildUrlIndexLocked();
-    void StoreRecord(int addressLine, std::string record);
-    void NoteCandidate(int addressLine);
-    std::unique_ptr<TKSQItem> ItemAt(int addressLine) const;
-    enum class TBatch { Pages, Media, Parse };
-    bool IsCandidate(TBatch batch, int addressLine) const;
-    std::unique_ptr<TKSQItem> NextOf(TBatch batch);
-    void RefillParseBatch();
-    void ClearQueueLocked();
     void WalkFinishedOrFailed(bool update);
 
     // Password kept in the keychain: its entry and the value known to be there.
@@ -232,29 +228,7 @@ private:
     mutable std::recursive_mutex m_queueMutex;
     mutable int m_lockDepth = 0; // guarded by m_queueMutex
     mutable std::vector<TNote> m_notes; // guarded by m_queueMutex
-    std::vector<std::string> m_downloadList; // guarded: address line, record line, ...
-    TUrlLineIndex m_urlIndex; // guarded
-    TRenameList m_renameList; // guarded
-    char m_separator = kTabSeparator; // guarded
-    std::atomic<bool> m_dirty { false };
-    std::deque<std::unique_ptr<TKSQItem>> m_pageQueue; // guarded
-    std::deque<std::unique_ptr<TKSQItem>> m_mediaQueue; // guarded
-    std::deque<std::unique_ptr<TKSQItem>> m_parseQueue; // guarded
-    // No candidate of a batch lies before its hint (an address line), so a
-    // refill scans from there and finds what a scan from the top would.
-    int m_pageHint = 0; // guarded
-    int m_mediaHint = 0; // guarded
-    // The address lines of the parse candidates, in queue order, kept by
-    // every record written. Saved pages turn up anywhere in the queue and
-    // are parsed soon after, so a scan would walk the whole queue per page.
-    // Built by one scan when first needed after a load or a clear.
-    std::set<int> m_parseLines; // guarded
-    bool m_parseLinesKnown = false; // guarded
-    void ForgetParseLines()
-    {
-        m_parseLines.clear();
-        m_parseLinesKnown = false;
-    }
+    TDownloadQueue m_queue { this }; // guarded
 };
 
 } // namespace ks

@@ -5,7 +5,7 @@
 //   Version=7.0.0.1
 //   PageSaver Project=0
 //   URL=http://www.example.com/
-//   ...                                  (keys in the order of kProjectKeys)
+//   ...                                  (keys in the order of project_keys.cpp)
 //   Destination=/home/ann/Documents/我的 Kestrow 站点/example/
 //   Total Bytes=5368709120
 //   Elapsed Time=12/30/1899 01:30:00
@@ -32,9 +32,10 @@
 #include "content/file_utils.h"
 #include "content/profile_file.h"
 #include "content/text_utils.h"
-#include "engine/app/app_context.h"
 #include "engine/core/engine_observer.h"
 #include "engine/project/project.h"
+#include "engine/project/project_context.h"
+#include "engine/project/project_keys.h"
 #include "platform/owner_only_file.h"
 #include "platform/secret_store.h"
 
@@ -46,9 +47,8 @@ namespace ks {
 
 namespace {
 
-constexpr std::string_view kProject = "Project";
+constexpr std::string_view kProject = kProjectSection;
 constexpr std::string_view kUrls = "URLs";
-constexpr std::string_view kDefaultDirToken = "<DEFAULTDIR>";
 constexpr std::string_view kPasswordKeyId = "Password Keychain Id";
 
 std::string SecretKey(const std::string& id)
@@ -92,45 +92,6 @@ std::vector<std::string> ReadUrlsSection(std::string_view text)
     return urls;
 }
 
-// The token, backslashes read as "/", and runs of separators (a token
-// followed by a separator leaves two) made single.
-std::string ReadDestination(const std::string& stored, const std::string& sitesFolder)
-{
-    const std::string path = ReplaceCharBy(ReplaceText(stored, kDefaultDirToken, sitesFolder), '\\', "/");
-    std::string single;
-    single.reserve(path.size());
-    for (const char c : path)
-        if (c != '/' || single.empty() || single.back() != '/')
-            single += c;
-    return single;
-}
-
-TDateTime ReadDate(const TProfileFile& ini, std::string_view name, bool dashesAsSlashes)
-{
-    std::string text = ini.ReadString(kProject, name, "");
-    if (dashesAsSlashes)
-        text = ReplaceCharBy(text, '-', "/");
-    return ParseFileDate(Trim(text)).value_or(TDateTime {});
-}
-
-std::string DateText(TDateTime when)
-{
-    return when.IsZero() ? std::string() : FormatFileDate(when);
-}
-
-// Counts up to 2^31-1 were written as signed 32-bit numbers: past that they
-// came out negative and stand for the unsigned value.
-std::int64_t ReadTotalBytes(const TProfileFile& ini)
-{
-    const std::int64_t value = ini.ReadInteger(kProject, "Total Bytes", 0);
-    return value < 0 ? (value & 0xFFFFFFFFll) : value;
-}
-
-int ReadInt(const TProfileFile& ini, std::string_view name)
-{
-    return static_cast<int>(ini.ReadInteger(kProject, name, 0));
-}
-
 } // namespace
 
 void TKSTask::ReadProjectFile()
@@ -146,34 +107,7 @@ void TKSTask::ReadProjectFile()
     }
     const TProfileFile ini = TProfileFile::FromText(text);
 
-    Version = ini.ReadString(kProject, "Version", "");
-    IsPageSaverProject = ini.ReadBool(kProject, "PageSaver Project", false);
-    URL = ini.ReadString(kProject, "URL", "");
-    StartPageTitle = ini.ReadString(kProject, "Start Page Title", "");
-    Server = ini.ReadString(kProject, "Server", "");
-    CanUpdate = ini.ReadBool(kProject, "Can Update", false);
-    UserName = ini.ReadString(kProject, "User Name", "");
-    Password = ini.ReadString(kProject, "Password", "");
-    Description = ini.ReadString(kProject, "Description", "");
-    Keywords = ini.ReadString(kProject, "Keywords", "");
-    const std::string destination = ini.ReadString(kProject, "Destination", "");
-    SaveFullPath = ini.ReadBool(kProject, "Save Full Path", true);
-    Status = StoredProjectStatus(ReadInt(ini, "Status"));
-    Schedule = ini.ReadString(kProject, "Schedule", "");
-    RunMethod = StoredRunMethod(ReadInt(ini, "Run Method"));
-    StartPageType = StoredStartPageType(ReadInt(ini, "Start Page Type"));
-    SelectedStartPage = ini.ReadString(kProject, "Selected Start Page", "");
-    CreateAutorun = ini.ReadBool(kProject, "Create Autorun", true);
-    TotalBytes = ReadTotalBytes(ini);
-    TotalPages = ReadInt(ini, "Total Pages");
-    TotalResources = ReadInt(ini, "Total Resources");
-    PagesSaved = ReadInt(ini, "Pages Saved");
-    ResourcesSaved = ReadInt(ini, "Resources Saved");
-    PageErrors = ReadInt(ini, "Page Errors");
-    ResourceErrors = ReadInt(ini, "Resource Errors");
-    ElapsedTime = ReadDate(ini, "Elapsed Time", true);
-    LastRun = ReadDate(ini, "Last Run", true);
-    NextRun = ReadDate(ini, "Next Run", false);
+    ReadProjectKeys(ini, *this, ProjectContext().MyWebsitesFolder());
 
     m_passwordKeyId = ini.ReadString(kProject, kPasswordKeyId, "");
     m_passwordInStore.clear();
@@ -185,7 +119,6 @@ void TKSTask::ReadProjectFile()
     }
 
     URLs = ReadUrlsSection(text);
-    Destination = ReadDestination(destination, HasApp() ? App().MyWebsitesFolder() : std::string());
 
     if (!Destination.empty()) {
         std::error_code ignored;
@@ -193,7 +126,7 @@ void TKSTask::ReadProjectFile()
             = std::filesystem::absolute(InFolder(Destination, kRenameListFileName), ignored).generic_string();
         if (FileExists(renameFile)) {
             TQueueLock lock(*this);
-            m_renameList.SetText(LoadRawFile(renameFile));
+            m_queue.RenameList().SetText(LoadRawFile(renameFile));
         }
     }
 
@@ -201,13 +134,12 @@ void TKSTask::ReadProjectFile()
     Template.LoadTemplate(ini);
 
     // A running or scheduled status that the list of active projects does
-    // not back up is left over from an earlier run of the program.
+    // not back up is left over from an earlier run of the program. Idle in
+    // memory only: reading never writes, the next save stores it.
     const TProjectStatus status = Status;
-    if ((status == TProjectStatus::Scheduled || status == TProjectStatus::Downloading) && HasApp()
-        && !App().IsActiveProject(FileName)) {
+    if ((status == TProjectStatus::Scheduled || status == TProjectStatus::Downloading)
+        && !ProjectContext().IsActiveProject(FileName))
         Status = TProjectStatus::Idle;
-        SaveProject();
-    }
 }
 
 void TKSTask::SaveProject()
@@ -239,34 +171,7 @@ void TKSTask::SaveProject()
     }
 
     TProfileFile ini = TProfileFile::FromText("");
-    ini.WriteString(kProject, "Version", Version);
-    ini.WriteBool(kProject, "PageSaver Project", IsPageSaverProject);
-    ini.WriteString(kProject, "URL", URL);
-    ini.WriteString(kProject, "Start Page Title", StartPageTitle);
-    ini.WriteString(kProject, "Server", Server);
-    ini.WriteBool(kProject, "Can Update", CanUpdate);
-    ini.WriteString(kProject, "User Name", UserName);
-    ini.WriteString(kProject, "Password", filePassword);
-    ini.WriteString(kProject, "Description", Description);
-    ini.WriteString(kProject, "Keywords", Keywords);
-    ini.WriteString(kProject, "Destination", ReplaceCharBy(Destination, '\\', "/"));
-    ini.WriteBool(kProject, "Save Full Path", SaveFullPath);
-    ini.WriteInteger(kProject, "Status", StoredNumber(Status.load()));
-    ini.WriteString(kProject, "Schedule", Schedule);
-    ini.WriteInteger(kProject, "Run Method", StoredNumber(RunMethod));
-    ini.WriteInteger(kProject, "Start Page Type", StoredNumber(StartPageType));
-    ini.WriteString(kProject, "Selected Start Page", SelectedStartPage);
-    ini.WriteBool(kProject, "Create Autorun", CreateAutorun);
-    ini.WriteInteger(kProject, "Total Bytes", TotalBytes);
-    ini.WriteInteger(kProject, "Total Pages", TotalPages);
-    ini.WriteInteger(kProject, "Total Resources", TotalResources);
-    ini.WriteInteger(kProject, "Pages Saved", PagesSaved);
-    ini.WriteInteger(kProject, "Resources Saved", ResourcesSaved);
-    ini.WriteInteger(kProject, "Page Errors", PageErrors);
-    ini.WriteInteger(kProject, "Resource Errors", ResourceErrors);
-    ini.WriteString(kProject, "Elapsed Time", DateText(ElapsedTime));
-    ini.WriteString(kProject, "Last Run", DateText(LastRun));
-    ini.WriteString(kProject, "Next Run", DateText(NextRun));
+    WriteProjectKeys(ini, *this, filePassword);
     if (!m_passwordKeyId.empty())
         ini.WriteString(kProject, kPasswordKeyId, m_passwordKeyId);
     for (std::size_t i = 0; i < URLs.size(); ++i)
@@ -274,8 +179,8 @@ void TKSTask::SaveProject()
 
     {
         TQueueLock lock(*this);
-        if (m_renameList.Count() > 0 && !Destination.empty())
-            SaveTextFileAtomic(InFolder(Destination, kRenameListFileName), m_renameList.Text());
+        if (m_queue.RenameList().Count() > 0 && !Destination.empty())
+            SaveTextFileAtomic(InFolder(Destination, kRenameListFileName), m_queue.RenameList().Text());
     }
 
     Template.TemplateFile = FileName;
@@ -288,14 +193,6 @@ void TKSTask::SaveProject()
         SaveTextFileAtomic(FileName, ini.Text());
 
     SaveDownloadState();
-
-    if (HasApp()) {
-        const TProjectStatus status = Status;
-        if (status == TProjectStatus::Scheduled || status == TProjectStatus::Downloading || !Schedule.empty())
-            App().AddActiveProject(FileName);
-        else
-            App().RemoveActiveProject(FileName);
-    }
 
     if (!Destination.empty())
         DeleteFileIfExists(InFolder(Destination, std::string(kReportFolderName) + std::string(kSummaryReportFile)));

@@ -3,8 +3,8 @@
 // recovery of failed items.
 
 #include "content/url.h"
-#include "engine/app/app_context.h"
 #include "engine/project/project.h"
+#include "engine/project/project_context.h"
 
 namespace ks {
 
@@ -28,7 +28,7 @@ void TKSTask::QueueStartAddresses()
         TKSQItem item(this);
         item.URL = address;
         item.BaseDirectory = UrlBase(address);
-        item.FileType = HasApp() ? App().FileTypeOfUrl(address) : std::string();
+        item.FileType = ProjectContext().FileTypeOfUrl(address);
         item.Level = 0;
         item.State = TItemState::Queued;
         item.FetchMode = TFetchMode::Normal;
@@ -64,8 +64,8 @@ void TKSTask::WalkFinishedOrFailed(bool update)
     if (DownloadListCount() == 0)
         RebuildUrlIndex();
     TQueueLock lock(*this);
-    for (std::size_t line = 0; line < m_downloadList.size(); line += 2) {
-        std::unique_ptr<TKSQItem> item = ItemAt(static_cast<int>(line));
+    for (std::size_t line = 0; line < m_queue.Lines().size(); line += 2) {
+        std::unique_ptr<TKSQItem> item = m_queue.ItemAt(static_cast<int>(line));
         if (update && item->State >= TItemState::Saved) {
             item->SetState(TItemState::Queued);
             item->FetchMode = TFetchMode::Conditional;

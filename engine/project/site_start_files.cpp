@@ -11,8 +11,8 @@
 #include "content/local_path_guard.h"
 #include "content/text_utils.h"
 #include "content/url.h"
-#include "engine/app/app_context.h"
 #include "engine/project/project.h"
+#include "engine/project/project_context.h"
 
 #include <QUrl>
 
@@ -54,11 +54,11 @@ std::string DesktopEntryValue(std::string_view text)
 std::string TKSTask::SavedPagesList()
 {
     TQueueLock lock(*this);
-    if (m_downloadList.empty())
+    if (m_queue.Empty())
         LoadDownloadStateLocked();
     std::string list;
-    for (std::size_t line = 0; line < m_downloadList.size(); line += 2) {
-        const std::unique_ptr<TKSQItem> item = ItemAt(static_cast<int>(line));
+    for (std::size_t line = 0; line < m_queue.Lines().size(); line += 2) {
+        const std::unique_ptr<TKSQItem> item = m_queue.ItemAt(static_cast<int>(line));
         if (item->State < TItemState::Saved || item->State == TItemState::Deleted || item->ContentType != "text/html")
             continue;
         std::string path = item->LocalFile();
@@ -79,7 +79,7 @@ void TKSTask::WriteAutorun()
     std::string first;
     {
         TQueueLock lock(*this);
-        first = LocalFileOf("", UrlBase(firstAddress), firstAddress, SaveFullPath, std::as_const(m_renameList));
+        first = LocalFileOf("", UrlBase(firstAddress), firstAddress, SaveFullPath, std::as_const(m_queue.RenameList()));
     }
     if (!CreateAutorun)
         return;
@@ -104,7 +104,9 @@ void TKSTask::WriteAutorun()
         return;
 
     SaveTextFileAtomic(Destination + "autorun.inf", "[AutoRun]\r\nOpen=" + target + "\r\nIcon=kestrow.ico");
-    CopyFileForce(App().MediaFolder() + "kestrow.ico", Destination + "kestrow.ico");
+    const std::string mediaFolder = ProjectContext().MediaFolder();
+    if (!mediaFolder.empty())
+        CopyFileForce(mediaFolder + "kestrow.ico", Destination + "kestrow.ico");
 
     // The shortcut of other systems: a link to the start page. Links have no
     // working folder; "Path" is kept for the launchers that read it anyway.

@@ -14,8 +14,7 @@
 #include "content/file_types.h"
 #include "content/text_utils.h"
 #include "content/url.h"
-#include "engine/project/project.h"
-#include "engine/queue/queue_item.h"
+#include "engine/queue/download_queue.h"
 
 namespace ks {
 
@@ -37,18 +36,18 @@ std::string_view RecordField(std::string_view record, char sep, int n)
 
 } // namespace
 
-bool TKSTask::IsCandidate(TBatch batch, int addressLine) const
+bool TDownloadQueue::IsCandidate(TBatch batch, int addressLine) const
 {
     const auto line = static_cast<std::size_t>(addressLine);
-    if (line + 1 >= m_downloadList.size())
+    if (line + 1 >= m_lines.size())
         return false;
-    const std::string_view record = m_downloadList[line + 1];
+    const std::string_view record = m_lines[line + 1];
     if (batch == TBatch::Parse) {
-        if (m_downloadList[line].empty() || record.empty() || RecordState(record, m_separator) != TItemState::Saved)
+        if (m_lines[line].empty() || record.empty() || RecordState(record, m_separator) != TItemState::Saved)
             return false;
         const std::string_view fileType = RecordField(record, m_separator, kFieldFileType);
         return fileType == kFileTypeHtml
-            || (fileType == kFileTypePlugins && SameText(UrlFileExt(m_downloadList[line]), ".swf"));
+            || (fileType == kFileTypePlugins && SameText(UrlFileExt(m_lines[line]), ".swf"));
     }
     if (record.empty() || record.front() != '0')
         return false;
@@ -58,7 +57,7 @@ bool TKSTask::IsCandidate(TBatch batch, int addressLine) const
     return RecordFetchMode(record, m_separator) != TFetchMode::Unmarked;
 }
 
-void TKSTask::NoteCandidate(int addressLine)
+void TDownloadQueue::NoteCandidate(int addressLine)
 {
     if (IsCandidate(TBatch::Pages, addressLine))
         m_pageHint = std::min(m_pageHint, addressLine);
@@ -72,35 +71,34 @@ void TKSTask::NoteCandidate(int addressLine)
         m_parseLines.erase(addressLine);
 }
 
-void TKSTask::RefillParseBatch()
+void TDownloadQueue::RefillParseBatch()
 {
     if (!m_parseLinesKnown) {
-        const int lines = static_cast<int>(m_downloadList.size());
+        const int lines = static_cast<int>(m_lines.size());
         for (int line = 0; line < lines; line += 2) {
             if (IsCandidate(TBatch::Parse, line))
                 m_parseLines.insert(m_parseLines.end(), line);
         }
         m_parseLinesKnown = true;
     }
-    for (auto line = m_parseLines.begin(); line != m_parseLines.end() && m_parseQueue.size() < kBatchCapacity;) {
+    for (auto line = m_parseLines.begin(); line != m_parseLines.end() && m_parseBatch.size() < kBatchCapacity;) {
         if (!IsCandidate(TBatch::Parse, *line)) {
             line = m_parseLines.erase(line);
             continue;
         }
-        m_parseQueue.push_back(ItemAt(*line));
+        m_parseBatch.push_back(ItemAt(*line));
         ++line;
     }
 }
 
-std::unique_ptr<TKSQItem> TKSTask::NextOf(TBatch batch)
+std::unique_ptr<TKSQItem> TDownloadQueue::Next(TBatch batch)
 {
-    TQueueLock lock(*this);
-    auto& queue = batch == TBatch::Pages ? m_pageQueue : batch == TBatch::Media ? m_mediaQueue : m_parseQueue;
+    auto& queue = batch == TBatch::Pages ? m_pageBatch : batch == TBatch::Media ? m_mediaBatch : m_parseBatch;
     if (queue.empty() && batch == TBatch::Parse) {
         RefillParseBatch();
     } else if (queue.empty()) {
         int& hint = batch == TBatch::Pages ? m_pageHint : m_mediaHint;
-        const int lines = static_cast<int>(m_downloadList.size());
+        const int lines = static_cast<int>(m_lines.size());
         int first = -1;
         for (int line = hint; line < lines && queue.size() < kBatchCapacity; line += 2) {
             if (!IsCandidate(batch, line))
@@ -116,28 +114,6 @@ std::unique_ptr<TKSQItem> TKSTask::NextOf(TBatch batch)
     std::unique_ptr<TKSQItem> item = std::move(queue.front());
     queue.pop_front();
     return item;
-}
-
-std::unique_ptr<TKSQItem> TKSTask::NextPage()
-{
-    return NextOf(TBatch::Pages);
-}
-
-std::unique_ptr<TKSQItem> TKSTask::NextMedia()
-{
-    return NextOf(TBatch::Media);
-}
-
-std::unique_ptr<TKSQItem> TKSTask::NextParseCandidate()
-{
-    return NextOf(TBatch::Parse);
-}
-
-// The item taken to answer is dropped: it stays in state 5 in the queue and
-// a later refill takes it again.
-bool TKSTask::HasNoParseCandidate()
-{
-    return NextParseCandidate() == nullptr;
 }
 
 } // namespace ks

@@ -52,6 +52,7 @@ bool RunCommand()
     task->RunMethod = task->TotalBytes > 0 ? TRunMethod::Resume : TRunMethod::New;
     task->NextRun = TDateTime {};
     task->ScheduleNow();
+    App().TrackActiveProject(*task);
     PostProjectChanged();
     return true;
 }
@@ -77,6 +78,7 @@ bool RestartCommand()
         return false;
     task->Reset();
     task->SaveProject();
+    App().TrackActiveProject(*task);
     return RunCommand();
 }
 
@@ -108,6 +110,7 @@ void ApplyScheduleCommand(TKSTask& project, const std::string& scheduleText, TDa
     if (nextRun.IsZero())
         project.Status = TProjectStatus::Idle;
     project.SaveProject();
+    App().TrackActiveProject(project);
     if (App().IsActiveTask(&project) || (Active() && Active()->FileName == project.FileName))
         App().ReloadActiveTask(project.FileName);
     PostProjectChanged();

@@ -100,6 +100,7 @@ void StopProject(TKSTask& task, bool showSummary, TStopScope& scope)
     ComputeNextRun(task);
     task.Status = complete ? TProjectStatus::ProjectComplete : TProjectStatus::Stopped;
     task.SaveProject();
+    App().TrackActiveProject(task);
     PostProjectChanged();
     scope.finished.outcome = complete ? TRunOutcome::Completed : TRunOutcome::StoppedByUser;
 
@@ -126,6 +127,7 @@ void StartActiveProject(const TRunThreads& threads)
         PrepareRun(*task);
         task->Status = TProjectStatus::Downloading;
         task->SaveProject();
+        App().TrackActiveProject(*task);
     } catch (const std::exception& error) {
         // The caller reports the failure (it gets the exception); the front
         // end learns that no run came of it.

@@ -118,6 +118,20 @@ TEST_F(Cli, VerbosePrintsTheWholeLog)
     }
 }
 
+TEST_F(Cli, MirrorNeverOverwritesAProjectOfTheSameName)
+{
+    const test::CliResult first = test::RunCli({ "mirror", server.Url("/site/a.htm"), "--name", "twice", "--quiet" });
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string path = world.ProjectsFolder() + App().LastCategory() + "/twice.kprj";
+    const std::string saved = test::ReadBytes(path);
+
+    const test::CliResult second = test::RunCli({ "mirror", server.Url("/site/"), "--name", "twice", "--quiet" });
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_THAT(second.err,
+        HasSubstr("a project named \"twice\" exists already; run it with: kestrow-cli run \"" + path + "\""));
+    EXPECT_EQ(test::ReadBytes(path), saved);
+}
+
 TEST_F(Cli, InterruptStopsTheRunResumably)
 {
     std::string links;

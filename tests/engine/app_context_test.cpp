@@ -285,6 +285,7 @@ std::string WriteProject(test::TempApp& world, const std::string& name, TProject
     task.Schedule = schedule;
     task.NextRun = nextRun;
     task.SaveProject();
+    world.app().TrackActiveProject(task);
     return task.FileName;
 }
 

@@ -460,6 +460,7 @@ TEST_F(Crawl, ProjectDueDuringARunWaitsForIt)
     {
         const std::unique_ptr<TKSTask> due = TKSTask::LoadProject(second);
         due->ScheduleNow();
+        App().TrackActiveProject(*due);
     }
     ASSERT_TRUE(WaitFor([&] {
         const std::shared_ptr<TKSTask> active = App().ActiveTask();

@@ -76,6 +76,7 @@ struct DispatchWorld : testing::Test {
         project.Status = TProjectStatus::Downloading;
         fs::create_directories(world.ProjectsFolder() + "General");
         project.SaveProject();
+        world.app().TrackActiveProject(project);
         world.app().ReloadActiveTask(project.FileName);
         task = world.app().ActiveTask();
         ASSERT_TRUE(task);

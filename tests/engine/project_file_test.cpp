@@ -92,6 +92,39 @@ TEST(ProjectFile, ReadsUrlsAtTheEndAndLooseDates)
     EXPECT_EQ(task->Template.Depth, 1);
 }
 
+struct KeyFormCase {
+    const char* line;
+    TDateTime lastRun;
+    TDateTime nextRun;
+    std::int64_t totalBytes;
+};
+
+// The forms one key accepts, each read from a file holding only that key.
+TEST(ProjectFile, ReadsEachKeysForms)
+{
+    const TDateTime when = EncodeDateTime(2004, 6, 19, 22, 22, 17);
+    const KeyFormCase cases[] = {
+        { "Last Run=06/19/2004 22:22:17", when, {}, 0 },
+        { "Last Run=06-19-2004 22:22:17", when, {}, 0 },
+        { "Next Run=06/19/2004 22:22:17", {}, when, 0 },
+        { "Next Run=", {}, {}, 0 },
+        { "Total Bytes=5368709120", {}, {}, 5368709120 },
+        { "Total Bytes=-1294967296", {}, {}, 3000000000 },
+    };
+    test::TempApp world;
+    for (const KeyFormCase& c : cases) {
+        const std::string path = world.ProjectsFolder() + "form.kprj";
+        test::WriteBytes(path, std::string("[Project]\r\n") + c.line + "\r\n");
+        const auto task = TKSTask::LoadProject(path);
+        ASSERT_TRUE(task) << c.line;
+        EXPECT_EQ(task->LastRun, c.lastRun) << c.line;
+        EXPECT_EQ(task->NextRun, c.nextRun) << c.line;
+        EXPECT_EQ(task->TotalBytes, c.totalBytes) << c.line;
+        EXPECT_EQ(task->Status, TProjectStatus::Idle) << c.line;
+        EXPECT_TRUE(task->SaveFullPath) << c.line;
+    }
+}
+
 TEST(ProjectFile, OnlyKprjFilesLoad)
 {
     test::TempApp world;
@@ -150,6 +183,22 @@ TEST(ProjectFile, WritesTheKeysInTheirOrder)
     EXPECT_NE(text.find("[Template]"), std::string::npos);
     EXPECT_NE(text.find("Depth=3"), std::string::npos);
     EXPECT_TRUE(IsOwnerOnly(task->FileName)) << "the password is in the file: only its owner may read it";
+}
+
+// Every section as saved, byte for byte: key order, number and date forms,
+// line ends and the template's section.
+TEST(ProjectFile, ASavedFileEqualsItsFixtureByteForByte)
+{
+    test::TempApp world;
+    const auto task = TKSTask::LoadProject(CopyFixture(world, "site.kprj", "site.kprj"));
+    ASSERT_TRUE(task);
+    task->FileName = world.ProjectsFolder() + "General/saved.kprj";
+    task->Destination = "/srv/sites/example/";
+    task->Password.clear(); // a keychain, where there is one, would take it out of the file
+    task->TotalBytes = 5368709120;
+    task->NextRun = TDateTime {};
+    task->SaveProject();
+    EXPECT_EQ(test::ReadBytes(task->FileName), test::ReadBytes(kFixtures + "site_saved.kprj"));
 }
 
 TEST(ProjectFile, RoundTripKeepsEveryValue)
@@ -225,9 +274,9 @@ const ActiveCase kActiveCases[] = {
     { "complete_without_schedule_leaves", TProjectStatus::ProjectComplete, "", false },
 };
 
-class ActiveProjectsOnSave : public testing::TestWithParam<ActiveCase> { };
+class TrackActiveProject : public testing::TestWithParam<ActiveCase> { };
 
-TEST_P(ActiveProjectsOnSave, FollowsStatusAndSchedule)
+TEST_P(TrackActiveProject, FollowsStatusAndSchedule)
 {
     const ActiveCase& c = GetParam();
     test::TempApp world;
@@ -237,12 +286,21 @@ TEST_P(ActiveProjectsOnSave, FollowsStatusAndSchedule)
     task.Status = c.status;
     task.Schedule = c.schedule;
     task.SaveProject();
+    EXPECT_TRUE(world.app().IsActiveProject(task.FileName)) << "saving leaves the list alone";
+    EXPECT_EQ(task.BelongsInActiveList(), c.listed);
+
+    world.app().TrackActiveProject(task);
     EXPECT_EQ(world.app().IsActiveProject(task.FileName), c.listed);
     const std::string list = test::ReadBytes(world.ProjectsFolder() + "ActiveProjects.lst");
     EXPECT_EQ(list == task.FileName + "\r\n", c.listed) << list;
+
+    // Tracked again from the other side: an unlisted project joins when it belongs.
+    world.app().RemoveActiveProject(task.FileName);
+    world.app().TrackActiveProject(task);
+    EXPECT_EQ(world.app().IsActiveProject(task.FileName), c.listed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ActiveProjectsOnSave, testing::ValuesIn(kActiveCases),
+INSTANTIATE_TEST_SUITE_P(Cases, TrackActiveProject, testing::ValuesIn(kActiveCases),
     [](const testing::TestParamInfo<ActiveCase>& info) { return std::string(info.param.name); });
 
 TEST(ProjectFile, ARunningStatusWithoutTheActiveListIsLeftOver)
@@ -252,14 +310,18 @@ TEST(ProjectFile, ARunningStatusWithoutTheActiveListIsLeftOver)
     task.FileName = world.ProjectsFolder() + "General/crashed.kprj";
     task.Status = TProjectStatus::Downloading;
     task.SaveProject();
-    world.app().RemoveActiveProject(task.FileName); // as if the list had lost it
+    ASSERT_FALSE(world.app().IsActiveProject(task.FileName)); // as if the list had lost it
+    const std::string stored = test::ReadBytes(task.FileName);
 
     const auto back = TKSTask::LoadProject(task.FileName);
     EXPECT_EQ(back->Status, TProjectStatus::Idle);
-    EXPECT_NE(test::ReadBytes(task.FileName).find("Status=0\r\n"), std::string::npos) << "saved at once";
+    EXPECT_EQ(test::ReadBytes(task.FileName), stored) << "reading never writes the file";
+    back->SaveProject();
+    EXPECT_NE(test::ReadBytes(task.FileName).find("Status=0\r\n"), std::string::npos) << "the next save stores it";
 
     // Listed: the status stays.
     task.SaveProject();
+    world.app().TrackActiveProject(task);
     ASSERT_TRUE(world.app().IsActiveProject(task.FileName));
     EXPECT_EQ(TKSTask::LoadProject(task.FileName)->Status, TProjectStatus::Downloading);
 }

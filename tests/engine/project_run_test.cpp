@@ -130,7 +130,7 @@ TEST(RecoverErrors, SetsFailedItemsBackWithNoSizeOrResult)
     EXPECT_EQ(task->LoadItem(0)->State, TItemState::Saved);
 }
 
-TEST(ScheduleNow, MarksTheProjectAndListsIt)
+TEST(ScheduleNow, MarksTheProjectAndTheCallerListsIt)
 {
     test::TempApp world;
     TKSTask task;
@@ -138,6 +138,8 @@ TEST(ScheduleNow, MarksTheProjectAndListsIt)
     task.ScheduleNow();
     EXPECT_EQ(task.Status, TProjectStatus::Scheduled);
     EXPECT_EQ(task.Schedule, "Now");
+    EXPECT_FALSE(world.app().IsActiveProject(task.FileName)) << "saving leaves the list alone";
+    world.app().TrackActiveProject(task);
     EXPECT_TRUE(world.app().IsActiveProject(task.FileName));
     EXPECT_EQ(TKSTask::LoadProject(task.FileName)->Schedule, "Now");
 }

@@ -202,11 +202,13 @@ TEST(ComputeNextRun, OnceLeavesActiveProjectsAfterItsRun)
     task.NextRun = At(15, 9);
     task.Status = TProjectStatus::Scheduled;
     task.SaveProject();
+    App().TrackActiveProject(task);
     ASSERT_TRUE(App().IsActiveProject(task.FileName));
 
     ComputeNextRun(task);
     task.Status = TProjectStatus::Stopped; // what the stop does next
     task.SaveProject();
+    App().TrackActiveProject(task);
 
     EXPECT_EQ(task.Schedule, "");
     EXPECT_TRUE(task.NextRun.IsZero());

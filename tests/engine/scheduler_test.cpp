@@ -45,6 +45,7 @@ public:
             task->Status = TProjectStatus::Stopped;
         task->Schedule.clear();
         task->SaveProject();
+        App().TrackActiveProject(*task);
     }
 
     std::vector<std::string> started;
@@ -61,6 +62,7 @@ protected:
         project.URL = "http://127.0.0.1/" + name + "/";
         project.Destination = world.Path(name) + "/";
         project.ScheduleNow();
+        App().TrackActiveProject(project);
         return project.FileName;
     }
 
@@ -102,6 +104,7 @@ TEST(SchedulerCompletion, ACompletedDownloadEndsWithoutWaitingForATick)
     project.URL = "http://127.0.0.1/quick/";
     project.Destination = world.Path("quick") + "/";
     project.ScheduleNow();
+    App().TrackActiveProject(project);
     scheduler.Start();
     ASSERT_TRUE(WaitFor([&] { return host.started.size() == 1; }));
     const std::shared_ptr<TKSTask> task = App().ActiveTask();

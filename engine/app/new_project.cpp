@@ -1,0 +1,136 @@
+#include "engine/app/new_project.h"
+
+#include "content/file_utils.h"
+#include "content/text_utils.h"
+#include "engine/app/app_context.h"
+#include "engine/app/project_names.h"
+#include "engine/project/project.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace ks {
+
+namespace {
+
+std::string AbsoluteFolder(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(folder, error).lexically_normal();
+    return IncludeTrailingSlash(path.generic_string());
+}
+
+TNewProject Failed(TNewProjectError error, std::string message)
+{
+    TNewProject made;
+    made.error = error;
+    made.message = std::move(message);
+    return made;
+}
+
+// The name given, reduced to what a file name may keep, or one made from
+// the address; empty, with the error, when neither gives one.
+std::string ProjectNameOf(const TNewProjectOptions& options, const std::string& address, TNewProject& failure)
+{
+    if (options.name.empty()) {
+        std::string name = SuggestProjectNameFromUrl(address, App().MyWebsitesFolder());
+        if (name.empty())
+            failure = Failed(TNewProjectError::NoNameFromAddress, "no project name can be made from " + address);
+        return name;
+    }
+    std::string name = FilterNameText(options.name, true);
+    if (name.empty())
+        failure = Failed(TNewProjectError::UnusableName, "\"" + options.name + "\" leaves no usable name");
+    return name;
+}
+
+void ApplyTemplate(TKSTask& task, const std::string& templateFile)
+{
+    if (templateFile.empty()) {
+        task.Template.PageLocation = kLocationCurrentSite;
+        task.Template.ResourceLocation = kLocationAnywhere;
+        task.Template.Depth = kDepthAllLevels;
+    } else {
+        task.Template.TemplateFile = templateFile;
+        task.Template.LoadTemplate();
+    }
+}
+
+// The project file in the projects folder's current category.
+std::string ProjectFileOf(const std::string& name)
+{
+    const std::string category = App().LastCategory();
+    return App().ProjectsFolder() + (category.empty() ? std::string() : IncludeTrailingSlash(category)) + name
+        + std::string(kProjectFileExt);
+}
+
+} // namespace
+
+std::optional<std::string> FindTemplateFile(const std::string& wanted, TNewProjectError& error, std::string& message)
+{
+    const std::vector<std::string> listed = App().Templates();
+    const auto pathOf = [](const std::string& entry) { return entry.substr(entry.find('=') + 1); };
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    if (wanted.empty())
+        return listed.empty() ? std::string() : pathOf(listed.front());
+    if (FileExists(wanted))
+        return std::filesystem::absolute(wanted).generic_string();
+    for (const std::string& entry : listed)
+        if (SameText(nameOf(entry), wanted))
+            return pathOf(entry);
+    std::vector<std::string> matches;
+    for (const std::string& entry : listed) {
+        const std::string name = nameOf(entry);
+        const std::size_t last = name.rfind("  - ");
+        if (SameText(last == std::string::npos ? name : name.substr(last + 4), wanted))
+            matches.push_back(pathOf(entry));
+    }
+    if (matches.size() == 1)
+        return matches.front();
+    const std::string inFolder = App().TemplatesFolder() + wanted + std::string(kTemplateFileExt);
+    if (matches.empty() && FileExists(inFolder))
+        return inFolder;
+    error = matches.empty() ? TNewProjectError::UnknownTemplate : TNewProjectError::AmbiguousTemplate;
+    message = matches.empty() ? "no template \"" + wanted + "\"" : "\"" + wanted + "\" names several templates";
+    return std::nullopt;
+}
+
+TNewProject MakeNewProject(const TNewProjectOptions& options)
+{
+    std::string address = options.address;
+    std::string message;
+    if (!ValidateProjectUrl(address, message))
+        return Failed(TNewProjectError::BadAddress, message);
+    TNewProjectError error = TNewProjectError::None;
+    const std::optional<std::string> templateFile = FindTemplateFile(options.templateName, error, message);
+    if (!templateFile)
+        return Failed(error, message);
+    TNewProject made;
+    const std::string name = ProjectNameOf(options, address, made);
+    if (name.empty())
+        return made;
+
+    made.task = std::make_unique<TKSTask>();
+    TKSTask& task = *made.task;
+    task.URL = address;
+    ApplyTemplate(task, *templateFile);
+    if (options.depth)
+        task.Template.Depth = *options.depth;
+    task.Destination
+        = options.destination.empty() ? App().MyWebsitesFolder() + name + "/" : AbsoluteFolder(options.destination);
+    task.FileName = ProjectFileOf(name);
+    if (FileExists(task.FileName)) {
+        made.error = TNewProjectError::NameTaken;
+        made.message = "a project named \"" + name + "\" exists already";
+    }
+    return made;
+}
+
+void SaveToRunNow(TKSTask& task)
+{
+    task.RunMethod = TRunMethod::New;
+    task.ScheduleNow();
+    App().TrackActiveProject(task);
+}
+
+} // namespace ks

@@ -1,0 +1,32 @@
+// engine/project/project_keys.h — the [Project] keys of the project file,
+// one table for both directions: each key's name, the project field it
+// holds, how it is stored and its default. The table's order is the order
+// the keys are written in.
+//
+//   TProfileFile ini = TProfileFile::FromText(text);
+//   ReadProjectKeys(ini, task, sitesFolder);     // every key, defaults where missing
+//   WriteProjectKeys(out, task, filePassword);   // every key, in table order
+//
+// The password's keychain entry, the [URLs] section and the template's
+// section are the project file's own business (project_file.cpp).
+#pragma once
+
+#include "content/profile_file.h"
+
+#include <string>
+#include <string_view>
+
+namespace ks {
+
+class TKSTask;
+
+inline constexpr std::string_view kProjectSection = "Project";
+
+// Sets every field of the table from ini; a missing key gives its default.
+// sitesFolder is what "<DEFAULTDIR>" in Destination stands for.
+void ReadProjectKeys(const TProfileFile& ini, TKSTask& task, const std::string& sitesFolder);
+// Writes every key of the table into ini's [Project]. filePassword is what
+// the file keeps of the password: empty when the keychain holds it.
+void WriteProjectKeys(TProfileFile& ini, const TKSTask& task, const std::string& filePassword);
+
+} // namespace ks
