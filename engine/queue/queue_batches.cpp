@@ -49,7 +49,7 @@ bool TDownloadQueue::IsCandidate(TBatch batch, int addressLine) const
         return fileType == kFileTypeHtml
             || (fileType == kFileTypePlugins && SameText(UrlFileExt(m_lines[line]), ".swf"));
     }
-    if (record.empty() || record.front() != '0')
+    if (record.empty() || RecordState(record, m_separator) != TItemState::Queued)
         return false;
     const bool isPage = RecordField(record, m_separator, kFieldFileType) == kFileTypeHtml;
     if (isPage != (batch == TBatch::Pages))
