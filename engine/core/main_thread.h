@@ -17,7 +17,7 @@ namespace ks {
 bool IsMainThread();
 
 // Runs fn on the main thread and returns when it has run. Called on the main
-// thread it runs fn at once. A worker that synchronises must not hold a lock
+// thread it runs fn at once. What fn throws is rethrown here. A worker that synchronises must not hold a lock
 // the main thread may wait for.
 void Synchronize(const std::function<void()>& fn);
 
