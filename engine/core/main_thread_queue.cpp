@@ -75,7 +75,8 @@ void QueueForMainThread(std::function<void()> job)
         return;
     }
     g_jobs.push_back(std::move(job));
-    // Posted under the lock, so the receiver cannot be destroyed meanwhile.
+    // Posted under the lock, so the receiver cannot be destroyed meanwhile;
+    // the event, which Qt frees on the main thread, is ordered by it too.
     QCoreApplication::postEvent(g_receiver, new QEvent(QEvent::User));
 }
 
