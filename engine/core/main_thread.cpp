@@ -1,10 +1,16 @@
 #include "engine/core/main_thread.h"
 
+#include "engine/core/main_thread_queue.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 
 #include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace ks {
@@ -15,6 +21,53 @@ QCoreApplication* Application()
 {
     return QCoreApplication::instance();
 }
+
+// What a worker in Synchronize waits for: the step ran on the main thread
+// (perhaps throwing), or was dropped unrun because the application went.
+class TStepWait {
+public:
+    // Notifies while holding the lock: once the lock is released the waiter
+    // may return and this object, on its stack, be gone.
+    void Finish(std::exception_ptr error)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_error = std::move(error);
+        m_done = true;
+        m_finished.notify_one();
+    }
+    // Returns when finished; rethrows what the step threw.
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_finished.wait(lock, [this] { return m_done; });
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_finished;
+    bool m_done = false; // guarded by m_lock
+    std::exception_ptr m_error; // guarded by m_lock
+};
+
+// Shared by the copies of the queued step; the last one to go, run or not,
+// finishes the wait.
+class TStepWaitRelease {
+public:
+    explicit TStepWaitRelease(TStepWait& wait)
+        : m_wait(wait)
+    {
+    }
+    TStepWaitRelease(const TStepWaitRelease&) = delete;
+    TStepWaitRelease& operator=(const TStepWaitRelease&) = delete;
+    ~TStepWaitRelease() { m_wait.Finish(std::move(Error)); }
+
+    std::exception_ptr Error; // what the step threw
+
+private:
+    TStepWait& m_wait;
+};
 
 } // namespace
 
@@ -30,17 +83,22 @@ void Synchronize(const std::function<void()>& fn)
         fn();
         return;
     }
-    QMetaObject::invokeMethod(Application(), fn, Qt::BlockingQueuedConnection);
+    TStepWait wait;
+    auto release = std::make_shared<TStepWaitRelease>(wait);
+    QueueForMainThread([&fn, release] {
+        try {
+            fn();
+        } catch (...) {
+            release->Error = std::current_exception();
+        }
+    });
+    release.reset();
+    wait.Wait();
 }
 
 void PostToMainThread(std::function<void()> fn)
 {
-    QCoreApplication* app = Application();
-    if (app == nullptr) {
-        fn();
-        return;
-    }
-    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+    QueueForMainThread(std::move(fn));
 }
 
 void ProcessPendingEvents()

@@ -17,8 +17,9 @@ namespace ks {
 bool IsMainThread();
 
 // Runs fn on the main thread and returns when it has run. Called on the main
-// thread it runs fn at once. A worker that synchronises must not hold a lock
-// the main thread may wait for.
+// thread it runs fn at once. What fn throws is rethrown here. Should the
+// application object go first, it returns without fn having run. A worker
+// that synchronises must not hold a lock the main thread may wait for.
 void Synchronize(const std::function<void()>& fn);
 
 // Queues fn for the main thread and returns at once.

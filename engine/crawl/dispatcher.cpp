@@ -61,6 +61,21 @@ bool IsStartAddress(const TKSTask& task, const std::string& url)
     return false;
 }
 
+// Declares the download complete, unless the main thread already went on:
+// the scheduler marks the project complete outside the queue lock, before
+// its stop pauses this thread, so a dispatch step in between must not turn
+// ProjectComplete back (the stop would then save the run as stopped).
+// False when the project had gone on.
+bool MarkDownloadComplete(TKSTask& task)
+{
+    TProjectStatus status = task.Status.load();
+    while (status != TProjectStatus::ProjectComplete) {
+        if (task.Status.compare_exchange_weak(status, TProjectStatus::DownloadComplete))
+            return true;
+    }
+    return false;
+}
+
 // A broken transfer is resumed only when its local file holds exactly the
 // bytes the queue says it received: after a crash, or a change on disk, the
 // note may not match the file, and continuing a file at the wrong offset
@@ -192,8 +207,7 @@ bool TThreadDownload::Dispatch()
     m_currentWorker = nullptr;
     if (m_pool.BusyWorkerCount() > 0)
         return false;
-    if (task->IsAllCounted() && task->HasNoParseCandidate()) {
-        task->Status = TProjectStatus::DownloadComplete;
+    if (task->IsAllCounted() && task->HasNoParseCandidate() && MarkDownloadComplete(*task)) {
         // The run ends now, not at the scheduler's next tick. Safe under the
         // queue lock: a scheduler takes no lock of ours while it is woken.
         NotifyDownloadComplete();
