@@ -1,5 +1,7 @@
 #include "cli/cli_commands.h"
 
+#include "cli/english_texts.h"
+#include "cli/failure_summary.h"
 #include "cli/interrupt.h"
 #include "cli/progress_reporter.h"
 #include "cli/project_lookup.h"
@@ -17,7 +19,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <unistd.h>
@@ -104,9 +108,29 @@ int ReportRunEnd(TKSTask& task, TProgressReporter& reporter, bool interrupted, i
         std::fprintf(stderr,
             "kestrow-cli: %d item%s failed (retry them with: kestrow-cli run \"%s\" --method recover)\n", failed,
             failed == 1 ? "" : "s", task.FileName.c_str());
+        // As stored: the run has saved its queue.
+        if (const std::unique_ptr<TKSTask> stored = TKSTask::LoadProject(task.FileName))
+            for (const std::string& line : FailureSummaryLines(*stored))
+                std::fprintf(stderr, "%s\n", line.c_str());
         return kExitItemsFailed;
     }
     return kExitDone;
+}
+
+// Why the project's lock was not taken: another run holds it, or the lock
+// file could not be written (a full disk must not read as a busy project).
+std::string LockFailureText(const QLockFile& lock, const std::string& path)
+{
+    const int cause = errno;
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return "the project is being run by another kestrow-cli: " + path;
+    case QLockFile::PermissionError:
+        return "cannot write the project's lock file (permission denied): " + path + ".lock";
+    default:
+        return "cannot write the project's lock file ("
+            + std::string(cause != 0 ? std::strerror(cause) : "unknown error") + "): " + path + ".lock";
+    }
 }
 
 // Runs the project of path by runMethod until it ends, is stopped by a
@@ -116,7 +140,7 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
     QLockFile lock(QString::fromStdString(path + ".lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        PrintError("the project is being run by another kestrow-cli: " + path);
+        PrintError(LockFailureText(lock, path));
         return kExitFailure;
     }
     TSettingsOverride settings(options);
@@ -193,9 +217,11 @@ std::unique_ptr<TKSTask> LoadNamedProject(const TCliOptions& options, int& statu
 }
 
 // The message of a failed MakeNewProject in the command line's words.
-std::string MirrorErrorText(const TNewProject& made)
+std::string MirrorErrorText(const TNewProject& made, const std::string& address)
 {
     switch (made.error) {
+    case TNewProjectError::BadAddress:
+        return BadAddressText(address);
     case TNewProjectError::UnknownTemplate:
     case TNewProjectError::AmbiguousTemplate:
         return made.message + " (see 'kestrow-cli list --templates')";
@@ -220,11 +246,11 @@ int MirrorCommand(const TCliOptions& options, TProgressReporter& reporter)
     wanted.destination = options.dest;
     const TNewProject made = MakeNewProject(wanted);
     if (made.error == TNewProjectError::NameTaken) {
-        PrintError(MirrorErrorText(made));
+        PrintError(MirrorErrorText(made, wanted.address));
         return kExitFailure;
     }
     if (made.error != TNewProjectError::None)
-        return UsageError(MirrorErrorText(made), TCommand::Mirror);
+        return UsageError(MirrorErrorText(made, wanted.address), TCommand::Mirror);
     try {
         SaveToRunNow(*made.task);
     } catch (const std::exception& e) {
@@ -254,7 +280,8 @@ int ListCommand(const TCliOptions& options)
         const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(file);
         if (!task)
             continue;
-        std::printf("%s\t%s\t%s\n", RelativeToProjects(file).c_str(), task->StatusText().c_str(), task->URL.c_str());
+        std::printf("%s\t%s\t%s\n", RelativeToProjects(file).c_str(), ProjectStatusWords(task->Status).c_str(),
+            task->URL.c_str());
     }
     return kExitDone;
 }
@@ -275,7 +302,7 @@ int StatusCommand(const TCliOptions& options)
         if (address != task->URL)
             line("", address);
     line("Destination:", task->Destination);
-    line("Status:", task->StatusText() + " (" + IntToStr(StoredNumber(task->Status.load())) + ")");
+    line("Status:", ProjectStatusWords(task->Status) + " (" + IntToStr(StoredNumber(task->Status.load())) + ")");
     line("Schedule:", task->Schedule.empty() ? std::string("-") : task->Schedule);
     line("Next run:", date(task->NextRun));
     line("Last run:", date(task->LastRun));
@@ -285,6 +312,12 @@ int StatusCommand(const TCliOptions& options)
     line("Media:",
         IntToStr(task->ResourcesSaved) + " saved, " + IntToStr(task->ResourceErrors) + " failed, "
             + IntToStr(task->TotalResources) + " in all");
+    const std::vector<std::string> failures = FailureSummaryLines(*task);
+    if (!failures.empty()) {
+        std::printf("Failures:\n");
+        for (const std::string& failure : failures)
+            std::printf("%s\n", failure.c_str());
+    }
     line("Received:", SizeText64(task->TotalBytes));
     line("Elapsed:", ElapsedText(task->ElapsedTime));
     if (task->PagesSaved > 0)

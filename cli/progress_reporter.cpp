@@ -1,5 +1,6 @@
 #include "cli/progress_reporter.h"
 
+#include "cli/english_texts.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
 #include "engine/core/main_thread.h"
@@ -160,7 +161,7 @@ void TProgressReporter::RefreshStats()
 
 void TProgressReporter::PassBegin(const std::string& caption)
 {
-    m_passCaption = caption;
+    m_passCaption = PassCaptionWords(caption); // the engine words it for the desktop program
     m_passMaximum = 0;
 }
 

@@ -101,6 +101,24 @@ int THttpClient::Timeout() const
     return m_impl->Read(&TSettings::timeout);
 }
 
+void THttpClient::SetConnectTimeout(int value)
+{
+    m_impl->Write(&TSettings::connectTimeout, value);
+}
+int THttpClient::ConnectTimeout() const
+{
+    return m_impl->Read(&TSettings::connectTimeout);
+}
+
+void THttpClient::SetMaxBodySize(std::int64_t value)
+{
+    m_impl->Write(&TSettings::maxBodySize, value);
+}
+std::int64_t THttpClient::MaxBodySize() const
+{
+    return m_impl->Read(&TSettings::maxBodySize);
+}
+
 void THttpClient::SetUserAgent(std::string value)
 {
     m_impl->Write(&TSettings::userAgent, std::move(value));

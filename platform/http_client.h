@@ -32,7 +32,9 @@
 // - Redirections are followed as a browser does (up to 20, http and https
 //   only, the site login only to the first host); FinalURL() tells where the
 //   answer came from, which is what relative links must be resolved against.
-// - Compressed answers are decoded. A request with a byte range asks for the
+// - Compressed answers are decoded as they arrive, straight into LocalFile,
+//   never held whole in memory; MaxBodySize bounds what decoding may
+//   produce. A request with a byte range asks for the
 //   uncompressed form, so that a resumed file continues the bytes it has.
 // - Cookies a site sets are kept for the object's life and sent back.
 // - TLS peer and host verification are always on. HTTP/1.1 is spoken
@@ -40,6 +42,10 @@
 // - The connection is kept for the next request of the same object.
 // - Line breaks inside set values (Referer, UserAgent, ...) become blanks:
 //   no value can add a header line.
+// - A failure's description starts with a reason that is the same for every
+//   failure of its kind ("Timeout was reached", "No space left on device"),
+//   followed by ": " and the details of this one, so failures can be counted
+//   by reason.
 // - A failure raises OnError and then throws THttpError; an exception thrown
 //   by an event handler ends the request and is passed on unchanged.
 //
@@ -70,6 +76,7 @@ enum class THttpErrorKind {
     TooManyRedirects,
     HttpStatus, // the server answered 400 or above
     LocalFile, // LocalFile could not be created or written
+    TooLarge, // the decoded body passed MaxBodySize() or an absurd ratio
     Other,
 };
 
@@ -122,6 +129,18 @@ public:
     // fails with THttpErrorKind::Timeout; 0 waits for ever.
     void SetTimeout(int seconds);
     int Timeout() const;
+    // Seconds the connection (TLS included) may take; 0 leaves connecting
+    // to Timeout().
+    void SetConnectTimeout(int seconds);
+    int ConnectTimeout() const;
+    // Decoded body bytes a request may deliver before it fails with
+    // THttpErrorKind::TooLarge; 0 sets no limit. A compressed body that
+    // decodes to more than kMaxDecodedRatio times its size, past
+    // kRatioCheckBytes, fails the same way whatever the limit.
+    void SetMaxBodySize(std::int64_t bytes);
+    std::int64_t MaxBodySize() const;
+    static constexpr std::int64_t kMaxDecodedRatio = 200;
+    static constexpr std::int64_t kRatioCheckBytes = std::int64_t { 16 } << 20;
     // Empty sends no User-Agent header.
     void SetUserAgent(std::string userAgent);
     std::string UserAgent() const;

@@ -27,6 +27,8 @@ struct TSettings {
     std::string url;
     std::string localFile;
     int timeout = kDefaultTimeoutSeconds;
+    int connectTimeout = 0;
+    std::int64_t maxBodySize = 0;
     std::string userAgent;
     std::string user;
     std::string password;
@@ -93,6 +95,9 @@ struct THttpClient::TImpl {
         bool fileOpened = false; // once per request: a reopen would truncate
         std::string filePath;
         bool fileFailed = false;
+        int fileErrno = 0; // why the file failed
+        std::int64_t maxBodySize = 0;
+        std::string tooLarge; // why the body went past its bounds
         std::int64_t bytes = 0;
         std::exception_ptr handlerError;
         char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -131,6 +136,8 @@ struct THttpClient::TImpl {
     CURLcode Run();
     void Announce(THttpClient& client);
     bool WriteBody(const char* data, std::size_t size);
+    std::string BodyBoundPassed(std::int64_t decodedBytes) const;
+    THttpError FileFailure(int code) const;
     bool CreateFileIfUnopened();
     void CloseFile();
     std::optional<THttpError> FailureOf(CURLcode result) const;

@@ -3,6 +3,8 @@
 #include "content/text_utils.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace ks {
 
@@ -128,6 +130,9 @@ void THttpClient::TImpl::Configure(TSettings s, THttpClient& client, TSlist& hea
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(s.timeout));
     }
+    if (s.connectTimeout > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(s.connectTimeout));
+    transfer.maxBodySize = s.maxBodySize;
     if (!s.userAgent.empty())
         curl_easy_setopt(easy, CURLOPT_USERAGENT, s.userAgent.c_str());
     if (!s.referer.empty())
@@ -232,10 +237,38 @@ bool THttpClient::TImpl::WriteBody(const char* data, std::size_t size)
         if (!transfer.filePath.empty())
             transfer.file = std::fopen(transfer.filePath.c_str(), "wb");
         transfer.fileFailed = !transfer.filePath.empty() && !transfer.file;
+        if (transfer.fileFailed)
+            transfer.fileErrno = errno;
     }
-    if (transfer.file && size > 0 && std::fwrite(data, 1, size, transfer.file) != size)
+    if (transfer.file && size > 0 && std::fwrite(data, 1, size, transfer.file) != size) {
         transfer.fileFailed = true;
+        transfer.fileErrno = errno;
+    }
     return !transfer.fileFailed;
+}
+
+// Decoding runs as the body arrives, so a small compressed answer could
+// otherwise fill the disk: the decoded size is bounded by the limit, and a
+// compression no real page reaches marks a deliberate bomb. Empty while the
+// body stays within both; else why it does not.
+std::string THttpClient::TImpl::BodyBoundPassed(std::int64_t decodedBytes) const
+{
+    if (transfer.maxBodySize > 0 && decodedBytes > transfer.maxBodySize)
+        return "File larger than the size limit: more than " + std::to_string(transfer.maxBodySize) + " bytes";
+    if (decodedBytes <= kRatioCheckBytes)
+        return {};
+    curl_off_t encodedBytes = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &encodedBytes);
+    if (encodedBytes > 0 && decodedBytes / encodedBytes > kMaxDecodedRatio)
+        return "Compressed answer expands beyond reason: more than " + std::to_string(kMaxDecodedRatio)
+            + " times its size";
+    return {};
+}
+
+THttpError THttpClient::TImpl::FileFailure(int code) const
+{
+    const int cause = transfer.fileErrno != 0 ? transfer.fileErrno : EIO;
+    return THttpError(THttpErrorKind::LocalFile, code, std::string(std::strerror(cause)) + ": " + transfer.filePath);
 }
 
 // A 2xx answer without body bytes still leaves its (empty) file.
@@ -246,8 +279,10 @@ bool THttpClient::TImpl::CreateFileIfUnopened()
 
 void THttpClient::TImpl::CloseFile()
 {
-    if (transfer.file && std::fclose(transfer.file) != 0)
+    if (transfer.file && std::fclose(transfer.file) != 0 && !transfer.fileFailed) {
         transfer.fileFailed = true;
+        transfer.fileErrno = errno;
+    }
     transfer.file = nullptr;
 }
 
@@ -258,9 +293,15 @@ std::optional<THttpError> THttpClient::TImpl::FailureOf(CURLcode result) const
     if (abort)
         return THttpError(THttpErrorKind::Interrupted, result, "Transfer interrupted");
     if (transfer.fileFailed)
-        return THttpError(THttpErrorKind::LocalFile, result, "Cannot write " + transfer.filePath);
-    const std::string detail = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
-    return THttpError(KindOf(result), result, detail);
+        return FileFailure(result);
+    if (!transfer.tooLarge.empty())
+        return THttpError(THttpErrorKind::TooLarge, result, transfer.tooLarge);
+    // libcurl's text for the code is the same for every failure of the kind;
+    // the error buffer tells about this one.
+    std::string description = curl_easy_strerror(result);
+    if (transfer.errorBuffer[0])
+        description += std::string(": ") + transfer.errorBuffer;
+    return THttpError(KindOf(result), result, description);
 }
 
 std::size_t THttpClient::TImpl::OnHeaderLine(char* data, std::size_t size, std::size_t count, void* user)
@@ -298,6 +339,9 @@ std::size_t THttpClient::TImpl::OnBody(char* data, std::size_t size, std::size_t
             impl.Announce(client);
         if (!IsSuccess(t.statusCode))
             return length; // the body of any other answer is not the body
+        t.tooLarge = impl.BodyBoundPassed(t.bytes + static_cast<std::int64_t>(length));
+        if (!t.tooLarge.empty())
+            return 0;
         if (!impl.WriteBody(data, length))
             return 0;
         t.bytes += static_cast<std::int64_t>(length);
@@ -349,7 +393,7 @@ void THttpClient::Perform(bool headOnly)
         if (status >= 400)
             failure = THttpError(THttpErrorKind::HttpStatus, status, StatusTextOf(impl.transfer.statusLine));
         else if (impl.transfer.fileFailed)
-            failure = THttpError(THttpErrorKind::LocalFile, 0, "Cannot write " + impl.transfer.filePath);
+            failure = impl.FileFailure(0);
     }
     if (failure) {
         if (OnError)

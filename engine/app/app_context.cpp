@@ -149,6 +149,9 @@ void TKSApp::ReadSettings()
     m_showSummaryOnCompletion = ReadSetting(kSettingsKey, "Show Summary On Completion", true);
     m_beepOnCompletion = ReadSetting(kSettingsKey, "Beep On Completion", true);
     m_timeout = ReadSetting(kSettingsKey, "Timeout", 300);
+    m_connectTimeout = ReadSetting(kSettingsKey, "Connect Timeout", kDefaultConnectTimeout);
+    m_idleTimeout = ReadSetting(kSettingsKey, "Idle Timeout", kDefaultIdleTimeout);
+    m_maxFileSize = ReadSetting(kSettingsKey, "Max File Size", kDefaultMaxFileSize);
     m_priority = ReadSetting(kSettingsKey, "Priority", 5);
     m_useProxy = ReadSetting(kSettingsKey, "Use Proxy", false);
     m_proxyAddress = ReadSetting(kSettingsKey, "Proxy Address", std::string());
@@ -466,6 +469,24 @@ void TKSApp::SetUserAgent(const std::string& stored)
         m_userAgent = ResolveUserAgent(stored);
     }
     WriteThrough(kSettingsKey, "User Agent", stored);
+}
+
+void TKSApp::SetConnectTimeout(int seconds)
+{
+    m_connectTimeout = seconds;
+    WriteThrough(kSettingsKey, "Connect Timeout", seconds);
+}
+
+void TKSApp::SetIdleTimeout(int seconds)
+{
+    m_idleTimeout = seconds;
+    WriteThrough(kSettingsKey, "Idle Timeout", seconds);
+}
+
+void TKSApp::SetMaxFileSize(std::int64_t bytes)
+{
+    m_maxFileSize = bytes;
+    WriteThrough(kSettingsKey, "Max File Size", bytes);
 }
 
 void TKSApp::SetTaskSaveSecs(int seconds)

@@ -25,6 +25,7 @@
 #include "engine/project/project_context.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -80,6 +81,16 @@ public:
     std::string UserAgent() const;
     std::string StoredUserAgent() const;
     int Timeout() const { return m_timeout; }
+    // Seconds a connection may take to be made; 0 leaves it to Timeout().
+    int ConnectTimeout() const { return m_connectTimeout; }
+    // Seconds a transfer may go without a byte; 0 leaves it to Timeout(),
+    // which stays the longest wait a transfer is ever given.
+    int IdleTimeout() const { return m_idleTimeout; }
+    // Decoded bytes one downloaded file may have; 0 sets no limit.
+    std::int64_t MaxFileSize() const { return m_maxFileSize; }
+    static constexpr int kDefaultConnectTimeout = 30;
+    static constexpr int kDefaultIdleTimeout = 60;
+    static constexpr std::int64_t kDefaultMaxFileSize = std::int64_t { 1 } << 30;
     int Priority() const { return m_priority; }
     bool UseProxy() const { return m_useProxy; }
     std::string ProxyAddress() const;
@@ -116,6 +127,9 @@ public:
     void SetBeepOnCompletion(bool on);
     void SetConnections(int count);
     void SetPriority(int priority);
+    void SetConnectTimeout(int seconds);
+    void SetIdleTimeout(int seconds);
+    void SetMaxFileSize(std::int64_t bytes);
     void SetUseProxy(bool on);
     void SetProxyAddress(const std::string& address);
     void SetProxyPort(const std::string& port);
@@ -210,6 +224,9 @@ private:
     std::atomic<bool> m_beepOnCompletion { true };
     std::atomic<int> m_connections { 3 };
     std::atomic<int> m_timeout { 300 };
+    std::atomic<int> m_connectTimeout { kDefaultConnectTimeout };
+    std::atomic<int> m_idleTimeout { kDefaultIdleTimeout };
+    std::atomic<std::int64_t> m_maxFileSize { kDefaultMaxFileSize };
     std::atomic<int> m_priority { 5 };
     std::atomic<bool> m_useProxy { false };
     std::atomic<int> m_maxItemsToDisplay { 500 };

@@ -39,8 +39,14 @@ std::string ProjectNameOf(const TNewProjectOptions& options, const std::string& 
         return name;
     }
     std::string name = FilterNameText(options.name, true);
-    if (name.empty())
+    if (name.empty()) {
         failure = Failed(TNewProjectError::UnusableName, "\"" + options.name + "\" leaves no usable name");
+    } else if (name.front() == '.') {
+        // The project would be hidden from every listing, "list" and "status" included.
+        failure = Failed(TNewProjectError::UnusableName,
+            "\"" + options.name + "\" would make a hidden project \"" + name + "\" (a name may not start with \".\")");
+        name.clear();
+    }
     return name;
 }
 

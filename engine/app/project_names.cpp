@@ -88,7 +88,11 @@ std::string ProjectBaseNameOfUrl(const std::string& address)
 
 std::string SuggestProjectNameFromUrl(const std::string& address, const std::string& sitesFolder)
 {
-    return SuggestProjectName(ProjectBaseNameOfUrl(address), sitesFolder);
+    // A leading "." would hide the project file and its site folder from
+    // every listing.
+    std::string name = ProjectBaseNameOfUrl(address);
+    name.erase(0, name.find_first_not_of('.'));
+    return name.empty() ? name : SuggestProjectName(name, sitesFolder);
 }
 
 } // namespace ks

@@ -27,6 +27,8 @@ std::string SuggestProjectName(const std::string& name, const std::string& sites
 // The base name is the address's short host name, followed by "_" and its
 // folder path with "/" turned into "_" when it has one.
 std::string ProjectBaseNameOfUrl(const std::string& address);
+// SuggestProjectName of the base name without leading dots; empty when
+// nothing else is left.
 std::string SuggestProjectNameFromUrl(const std::string& address, const std::string& sitesFolder);
 
 } // namespace ks

@@ -424,6 +424,8 @@ void TThreadSocket::PrepareClient(const TSocketFields& request)
     http.SetReferer(request.Referer);
     http.SetLocalFile(request.LocalFile);
     http.SetTimeout(request.Timeout);
+    http.SetConnectTimeout(request.ConnectTimeout);
+    http.SetMaxBodySize(request.MaxFileSize);
     // No "Host:" line of our own: the client sends the host with its port.
     std::string extraHeaders;
     if (request.UseProxy && !request.ProxyServer.empty()) {

@@ -105,6 +105,8 @@ struct TSocketFields {
     std::string User; // site login
     std::string Password;
     int Timeout = 60; // seconds without progress
+    int ConnectTimeout = 0; // seconds to make the connection; 0: Timeout
+    std::int64_t MaxFileSize = 0; // decoded bytes the body may have; 0: no limit
     // --- answer (events) ---
     std::string ContentType; // media type without parameters
     std::string FileType; // the item's at hand-over; "Images"/"HTML" by the answer's type

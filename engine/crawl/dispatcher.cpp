@@ -14,6 +14,7 @@
 #include "engine/project/project.h"
 #include "engine/queue/queue_item.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -95,6 +96,17 @@ void MoveToFinalPath(const std::string& from, const std::string& to)
     else
         ForceFolders(ExtractFilePath(to));
     std::filesystem::rename(from, to);
+}
+
+// The idle time-out tightens the older overall Timeout, which stays the
+// longest a transfer may go without progress; 0 in either leaves the other.
+int WaitWithoutProgress(const TKSApp& app)
+{
+    const int timeout = app.Timeout();
+    const int idle = app.IdleTimeout();
+    if (timeout <= 0 || idle <= 0)
+        return std::max(timeout, idle);
+    return std::min(timeout, idle);
 }
 
 } // namespace
@@ -264,7 +276,9 @@ void TThreadDownload::HandOver(
     request.User = task->UserName;
     request.Password = task->Password;
     request.LoginHosts = StartHosts(*task);
-    request.Timeout = app.Timeout();
+    request.Timeout = WaitWithoutProgress(app);
+    request.ConnectTimeout = app.ConnectTimeout();
+    request.MaxFileSize = app.MaxFileSize();
     request.FileType = i.FileType;
     request.URL = i.URL;
     request.Referer = i.Referer;

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <gmock/gmock.h>
@@ -70,13 +71,13 @@ TEST_F(Cli, MirrorMakesABrowsableCopy)
 
     const test::CliResult status = test::RunCli({ "status", "copy" });
     ASSERT_EQ(status.exitCode, 0) << status.err;
-    EXPECT_THAT(status.out, HasSubstr("方案完成 (7)"));
+    EXPECT_THAT(status.out, HasSubstr("project complete (7)"));
     EXPECT_THAT(status.out, HasSubstr("3 saved, 0 failed"));
     EXPECT_THAT(status.out, HasSubstr(server.Url("/site/index.htm")));
 
     const test::CliResult list = test::RunCli({ "list" });
     ASSERT_EQ(list.exitCode, 0) << list.err;
-    EXPECT_THAT(list.out, HasSubstr("General/copy\t方案完成"));
+    EXPECT_THAT(list.out, HasSubstr("General/copy\tproject complete"));
 
     // An update run asks only whether anything changed.
     server.ClearRequests();
@@ -94,6 +95,38 @@ TEST_F(Cli, FailedItemsAreCounted)
     EXPECT_EQ(mirror.exitCode, 3);
     EXPECT_THAT(mirror.err, HasSubstr("2 items failed"));
     EXPECT_THAT(mirror.err, HasSubstr("--method recover"));
+}
+
+// The reasons are counted, each with its first addresses, after the run
+// and under "status"; the queue keeps the client's reason.
+TEST_F(Cli, FailuresAreGroupedByReasonWithTheirFirstAddresses)
+{
+    const std::string unreachable = "http://127.0.0.1:1/far.gif";
+    std::string links = "<img src=\"" + unreachable + "\">";
+    for (const char* name : { "g1", "g2", "g3", "g4" })
+        links += std::string(" <a href=\"") + name + ".htm\">" + name + "</a>";
+    server.Serve("/grp/index.htm", { .body = Page("Groups", links) });
+    const test::CliResult mirror
+        = test::RunCli({ "mirror", server.Url("/grp/index.htm"), "--name", "groups", "--quiet" });
+    EXPECT_EQ(mirror.exitCode, 3) << mirror.err;
+    EXPECT_THAT(mirror.err, HasSubstr("5 items failed"));
+    // Three addresses of four, then how many more.
+    const auto notFoundLine = [](const std::string& output) {
+        const std::size_t start = output.find("  4 × 404 Not Found: ");
+        return start == std::string::npos ? std::string() : output.substr(start, output.find('\n', start) - start);
+    };
+    const auto expectGroups = [&](const std::string& output) {
+        const std::string notFound = notFoundLine(output);
+        EXPECT_EQ(std::count(notFound.begin(), notFound.end(), ','), 2) << output;
+        EXPECT_THAT(notFound, testing::EndsWith(" and 1 more")) << output;
+        EXPECT_THAT(output, HasSubstr("  1 × Couldn't connect to server: " + unreachable + "\n"));
+    };
+    expectGroups(mirror.err);
+
+    const test::CliResult status = test::RunCli({ "status", "groups" });
+    ASSERT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_THAT(status.out, HasSubstr("Failures:\n"));
+    expectGroups(status.out);
 }
 
 // A picture on a port where nothing listens fails its transfer: an item
@@ -195,7 +228,10 @@ INSTANTIATE_TEST_SUITE_P(Errors, CliUsage,
         UsageCase { "OptionOfAnotherCommand", { "list", "--depth", "2" }, "unknown option \"--depth\" for list" },
         UsageCase { "UnknownMethod", { "run", "site", "--method", "sideways" }, "--method must be new, resume" },
         UsageCase { "MissingValue", { "mirror", "http://h/", "--dest" }, "--dest needs a value" },
-        UsageCase { "NotAWebAddress", { "mirror", "ftp://h/" }, "无效的网址" },
+        UsageCase { "NotAWebAddress", { "mirror", "ftp://h/" }, "not an http or https address: ftp://h/" },
+        UsageCase { "TooLongAddress", { "mirror", "http://h/" + std::string(3000, 'a') }, "the address is too long" },
+        UsageCase { "NameOfDotsOnly", { "mirror", "http://h/", "--name", "../" }, "would make a hidden project" },
+        UsageCase { "HiddenName", { "mirror", "http://h/", "--name", ".site" }, "would make a hidden project" },
         UsageCase { "UnknownProject", { "status", "nowhere" }, "no project \"nowhere\"" },
         UsageCase { "UnknownTemplate", { "mirror", "http://h/", "--template", "nothing such" }, "no template" },
         UsageCase { "ExportWithoutKind", { "export", "site" }, "export needs one of --zip and --chm" },

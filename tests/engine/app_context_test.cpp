@@ -50,6 +50,9 @@ TEST(AppContext, FirstStartCreatesTheProjectsFolderAndWritesTwoSettings)
     EXPECT_EQ(app.MaxConnectionsPerServer(), 3);
     EXPECT_EQ(app.UserAgent(), BrowserUserAgent());
     EXPECT_EQ(app.Timeout(), 300);
+    EXPECT_EQ(app.ConnectTimeout(), 30);
+    EXPECT_EQ(app.IdleTimeout(), 60);
+    EXPECT_EQ(app.MaxFileSize(), std::int64_t { 1 } << 30);
     EXPECT_EQ(app.Priority(), 5);
     EXPECT_FALSE(app.UseProxy());
     EXPECT_EQ(app.ProxyAddress(), "");
@@ -170,6 +173,9 @@ TEST(AppContext, SettersWriteThroughWithTheirSpecialEffects)
     app.SetParseBatch(0);
     app.SetStartMyKestrow(false);
     app.SetPriority(9);
+    app.SetConnectTimeout(5);
+    app.SetIdleTimeout(7);
+    app.SetMaxFileSize(std::int64_t { 5 } << 30);
 
     // The next start reads what the setters wrote.
     world.Restart();
@@ -193,6 +199,9 @@ TEST(AppContext, SettersWriteThroughWithTheirSpecialEffects)
     EXPECT_EQ(again.ParseBatch(), 0);
     EXPECT_FALSE(again.GetStartMyKestrow());
     EXPECT_EQ(again.Priority(), 9);
+    EXPECT_EQ(again.ConnectTimeout(), 5);
+    EXPECT_EQ(again.IdleTimeout(), 7);
+    EXPECT_EQ(again.MaxFileSize(), std::int64_t { 5 } << 30);
 }
 
 TEST(AppContext, ProxyPasswordWithoutKeychainIsStoredForItsOwnerOnly)

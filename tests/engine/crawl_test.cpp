@@ -523,5 +523,47 @@ TEST_F(Crawl, SiteLoginIsNotSentToAnotherHost)
     EXPECT_FALSE(other.RequestsFor("/img.gif").front().HasHeader("Authorization"));
 }
 
+// --- servers that misbehave ---
+
+// Each ends as an item error that says why, within its small time-out and
+// size limit, while the rest of the site is stored and the run ends.
+struct MisbehavingServerCase {
+    const char* name;
+    test::TestPage page;
+    const char* reason;
+};
+
+class CrawlMisbehavingServer : public Crawl, public testing::WithParamInterface<MisbehavingServerCase> { };
+
+TEST_P(CrawlMisbehavingServer, EndsAsAnItemErrorAndTheRunGoesOn)
+{
+    App().SetIdleTimeout(1);
+    App().SetConnectTimeout(1);
+    App().SetMaxFileSize(64 * 1024);
+    server.Serve("/mis/index.htm", { .body = Page("Mis", "<a href=\"bad.htm\">bad</a> <a href=\"ok.htm\">ok</a>") });
+    server.Serve("/mis/ok.htm", { .body = Page("Ok", "fine") });
+    server.Serve("/mis/bad.htm", GetParam().page);
+
+    const std::shared_ptr<TKSTask> task = Run(MakeProject("misbehaving", server.Url("/mis/index.htm")));
+    ASSERT_TRUE(task);
+
+    const std::unique_ptr<TKSQItem> bad = ItemOf(*task, server.Url("/mis/bad.htm"));
+    EXPECT_EQ(bad->State, TItemState::Error);
+    EXPECT_THAT(bad->ResultText, testing::StartsWith(GetParam().reason));
+    EXPECT_EQ(task->PagesSaved, 2);
+    EXPECT_EQ(task->PageErrors, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CrawlMisbehavingServer,
+    testing::Values(MisbehavingServerCase { "NeverAnswers", { .neverAnswers = true }, "Timeout was reached" },
+        // Without ranges the second try starts over and brings nothing new.
+        MisbehavingServerCase {
+            "StallsMidway", { .body = Body(8000), .acceptRanges = false, .stallAfter = 3000 }, "Timeout was reached" },
+        MisbehavingServerCase {
+            "CompressedBomb", { .body = std::string(4 << 20, ' '), .gzip = true }, "File larger than the size limit" },
+        MisbehavingServerCase {
+            "EndlessChunkedBody", { .body = Body(4096), .endless = true }, "File larger than the size limit" }),
+    [](const testing::TestParamInfo<MisbehavingServerCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace ks

@@ -574,5 +574,77 @@ TEST_F(HttpClientTest, UnwritableLocalFileFails)
     EXPECT_EQ(GetFails().Kind(), THttpErrorKind::LocalFile);
 }
 
+// Servers that would keep a request waiting or fill the disk: each request
+// ends as a failure whose description starts with the reason.
+struct MisbehavingCase {
+    const char* name;
+    TestPage page;
+    std::int64_t maxBodySize;
+    THttpErrorKind kind;
+    const char* reason;
+};
+
+class HttpClientMisbehavingServerTest : public HttpClientTest,
+                                        public ::testing::WithParamInterface<MisbehavingCase> { };
+
+TEST_P(HttpClientMisbehavingServerTest, EndsAsAFailureThatSaysWhy)
+{
+    server.Serve("/bad", GetParam().page);
+    http.SetURL(server.Url("/bad"));
+    http.SetLocalFile(temp.file("bad"));
+    http.SetTimeout(1);
+    http.SetMaxBodySize(GetParam().maxBodySize);
+
+    const THttpError error = GetFails();
+
+    EXPECT_EQ(error.Kind(), GetParam().kind);
+    EXPECT_THAT(error.Description(), ::testing::StartsWith(GetParam().reason));
+    if (GetParam().maxBodySize > 0 && std::filesystem::exists(temp.file("bad"))) {
+        EXPECT_LE(static_cast<std::int64_t>(std::filesystem::file_size(temp.file("bad"))), GetParam().maxBodySize);
+    }
+}
+
+constexpr std::int64_t kSmallLimit = 64 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(Servers, HttpClientMisbehavingServerTest,
+    ::testing::Values(MisbehavingCase { "NeverAnswers", { .body = "x", .neverAnswers = true }, 0,
+                          THttpErrorKind::Timeout, "Timeout was reached: " },
+        MisbehavingCase { "StallsMidway", { .body = Pattern(4096), .stallAfter = 1000 }, 0, THttpErrorKind::Timeout,
+            "Timeout was reached: " },
+        MisbehavingCase { "BodyPastTheLimit", { .body = Pattern(200 * 1024) }, kSmallLimit, THttpErrorKind::TooLarge,
+            "File larger than the size limit: " },
+        MisbehavingCase { "CompressedBomb", { .body = std::string(1 << 20, 'a'), .gzip = true }, kSmallLimit,
+            THttpErrorKind::TooLarge, "File larger than the size limit: " },
+        MisbehavingCase { "EndlessChunkedBody", { .body = Pattern(4096), .endless = true }, kSmallLimit,
+            THttpErrorKind::TooLarge, "File larger than the size limit: " },
+        MisbehavingCase { "CompressedBombWithoutALimit",
+            { .body = std::string(static_cast<std::size_t>(THttpClient::kRatioCheckBytes) + (4 << 20), 'a'),
+                .gzip = true },
+            0, THttpErrorKind::TooLarge, "Compressed answer expands beyond reason: " }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, UnwritableLocalFileSaysWhyTheSystemRefused)
+{
+    server.Serve("/p.htm", { .body = "p" });
+    http.SetURL(server.Url("/p.htm"));
+    http.SetLocalFile(temp.file("no-such-folder/p.htm"));
+
+    EXPECT_EQ(GetFails().Description(), "No such file or directory: " + temp.file("no-such-folder/p.htm"));
+}
+
+TEST_F(HttpClientTest, InterruptEndsARequestTheServerNeverAnswers)
+{
+    server.Serve("/silent", { .neverAnswers = true });
+    http.SetURL(server.Url("/silent"));
+    http.SetTimeout(0); // only the interrupt can end it
+    http.OnError = nullptr;
+    std::future<THttpError> failure = std::async(std::launch::async, [this] { return GetFails(); });
+    while (server.RequestsFor("/silent").empty())
+        std::this_thread::sleep_for(10ms);
+    http.Interrupt();
+
+    EXPECT_EQ(failure.get().Kind(), THttpErrorKind::Interrupted);
+}
+
 } // namespace
 } // namespace ks

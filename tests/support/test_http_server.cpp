@@ -164,6 +164,8 @@ struct TestHttpServer::Impl {
     void SendBody(httplib::Response& response, std::string body, const TestPage& page);
     // False when the server stops during the pause.
     bool Pause(std::chrono::milliseconds delay);
+    void WaitUntilStopping();
+    bool Stopping();
 };
 
 RecordedRequest TestHttpServer::Impl::Record(const httplib::Request& request)
@@ -191,9 +193,29 @@ bool TestHttpServer::Impl::Pause(std::chrono::milliseconds delay)
     return !stopSignal.wait_for(guard, delay, [this] { return stopping; });
 }
 
+void TestHttpServer::Impl::WaitUntilStopping()
+{
+    std::unique_lock guard(stopLock);
+    stopSignal.wait(guard, [this] { return stopping; });
+}
+
+bool TestHttpServer::Impl::Stopping()
+{
+    std::lock_guard guard(stopLock);
+    return stopping;
+}
+
 void TestHttpServer::Impl::SendBody(httplib::Response& response, std::string body, const TestPage& page)
 {
-    if (page.chunkSize == 0 && !page.breakAfter) {
+    if (page.endless) {
+        const auto piece = std::make_shared<const std::string>(body.empty() ? Body(4096) : std::move(body));
+        response.set_chunked_content_provider(
+            page.contentType.c_str(), [this, piece](std::size_t, httplib::DataSink& sink) {
+                return !Stopping() && sink.write(piece->data(), piece->size());
+            });
+        return;
+    }
+    if (page.chunkSize == 0 && !page.breakAfter && !page.stallAfter) {
         response.set_content(body, page.contentType.c_str());
         return;
     }
@@ -203,9 +225,15 @@ void TestHttpServer::Impl::SendBody(httplib::Response& response, std::string bod
         [this, shared, page](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
             if (page.breakAfter && offset >= *page.breakAfter)
                 return false; // httplib closes the connection
+            if (page.stallAfter && offset >= *page.stallAfter) {
+                WaitUntilStopping();
+                return false;
+            }
             std::size_t piece = page.chunkSize > 0 ? std::min(length, page.chunkSize) : length;
             if (page.breakAfter)
                 piece = std::min(piece, *page.breakAfter - offset);
+            if (page.stallAfter)
+                piece = std::min(piece, *page.stallAfter - offset);
             if (page.chunkDelay.count() > 0 && !Pause(page.chunkDelay))
                 return false;
             return sink.write(shared->data() + offset, piece);
@@ -228,6 +256,10 @@ httplib::Server::HandlerResponse TestHttpServer::Impl::Answer(
         return httplib::Server::HandlerResponse::Handled;
     }
     const TestPage& page = *found;
+    if (page.neverAnswers) {
+        WaitUntilStopping();
+        return httplib::Server::HandlerResponse::Handled;
+    }
     response.status = !page.location.empty() && page.status == 200 ? 302 : page.status;
     for (const auto& [field, value] : page.headers)
         response.set_header(field.c_str(), value);

@@ -11,6 +11,7 @@
 //                             .chunkSize = 1024, .chunkDelay = 20ms}); // slow body
 //   server.Serve("/cut.bin", {.body = big, .breakAfter = 100});         // broken body
 //   server.Serve("/gone.htm", {.status = 404});
+//   server.Serve("/stuck.htm", {.body = big, .stallAfter = 100});       // silent midway
 //   ... fetch server.Url("/index.htm") ...
 //   server.Requests().back().Header("User-Agent") == "Kestrow"
 //
@@ -49,6 +50,11 @@ struct TestPage {
     std::size_t chunkSize = 0; // > 0: the body goes out in pieces of this size,
     std::chrono::milliseconds chunkDelay { 0 }; // each one after this pause
     std::optional<std::size_t> breakAfter {}; // connection closed after so many body bytes
+    // Servers that misbehave without closing: the connection stays open,
+    // silent, until the server stops.
+    bool neverAnswers = false; // the request is read, no answer ever comes
+    std::optional<std::size_t> stallAfter {}; // nothing comes after so many body bytes
+    bool endless = false; // body repeated without end (chunked), until the client leaves
 };
 
 struct RecordedRequest {
