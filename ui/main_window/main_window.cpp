@@ -1,0 +1,199 @@
+#include "ui/main_window/main_window.h"
+
+#include "engine/app/app_context.h"
+#include "engine/core/engine_clock.h"
+#include "engine/project/project.h"
+#include "engine/run/kestrow_engine.h"
+#include "ui/bridge/engine_bridge.h"
+#include "ui/main_window/project_stats.h"
+#include "ui/main_window/window_placement.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace ks {
+
+namespace {
+
+const QString kFormName = QStringLiteral("FormKestrow");
+
+// A panel with its title above what it holds; the views of later windows
+// go into its body.
+QWidget* TitledPanel(const QString& title, QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* caption = new QLabel(title, panel);
+    caption->setObjectName(QStringLiteral("panelTitle"));
+    caption->setContentsMargins(6, 3, 6, 3);
+    caption->setStyleSheet(QStringLiteral(
+        "QLabel#panelTitle { background: palette(mid); color: palette(bright-text); font-weight: bold; }"));
+    layout->addWidget(caption);
+    auto* body = new QWidget(panel);
+    body->setObjectName(title);
+    layout->addWidget(body, 1);
+    return panel;
+}
+
+} // namespace
+
+TFormKestrow::TFormKestrow(QWidget* parent)
+    : QMainWindow(parent)
+    , m_bridge(std::make_unique<TEngineBridge>())
+    , m_engine(std::make_unique<TKSEngine>())
+{
+    setWindowTitle(QStringLiteral("Kestrow"));
+    setMinimumSize(600, 400);
+    resize(962, 703);
+    BuildStatisticsStrip();
+    BuildPanels();
+    statusBar()->showMessage(QString());
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const TPlacement placement = LoadPlacement(kFormName, screen ? screen->availableGeometry() : QRect(0, 0, 962, 703));
+    setGeometry(placement.left, placement.top, placement.width, placement.height);
+    if (placement.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    SetEngineObserver(m_bridge.get());
+    ConnectBridge();
+    m_engine->Start();
+}
+
+TFormKestrow::~TFormKestrow()
+{
+    m_engine->Shutdown();
+    SetEngineObserver(nullptr);
+}
+
+void TFormKestrow::BuildStatisticsStrip()
+{
+    auto* strip = addToolBar(QStringLiteral("下载"));
+    strip->setObjectName(QStringLiteral("DownloadToolbar"));
+    strip->setMovable(false);
+    m_statusLabel = new QLabel(QStringLiteral("方案状态"), strip);
+    m_statusLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: olive;"));
+    m_nameLabel = new QLabel(QStringLiteral("Kestrow 7.0"), strip);
+    m_nameLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_statisticsLabel = new QLabel(strip);
+    m_rateLabel = new QLabel(strip);
+    strip->addWidget(m_statusLabel);
+    strip->addWidget(m_nameLabel);
+    strip->addSeparator();
+    strip->addWidget(m_statisticsLabel);
+    strip->addSeparator();
+    strip->addWidget(m_rateLabel);
+    m_statusLabel->clear();
+    m_statisticsLabel->clear();
+}
+
+void TFormKestrow::BuildPanels()
+{
+    auto* navigation = new QSplitter(Qt::Horizontal, this);
+    navigation->setObjectName(QStringLiteral("NavigationContainer"));
+    navigation->addWidget(TitledPanel(QStringLiteral("方案"), navigation));
+    navigation->addWidget(TitledPanel(QStringLiteral("页面"), navigation));
+
+    auto* content = new QSplitter(Qt::Vertical, navigation);
+    content->addWidget(TitledPanel(QStringLiteral("下载"), content));
+    content->addWidget(TitledPanel(QStringLiteral("本地文件"), content));
+    content->addWidget(TitledPanel(QStringLiteral("资源管理器"), content));
+    auto* browser = new QWidget(content);
+    browser->setObjectName(QStringLiteral("BrowserPanel"));
+    content->addWidget(browser);
+    content->setStretchFactor(3, 1);
+    navigation->addWidget(content);
+
+    QWidget* saveList = TitledPanel(QStringLiteral("保存列表"), navigation);
+    saveList->setVisible(false);
+    navigation->addWidget(saveList);
+    navigation->setStretchFactor(2, 1);
+    navigation->setSizes({ 200, 200, 560, 200 });
+    setCentralWidget(navigation);
+}
+
+void TFormKestrow::ConnectBridge()
+{
+    connect(m_bridge.get(), &TEngineBridge::statsChanged, this, &TFormKestrow::RefreshProjectStats);
+    connect(m_bridge.get(), &TEngineBridge::projectChanged, this, &TFormKestrow::OnProjectChanged);
+    connect(
+        m_bridge.get(), &TEngineBridge::runStarted, this, [this](const QString&, bool fresh) { OnRunStarted(fresh); });
+    connect(m_bridge.get(), &TEngineBridge::statusText, this,
+        [this](const QString& text, int, int) { statusBar()->showMessage(text); });
+}
+
+void TFormKestrow::OnProjectChanged()
+{
+    const std::shared_ptr<TKSTask> active = App().ActiveTask();
+    if (!App().SelectedTask())
+        ClearProjectLabels();
+    if (!active)
+        return;
+    if (!active->IsRunning() && active->RunMethod != TRunMethod::Resume)
+        ClearProjectLabels();
+    RefreshProjectStats();
+}
+
+void TFormKestrow::OnRunStarted(bool fresh)
+{
+    if (fresh)
+        m_rate.Clear();
+}
+
+void TFormKestrow::RefreshProjectStats()
+{
+    const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    if (!task)
+        return;
+    const TProjectCounters counters = ReadProjectCounters(*task);
+    if (counters.running)
+        task->ElapsedTime = TDateTime { EngineNow().days - task->RunStart.days };
+    const std::int64_t seconds = ElapsedSeconds(task->ElapsedTime.days);
+    if (seconds != 0 && counters.running) {
+        m_rate.AddPoint(seconds, static_cast<double>(counters.totalBytes) / 1024.0);
+        m_rateLabel->setText(m_rate.Hint());
+    }
+    const TProjectStatsTexts texts = ProjectStatsTexts(counters);
+    m_statusLabel->setText(texts.status);
+    m_nameLabel->setText(texts.name);
+    m_nameLabel->setToolTip(texts.nameHint);
+    m_statisticsLabel->setText(texts.statistics);
+    m_statisticsLabel->setVisible(texts.statisticsVisible);
+}
+
+void TFormKestrow::ClearProjectLabels()
+{
+    m_nameLabel->clear();
+    m_nameLabel->setToolTip(QString());
+    m_statusLabel->clear();
+    m_statusLabel->setToolTip(QString());
+    m_statisticsLabel->clear();
+}
+
+void TFormKestrow::closeEvent(QCloseEvent* event)
+{
+    const std::shared_ptr<TKSTask> active = App().ActiveTask();
+    if (active && active->IsRunning()) {
+        const auto answer = QMessageBox::question(this, QStringLiteral("Kestrow"),
+            QStringLiteral("一个 Kestrow 方案正在运行中。  \n你确定要终止方案和退出吗？"));
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+        m_engine->StopActiveProject(false);
+    }
+    SavePlacement(kFormName, *this);
+    event->accept();
+}
+
+} // namespace ks

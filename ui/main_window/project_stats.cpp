@@ -1,0 +1,83 @@
+#include "ui/main_window/project_stats.h"
+
+#include "content/file_utils.h"
+#include "engine/project/project.h"
+
+#include <cmath>
+
+namespace ks {
+
+namespace {
+
+QString StatusWord(const TProjectCounters& c)
+{
+    if (c.running)
+        return QStringLiteral("正在下载");
+    if (c.pageSaver)
+        return QStringLiteral("页面保存方案");
+    if (c.complete)
+        return QStringLiteral("方案完成");
+    if (c.paused)
+        return QStringLiteral("方案暂停");
+    return QStringLiteral("方案");
+}
+
+QString RatioLine(const QString& label, int done, int total)
+{
+    return label + QString::number(done) + QStringLiteral("/") + QString::number(total) + QStringLiteral(" -> ")
+        + QString::number(RoundedPercent(done, total)) + QStringLiteral("%");
+}
+
+} // namespace
+
+int RoundedPercent(int part, int total)
+{
+    if (total == 0)
+        return 0;
+    return static_cast<int>(std::lround(static_cast<double>(part) / total * 100.0));
+}
+
+TProjectStatsTexts ProjectStatsTexts(const TProjectCounters& c)
+{
+    const int pagesDone = c.pagesSaved + c.pageErrors;
+    const int mediaDone = c.resourcesSaved + c.resourceErrors;
+    const int done = pagesDone + mediaDone;
+    const QString downloaded = QStringLiteral("已下载: ") + QString::number(done);
+    const QString queued = QStringLiteral("排队: ") + QString::number(c.totalPages + c.totalResources - done);
+    const QString crlf = QStringLiteral("\r\n");
+
+    TProjectStatsTexts texts;
+    texts.status = StatusWord(c) + QStringLiteral(": ");
+    texts.name = c.name;
+    texts.nameHint = QStringLiteral("方案: ") + c.name + crlf + crlf
+        + RatioLine(QStringLiteral("页面: "), pagesDone, c.totalPages) + crlf
+        + RatioLine(QStringLiteral("媒体: "), mediaDone, c.totalResources) + crlf
+        + RatioLine(QStringLiteral("错误: "), c.pageErrors + c.resourceErrors, c.totalPages + c.totalResources) + crlf
+        + crlf + downloaded + crlf + queued;
+    const double kb = static_cast<double>(c.totalBytes) / 1024.0;
+    texts.statistics = downloaded + QStringLiteral("   ") + queued + QStringLiteral("     (")
+        + QString::number(kb, 'f', 1) + QStringLiteral(" KB)");
+    texts.statisticsVisible = !c.pageSaver;
+    texts.pageSaverIcon = c.pageSaver;
+    return texts;
+}
+
+TProjectCounters ReadProjectCounters(TKSTask& task)
+{
+    TProjectCounters c;
+    c.name = QString::fromStdString(task.ProjectName());
+    c.pagesSaved = task.PagesSaved;
+    c.pageErrors = task.PageErrors;
+    c.totalPages = task.TotalPages;
+    c.resourcesSaved = task.ResourcesSaved;
+    c.resourceErrors = task.ResourceErrors;
+    c.totalResources = task.TotalResources;
+    c.totalBytes = task.TotalBytes;
+    c.running = task.IsRunning();
+    c.pageSaver = task.IsPageSaverProject;
+    c.complete = task.Status == TProjectStatus::ProjectComplete;
+    c.paused = !c.running && FileExists(task.GetDownloadStatePath());
+    return c;
+}
+
+} // namespace ks
