@@ -1,15 +1,21 @@
 // ui/app/main.cpp — the desktop program kestrow: the application context,
 // the main window and its engine, then the event loop.
 #include "engine/app/app_context.h"
+#include "ui/app/single_instance.h"
 #include "ui/main_window/main_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrow"));
+    const QStringList parameters = QApplication::arguments().mid(1);
+    ks::TSingleInstance instance(ks::TSingleInstance::DefaultName());
+    if (!instance.Start(parameters, QDir::currentPath()))
+        return 0; // the running instance took the parameters
     std::unique_ptr<ks::TKSApp> app;
     try {
         app = std::make_unique<ks::TKSApp>();
@@ -18,6 +24,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     ks::TFormKestrow window;
+    QObject::connect(&instance, &ks::TSingleInstance::received, &window, &ks::TFormKestrow::OpenCommandParameters);
     window.show();
+    if (!parameters.isEmpty())
+        window.OpenCommandParameters(parameters, QDir::currentPath());
     return QApplication::exec();
 }

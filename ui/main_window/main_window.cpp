@@ -4,6 +4,7 @@
 #include "engine/core/engine_clock.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
+#include "ui/app/command_line.h"
 #include "ui/bridge/engine_bridge.h"
 #include "ui/main_window/project_stats.h"
 #include "ui/main_window/window_placement.h"
@@ -130,6 +131,28 @@ void TFormKestrow::ConnectBridge()
         m_bridge.get(), &TEngineBridge::runStarted, this, [this](const QString&, bool fresh) { OnRunStarted(fresh); });
     connect(m_bridge.get(), &TEngineBridge::statusText, this,
         [this](const QString& text, int, int) { statusBar()->showMessage(text); });
+}
+
+void TFormKestrow::OpenCommandParameters(const QStringList& parameters, const QString& workingFolder)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    const TCommand command = CommandOf(parameters, workingFolder);
+    if (command.kind != TCommandKind::RunProjectNow)
+        return; // new projects and imports open views that are not built yet
+    // Only a file that exists with exactly the project extension; anything
+    // else is ignored without a message, as a stray parameter would be.
+    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(command.target.toStdString());
+    if (!task)
+        return;
+    try {
+        task->ScheduleNow();
+        App().TrackActiveProject(*task);
+    } catch (const std::exception& error) {
+        statusBar()->showMessage(QString::fromStdString(error.what()));
+    }
 }
 
 void TFormKestrow::OnProjectChanged()

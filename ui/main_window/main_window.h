@@ -34,6 +34,11 @@ public:
     TKSEngine& Engine() { return *m_engine; }
     TEngineBridge& Bridge() { return *m_bridge; }
 
+    // What the program was started with, or what a second instance handed
+    // over (see ui/app/command_line.h). A project file with "/RUN_NOW" is
+    // marked to run now and left to the scheduler; the window comes forward.
+    void OpenCommandParameters(const QStringList& parameters, const QString& workingFolder);
+
     // The statistics strip from the active project's counters; nothing
     // without an active project.
     void RefreshProjectStats();

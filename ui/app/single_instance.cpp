@@ -1,0 +1,90 @@
+#include "ui/app/single_instance.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace ks {
+
+namespace {
+
+constexpr int kWaitMs = 2000;
+
+QString LockPath(const QString& name)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder + QStringLiteral("/") + name + QStringLiteral(".lock");
+}
+
+} // namespace
+
+TSingleInstance::TSingleInstance(QString name, QObject* parent)
+    : QObject(parent)
+    , m_name(std::move(name))
+{
+}
+
+TSingleInstance::~TSingleInstance() = default;
+
+QString TSingleInstance::DefaultName()
+{
+    return QStringLiteral("kestrow-%1").arg(getuid());
+}
+
+bool TSingleInstance::Start(const QStringList& parameters, const QString& workingFolder)
+{
+    m_lock = std::make_unique<QLockFile>(LockPath(m_name));
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(100)) {
+        // Another instance holds the lock: it listens, or is about to.
+        for (int attempt = 0; attempt < 20; ++attempt)
+            if (HandOver(parameters, workingFolder))
+                return false;
+        return false;
+    }
+    QLocalServer::removeServer(m_name); // left by an instance that crashed
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &TSingleInstance::ReadConnection);
+    return m_server->listen(m_name);
+}
+
+bool TSingleInstance::HandOver(const QStringList& parameters, const QString& workingFolder)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(kWaitMs / 20))
+        return false;
+    QByteArray message;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out << parameters << workingFolder;
+    socket.write(message);
+    socket.flush();
+    socket.waitForBytesWritten(kWaitMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+void TSingleInstance::ReadConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readChannelFinished, this, [this, socket] {
+            QDataStream in(socket->readAll());
+            QStringList parameters;
+            QString workingFolder;
+            in >> parameters >> workingFolder;
+            if (in.status() == QDataStream::Ok)
+                emit received(parameters, workingFolder);
+        });
+    }
+}
+
+} // namespace ks

@@ -1,0 +1,52 @@
+// ui/app/single_instance.h — one program per user: the first instance
+// listens on a local socket; a later one hands it its parameters and its
+// working folder and ends, and the first raises its window and acts on them.
+//
+//   TSingleInstance instance(TSingleInstance::DefaultName());
+//   if (!instance.Start(arguments, QDir::currentPath()))
+//       return 0;                         // handed over to the first instance
+//   connect(&instance, &TSingleInstance::received, window, &Window::open);
+//
+// The socket's name carries the user's id, and the socket is made
+// accessible to its owner only, so no other user can send commands.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace ks {
+
+class TSingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TSingleInstance(QString name, QObject* parent = nullptr);
+    ~TSingleInstance() override;
+
+    // "kestrow-<user id>".
+    static QString DefaultName();
+
+    // True: this is the first instance and now listens. False: another
+    // instance took parameters and workingFolder (or could not be reached
+    // while it holds the lock: then nothing more is to be done either).
+    bool Start(const QStringList& parameters, const QString& workingFolder);
+
+signals:
+    void received(const QStringList& parameters, const QString& workingFolder);
+
+private:
+    bool HandOver(const QStringList& parameters, const QString& workingFolder);
+    void ReadConnection();
+
+    QString m_name;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace ks
