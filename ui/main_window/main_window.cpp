@@ -2,16 +2,21 @@
 
 #include "engine/app/app_context.h"
 #include "engine/core/engine_clock.h"
+#include "engine/core/version.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "ui/app/command_line.h"
 #include "ui/bridge/engine_bridge.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/progress_dialog.h"
 #include "ui/main_window/project_stats.h"
 #include "ui/main_window/window_placement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
@@ -56,6 +61,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     setWindowTitle(QStringLiteral("Kestrow"));
     setMinimumSize(600, 400);
     resize(962, 703);
+    BuildMenus();
     BuildStatisticsStrip();
     BuildPanels();
     statusBar()->showMessage(QString());
@@ -68,6 +74,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
 
     SetEngineObserver(m_bridge.get());
     ConnectBridge();
+    ConnectPassProgress();
     m_engine->Start();
 }
 
@@ -75,6 +82,46 @@ TFormKestrow::~TFormKestrow()
 {
     m_engine->Shutdown();
     SetEngineObserver(nullptr);
+}
+
+void TFormKestrow::BuildMenus()
+{
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
+    QAction* about = help->addAction(QStringLiteral("关于..."));
+    about->setObjectName(QStringLiteral("actAbout"));
+    connect(about, &QAction::triggered, this, &TFormKestrow::ShowAbout);
+}
+
+void TFormKestrow::ShowAbout()
+{
+    QString version = QString::fromStdString(App().Version());
+    if (version.isEmpty())
+        version = QString::fromStdString(ProductVersion());
+    TdlgAbout about(version, QString::fromStdString(App().MediaFolder()), this);
+    about.exec();
+}
+
+// A pass runs on this thread and lets events run between pages, so its
+// window lives from its first event to its last.
+void TFormKestrow::ConnectPassProgress()
+{
+    connect(m_bridge.get(), &TEngineBridge::passBegan, this, [this](const QString& caption) {
+        m_passProgress = std::make_unique<TdlgProgress>(this);
+        connect(m_passProgress.get(), &TdlgProgress::cancelled, this, [this] { m_bridge->CancelPass(); });
+        m_passProgress->SetTitle(caption);
+        m_passProgress->show();
+    });
+    connect(m_bridge.get(), &TEngineBridge::passMaximumChanged, this, [this](int maximum) {
+        if (m_passProgress)
+            m_passProgress->SetMaximum(maximum);
+    });
+    connect(m_bridge.get(), &TEngineBridge::passPositionChanged, this, [this](int position, const QString& text) {
+        if (!m_passProgress)
+            return;
+        m_passProgress->SetText(text);
+        m_passProgress->SetPosition(position);
+    });
+    connect(m_bridge.get(), &TEngineBridge::passEnded, this, [this] { m_passProgress.reset(); });
 }
 
 void TFormKestrow::BuildStatisticsStrip()

@@ -32,6 +32,8 @@ public:
     ~TFormKestrow() override;
 
     TKSEngine& Engine() { return *m_engine; }
+    // The window of the pass under way; null between passes.
+    class TdlgProgress* PassProgress() const { return m_passProgress.get(); }
     TEngineBridge& Bridge() { return *m_bridge; }
 
     // What the program was started with, or what a second instance handed
@@ -49,6 +51,9 @@ protected:
 
 private:
     void BuildPanels();
+    void BuildMenus();
+    void ShowAbout();
+    void ConnectPassProgress();
     void BuildStatisticsStrip();
     void ConnectBridge();
     void OnProjectChanged();
@@ -57,6 +62,7 @@ private:
     std::unique_ptr<TEngineBridge> m_bridge;
     std::unique_ptr<TKSEngine> m_engine;
     TTransferRateSeries m_rate;
+    std::unique_ptr<class TdlgProgress> m_passProgress;
     QLabel* m_statusLabel = nullptr;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_statisticsLabel = nullptr;
