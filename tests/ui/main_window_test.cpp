@@ -1,0 +1,91 @@
+// The main window over a real engine in a private world: statistics from the
+// active project, the command line's "/RUN_NOW", placement kept on close.
+#include "ui/main_window/main_window.h"
+
+#include "engine/app/app_context.h"
+#include "engine/project/project.h"
+#include "platform/settings.h"
+#include "tests/support/temp_app.h"
+#include "tests/support/widget_application.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace ks {
+namespace {
+
+KS_TEST_WIDGET_APPLICATION("main_window_test");
+
+std::string SaveProject(const test::TempApp& world, const std::string& name, int pagesSaved, int totalPages)
+{
+    TKSTask task;
+    task.FileName = world.ProjectsFolder() + "General/" + name + ".kprj";
+    task.URL = "http://127.0.0.1:9/";
+    task.Destination = world.Documents() + "sites/" + name + "/";
+    task.PagesSaved = pagesSaved;
+    task.TotalPages = totalPages;
+    task.SaveProject();
+    return task.FileName;
+}
+
+bool ShowsLabel(const QWidget& window, const QString& text)
+{
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (label->text() == text)
+            return true;
+    return false;
+}
+
+TEST(MainWindow, TheStripShowsTheActiveProjectsCounters)
+{
+    test::TempApp world;
+    TFormKestrow window;
+    const std::string path = SaveProject(world, "site", 3, 4);
+    window.RefreshProjectStats();
+    EXPECT_TRUE(ShowsLabel(window, QStringLiteral("Kestrow 7.0"))) << "nothing to show without an active project";
+
+    App().LoadActiveTask(path);
+    window.RefreshProjectStats();
+    EXPECT_TRUE(ShowsLabel(window, QStringLiteral("site")));
+    EXPECT_TRUE(ShowsLabel(window, QStringLiteral("方案: ")));
+    EXPECT_TRUE(ShowsLabel(window, QStringLiteral("已下载: 3   排队: 1     (0.0 KB)")));
+}
+
+TEST(MainWindow, RunNowFromTheCommandLineMarksTheProjectForTheScheduler)
+{
+    test::TempApp world;
+    TFormKestrow window;
+    const std::string path = SaveProject(world, "later", 0, 0);
+    const QString folder = QString::fromStdString(world.ProjectsFolder() + "General");
+    window.OpenCommandParameters({ QStringLiteral("later.KPRJ"), QStringLiteral("/run_now") }, folder);
+    EXPECT_EQ(TKSTask::LoadProject(path)->Schedule, "") << "the extension must be exactly .kprj";
+
+    window.OpenCommandParameters({ QStringLiteral("later.kprj"), QStringLiteral("/Run_Now") }, folder);
+    const std::unique_ptr<TKSTask> marked = TKSTask::LoadProject(path);
+    EXPECT_EQ(marked->Schedule, "Now");
+    EXPECT_EQ(marked->Status.load(), TProjectStatus::Scheduled);
+    EXPECT_TRUE(App().IsActiveProject(path));
+}
+
+TEST(MainWindow, AMaximisedCloseKeepsTheRestoredBounds)
+{
+    test::TempApp world;
+    {
+        TFormKestrow window;
+        window.setGeometry(40, 50, 700, 500);
+        window.close();
+    }
+    EXPECT_EQ(ReadSetting(QStringLiteral("Settings/FormKestrow"), "Width", QString()), QStringLiteral("700"));
+    {
+        TFormKestrow window;
+        window.showMaximized();
+        window.close();
+    }
+    EXPECT_TRUE(ReadSetting(QStringLiteral("Settings/FormKestrow"), "Maximized", false));
+    EXPECT_EQ(ReadSetting(QStringLiteral("Settings/FormKestrow"), "Width", QString()), QStringLiteral("700"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("Settings/FormKestrow"), "Left", QString()), QStringLiteral("40"));
+}
+
+} // namespace
+} // namespace ks
