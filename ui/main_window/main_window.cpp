@@ -10,6 +10,7 @@
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/main_window/project_stats.h"
+#include "ui/main_window/rate_chart.h"
 #include "ui/main_window/window_placement.h"
 
 #include <QCloseEvent>
@@ -134,13 +135,15 @@ void TFormKestrow::BuildStatisticsStrip()
     m_nameLabel = new QLabel(QStringLiteral("Kestrow 7.0"), strip);
     m_nameLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_statisticsLabel = new QLabel(strip);
-    m_rateLabel = new QLabel(strip);
+    m_rateChart = new TRateChart(strip);
     strip->addWidget(m_statusLabel);
     strip->addWidget(m_nameLabel);
     strip->addSeparator();
     strip->addWidget(m_statisticsLabel);
-    strip->addSeparator();
-    strip->addWidget(m_rateLabel);
+    auto* spacer = new QWidget(strip);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    strip->addWidget(spacer);
+    strip->addWidget(m_rateChart);
     m_statusLabel->clear();
     m_statisticsLabel->clear();
 }
@@ -216,8 +219,10 @@ void TFormKestrow::OnProjectChanged()
 
 void TFormKestrow::OnRunStarted(bool fresh)
 {
-    if (fresh)
+    if (fresh) {
         m_rate.Clear();
+        m_rateChart->Show(m_rate);
+    }
 }
 
 void TFormKestrow::RefreshProjectStats()
@@ -231,7 +236,7 @@ void TFormKestrow::RefreshProjectStats()
     const std::int64_t seconds = ElapsedSeconds(task->ElapsedTime.days);
     if (seconds != 0 && counters.running) {
         m_rate.AddPoint(seconds, static_cast<double>(counters.totalBytes) / 1024.0);
-        m_rateLabel->setText(m_rate.Hint());
+        m_rateChart->Show(m_rate);
     }
     const TProjectStatsTexts texts = ProjectStatsTexts(counters);
     m_statusLabel->setText(texts.status);

@@ -66,7 +66,7 @@ private:
     QLabel* m_statusLabel = nullptr;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_statisticsLabel = nullptr;
-    QLabel* m_rateLabel = nullptr;
+    class TRateChart* m_rateChart = nullptr;
 };
 
 } // namespace ks

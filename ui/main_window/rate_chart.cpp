@@ -1,0 +1,67 @@
+#include "ui/main_window/rate_chart.h"
+
+#include "ui/main_window/transfer_rate.h"
+
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
+
+namespace ks {
+
+namespace {
+
+// Given to the view at construction: a chart set later would leave the
+// view's default one behind undeleted.
+QChart* NewRateChart()
+{
+    auto* chart = new QChart();
+    chart->legend()->hide();
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->setBackgroundRoundness(0);
+    return chart;
+}
+
+} // namespace
+
+TRateChart::TRateChart(QWidget* parent)
+    : QChartView(NewRateChart(), parent)
+{
+    QChart* chart = this->chart();
+    auto* series = new QBarSeries(chart);
+    series->setName(QStringLiteral("传送速度"));
+    series->setBarWidth(1.0);
+    m_bars = new QBarSet(QStringLiteral("传送速度"), series);
+    series->append(m_bars);
+    chart->addSeries(series);
+    auto* values = new QValueAxis(chart);
+    values->setLabelFormat(QStringLiteral("%.1f"));
+    values->setVisible(false);
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+    setRenderHint(QPainter::Antialiasing, false);
+    setFixedSize(160, 28);
+}
+
+void TRateChart::Show(const TTransferRateSeries& series)
+{
+    QList<qreal> rates;
+    qreal highest = 0;
+    for (const QPointF& point : series.Points()) {
+        rates.append(point.y());
+        highest = std::max(highest, point.y());
+    }
+    m_bars->remove(0, m_bars->count());
+    m_bars->append(rates);
+    if (auto* axis = qobject_cast<QValueAxis*>(chart()->axes(Qt::Vertical).value(0)))
+        axis->setRange(0, highest > 0 ? highest : 1);
+    setToolTip(series.Hint());
+}
+
+int TRateChart::BarCount() const
+{
+    return m_bars->count();
+}
+
+} // namespace ks
