@@ -5,7 +5,9 @@
 #include "engine/core/version.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
+#include "platform/app_folders.h"
 #include "ui/app/command_line.h"
+#include "ui/app/desktop_integration.h"
 #include "ui/bridge/engine_bridge.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
@@ -14,6 +16,7 @@
 #include "ui/main_window/window_placement.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +25,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -77,6 +81,11 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     ConnectBridge();
     ConnectPassProgress();
     m_engine->Start();
+    // After the first paint: the desktop learns of a new version's files.
+    QTimer::singleShot(0, this, [] {
+        RegisterFileTypes(
+            App(), { QString::fromStdString(DataFolder()), QCoreApplication::applicationFilePath(), XdgDataHome() });
+    });
 }
 
 TFormKestrow::~TFormKestrow()
