@@ -8,8 +8,12 @@
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ks {
@@ -85,6 +89,37 @@ TEST(MainWindow, AMaximisedCloseKeepsTheRestoredBounds)
     EXPECT_TRUE(ReadSetting(QStringLiteral("Settings/FormKestrow"), "Maximized", false));
     EXPECT_EQ(ReadSetting(QStringLiteral("Settings/FormKestrow"), "Width", QString()), QStringLiteral("700"));
     EXPECT_EQ(ReadSetting(QStringLiteral("Settings/FormKestrow"), "Left", QString()), QStringLiteral("40"));
+}
+
+// Answers the question the window asks next with button.
+void AnswerNextQuestion(QMessageBox::StandardButton button, QString& asked)
+{
+    QTimer::singleShot(0, [button, &asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->button(button)->click();
+    });
+}
+
+TEST(MainWindow, ClosingWhileAProjectRunsAsksFirst)
+{
+    test::TempApp world;
+    TFormKestrow window;
+    window.show();
+    const std::string path = SaveProject(world, "busy", 1, 5);
+    App().LoadActiveTask(path);
+    App().ActiveTask()->Status = TProjectStatus::Downloading;
+
+    QString asked;
+    AnswerNextQuestion(QMessageBox::No, asked);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(asked, QStringLiteral("一个 Kestrow 方案正在运行中。  \n你确定要终止方案和退出吗？"));
+    EXPECT_TRUE(window.isVisible());
+
+    AnswerNextQuestion(QMessageBox::Yes, asked);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(App().ActiveTask()->Status.load(), TProjectStatus::Stopped) << "the run was stopped, not abandoned";
 }
 
 } // namespace
