@@ -17,10 +17,9 @@ constexpr int kWaitMs = 2000;
 
 QString LockPath(const QString& name)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/") + name + QStringLiteral(".lock");
+    if (QDir::isAbsolutePath(name))
+        return name + QStringLiteral(".lock");
+    return QDir::tempPath() + QStringLiteral("/") + name + QStringLiteral(".lock");
 }
 
 } // namespace
@@ -33,8 +32,13 @@ TSingleInstance::TSingleInstance(QString name, QObject* parent)
 
 TSingleInstance::~TSingleInstance() = default;
 
+// In the user's own runtime folder when there is one (only its owner can
+// enter it); else a name that carries the user's id in the temporary folder.
 QString TSingleInstance::DefaultName()
 {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime + QStringLiteral("/kestrow-instance");
     return QStringLiteral("kestrow-%1").arg(getuid());
 }
 

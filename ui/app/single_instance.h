@@ -7,8 +7,8 @@
 //       return 0;                         // handed over to the first instance
 //   connect(&instance, &TSingleInstance::received, window, &Window::open);
 //
-// The socket's name carries the user's id, and the socket is made
-// accessible to its owner only, so no other user can send commands.
+// The socket lives in the user's runtime folder and is made accessible to
+// its owner only, so no other user can send commands.
 #pragma once
 
 #include <QObject>
@@ -29,7 +29,7 @@ public:
     explicit TSingleInstance(QString name, QObject* parent = nullptr);
     ~TSingleInstance() override;
 
-    // "kestrow-<user id>".
+    // "<runtime folder>/kestrow-instance", or "kestrow-<user id>" without one.
     static QString DefaultName();
 
     // True: this is the first instance and now listens. False: another
