@@ -1,11 +1,13 @@
 // kestrow-cli runs that must not damage what is on disk: a second run into
-// a destination another run writes into is refused.
+// a destination another run writes into is refused, and a run that cannot
+// save its own files (a nearly full disk) says so and keeps the old ones.
 #include "content/file_utils.h"
 #include "content/link_parser.h"
 #include "engine/app/app_context.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/core_application.h"
 #include "tests/support/temp_app.h"
+#include "tests/support/temp_world.h"
 #include "tests/support/test_http_server.h"
 
 #include <QProcess>
@@ -63,6 +65,39 @@ TEST_F(CliRunSafety, ASecondRunIntoTheSameDestinationIsRefused)
     const test::CliResult again = test::RunCli({ "run", "two", "--method", "new", "--quiet" });
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(server.RequestsFor("/two/index.htm").size(), 1u);
+}
+
+// Files may grow only so far: the pages fit, the queue of the whole site
+// does not. The run ends in failure naming the queue file, and the queue
+// file and the settings are the ones from before.
+TEST_F(CliRunSafety, ARunThatCannotBeSavedFailsAndKeepsTheOldFiles)
+{
+    constexpr int kPages = 120;
+    std::string links;
+    for (int i = 0; i < kPages; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".htm";
+        links += "<a href=\"" + name + "\">" + std::to_string(i) + "</a>";
+        server.Serve("/full/" + name, { .body = Page("P", "") });
+    }
+    server.Serve("/full/index.htm", { .body = Page("Full", links) });
+    const std::string settingsBefore = test::ReadBytes(world.settings().StoreFile());
+    ASSERT_FALSE(settingsBefore.empty());
+
+    test::CliResult run;
+    {
+        test::FileSizeLimit limit(links.size() + 4000);
+        run = test::RunCli({ "mirror", server.Url("/full/index.htm"), "--name", "full", "--dest",
+            world.Path("full") + "/", "--quiet" });
+    }
+    const std::string queueFile = world.ProjectsFolder() + "General/full.dwn";
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("the run was not saved"));
+    EXPECT_THAT(run.err, HasSubstr(queueFile));
+    EXPECT_THAT(run.err, HasSubstr("File too large"));
+    // The queue as saved when the run started: the start address alone.
+    EXPECT_THAT(LoadTextFile(queueFile), testing::StartsWith(server.Url("/full/index.htm") + "\r\n"));
+    EXPECT_LT(FileSize64(queueFile), 1000);
+    EXPECT_EQ(test::ReadBytes(world.settings().StoreFile()), settingsBefore);
 }
 
 } // namespace
