@@ -89,9 +89,16 @@ std::string StartPageOf(TKSTask& task)
 }
 
 // What a finished run prints; its exit status.
-int ReportRunEnd(TKSTask& task, TProgressReporter& reporter, bool interrupted, int interruptStatus)
+int ReportRunEnd(
+    TKSTask& task, TProgressReporter& reporter, bool interrupted, int interruptStatus, const TRunFinished& finished)
 {
     reporter.EndRun();
+    if (finished.outcome == TRunOutcome::Failed) {
+        // The stop could not save the run (a full disk): what is on disk is
+        // the last save that succeeded.
+        PrintError("the run was not saved: " + finished.reason);
+        return kExitFailure;
+    }
     const int failed = task.PageErrors + task.ResourceErrors;
     reporter.Note(std::string(interrupted ? "Stopped: " : "Done: ") + IntToStr(task.PagesSaved) + " pages, "
         + IntToStr(task.ResourcesSaved) + " media, " + SizeText64(task.TotalBytes) + " in "
@@ -159,7 +166,11 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
     }
     task->RunMethod = RunMethodOf(method, *task);
     reporter.Note("Downloading " + task->ProjectName() + " (" + task->URL + ") into " + task->Destination);
-    reporter.SetRunHandlers({}, [](const TRunFinished&) { QCoreApplication::exit(); });
+    TRunFinished finished;
+    reporter.SetRunHandlers({}, [&finished](const TRunFinished& run) {
+        finished = run;
+        QCoreApplication::exit();
+    });
     struct TForgetHandlers {
         TProgressReporter& reporter;
         ~TForgetHandlers() { reporter.SetRunHandlers({}, {}); }
@@ -186,7 +197,7 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
     poll.start();
     QCoreApplication::exec();
     poll.stop();
-    return ReportRunEnd(*task, reporter, interrupted, InterruptExitStatus());
+    return ReportRunEnd(*task, reporter, interrupted, InterruptExitStatus(), finished);
 }
 
 } // namespace
@@ -338,9 +349,9 @@ int ScheduleCommand(const TCliOptions& options, TProgressReporter& reporter)
             if (running)
                 reporter.Note("Starting " + RelativeToProjects(running->FileName) + " (" + running->URL + ")");
         },
-        [&](const TRunFinished&) {
+        [&](const TRunFinished& run) {
             if (running)
-                ReportRunEnd(*running, reporter, false, 0);
+                ReportRunEnd(*running, reporter, false, 0, run);
             running.reset();
         });
     struct TForgetHandlers {
@@ -368,7 +379,7 @@ int ScheduleCommand(const TCliOptions& options, TProgressReporter& reporter)
     poll.stop();
     reporter.FinishLine();
     if (interrupted)
-        ReportRunEnd(*interrupted, reporter, true, 0);
+        ReportRunEnd(*interrupted, reporter, true, 0, TRunFinished {});
     return InterruptExitStatus();
 }
 

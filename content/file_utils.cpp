@@ -102,6 +102,66 @@ void CollectMatching(const fs::path& folder, std::string_view pattern, bool recu
     }
 }
 
+// Writes text to a new file beside path and renames it over path: a reader
+// or a crash sees the whole old file or the whole new one. Without flush the
+// new data may still be in memory at the rename; after a power loss the file
+// could then be empty, unless the file system was flushed since.
+void WriteAndRename(const std::string& path, std::string_view text, std::optional<unsigned> exactMode, bool flush)
+{
+    static std::atomic<unsigned> counter { 0 };
+    const fs::path target = PathOf(path);
+    EnsureParentFolder(target);
+    const std::string temp = target.generic_string() + ".tmp-" + std::to_string(::getpid()) + "-"
+        + std::to_string(counter++) + "-" + std::to_string(std::random_device {}() & 0xffff);
+
+    // 0666 lets the process's umask decide, as for any file it creates; an
+    // exact mode is there from the first byte on (a secret is never readable
+    // by others, not even for a moment).
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exactMode ? *exactMode : 0666);
+    if (fd < 0)
+        Fail("cannot create", temp);
+    auto abandon = [&](const char* what) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        Fail(what, path, error);
+    };
+    struct stat old { };
+    if (exactMode) {
+        // The umask can only take permissions away; this makes the mode exact.
+        if (::fchmod(fd, *exactMode) != 0)
+            abandon("cannot protect");
+    } else if (::stat(target.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon("cannot write");
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    // The data must be on disk before the name points at it, or a crash could
+    // leave an empty file where the old one was.
+    if (flush && ::fsync(fd) != 0)
+        abandon("cannot flush");
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot write", path, error);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot replace", path, error);
+    }
+}
+
 } // namespace
 
 std::string LoadTextFile(const std::string& path)
@@ -144,33 +204,6 @@ void SaveTextFile(const std::string& path, std::string_view text)
     WriteBytes(path, text, std::ios::trunc);
 }
 
-void OverwriteTextFile(const std::string& path, std::string_view text)
-{
-    const std::string native = Slashed(path);
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        Fail("cannot open", path);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::pwrite(fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            Fail("cannot write", path, error);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
-        const int error = errno;
-        ::close(fd);
-        Fail("cannot write", path, error);
-    }
-    if (::close(fd) != 0)
-        Fail("cannot write", path);
-}
-
 void SaveTextFileAtomic(const std::string& path, std::string_view text)
 {
     SaveTextFileAtomic(path, text, std::nullopt);
@@ -178,58 +211,25 @@ void SaveTextFileAtomic(const std::string& path, std::string_view text)
 
 void SaveTextFileAtomic(const std::string& path, std::string_view text, std::optional<unsigned> exactMode)
 {
-    static std::atomic<unsigned> counter { 0 };
-    const fs::path target = PathOf(path);
-    EnsureParentFolder(target);
-    const std::string temp = target.generic_string() + ".tmp-" + std::to_string(::getpid()) + "-"
-        + std::to_string(counter++) + "-" + std::to_string(std::random_device {}() & 0xffff);
+    WriteAndRename(path, text, exactMode, true);
+}
 
-    // 0666 lets the process's umask decide, as for any file it creates; an
-    // exact mode is there from the first byte on (a secret is never readable
-    // by others, not even for a moment).
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exactMode ? *exactMode : 0666);
+void ReplaceTextFile(const std::string& path, std::string_view text)
+{
+    WriteAndRename(path, text, std::nullopt, false);
+}
+
+void FlushFileSystemOf(const std::string& path)
+{
+    const std::string native = Slashed(path);
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        Fail("cannot create", temp);
-    auto abandon = [&](const char* what) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        Fail(what, path, error);
-    };
-    struct stat old { };
-    if (exactMode) {
-        // The umask can only take permissions away; this makes the mode exact.
-        if (::fchmod(fd, *exactMode) != 0)
-            abandon("cannot protect");
-    } else if (::stat(target.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    }
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            abandon("cannot write");
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    // The data must be on disk before the name points at it, or a crash could
-    // leave an empty file where the old one was.
-    if (::fsync(fd) != 0)
-        abandon("cannot flush");
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        Fail("cannot write", path, error);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        Fail("cannot replace", path, error);
-    }
+        Fail("cannot open", path);
+    const int result = ::syncfs(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0)
+        Fail("cannot flush", path, error);
 }
 
 void AppendTextFile(const std::string& path, std::string_view text)

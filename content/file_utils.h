@@ -36,13 +36,13 @@ void SaveTextFileAtomic(const std::string& path, std::string_view text);
 // The same with the new file's permission bits set exactly (e.g. 0600),
 // whatever the umask and the old file's mode; nullopt keeps the old mode.
 void SaveTextFileAtomic(const std::string& path, std::string_view text, std::optional<unsigned> exactMode);
-// Exactly these bytes, written over the file in place and then cut to
-// length (the file is created when missing, its folder is not). Cheaper than
-// SaveTextFile for rewriting many existing files: ext4 flushes a file that
-// was truncated to zero and rewritten when it is closed. A crash midway
-// leaves a mix of old and new bytes, so it suits files that can be made
-// again (rewritten pages), not records.
-void OverwriteTextFile(const std::string& path, std::string_view text);
+// The same rename into place without flushing each file, for rewriting many
+// files that can be made again (relinked pages): a reader or a crash of the
+// program still sees the old file or the new one, never half of one; one
+// FlushFileSystemOf after the last file covers a power loss.
+void ReplaceTextFile(const std::string& path, std::string_view text);
+// Writes everything of the file system that holds path to disk (syncfs).
+void FlushFileSystemOf(const std::string& path);
 // Creates the file and its folders when missing.
 void AppendTextFile(const std::string& path, std::string_view text);
 std::string LoadRawFile(const std::string& path);

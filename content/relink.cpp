@@ -156,7 +156,7 @@ void RelinkPage(std::string_view destination, const std::string& pageFile, std::
 {
     const std::string text = RelinkText(
         LoadTextFile(pageFile), destination, contentType, renameList, pageAddress, storedFiles, betweenLinks);
-    OverwriteTextFile(pageFile, text);
+    ReplaceTextFile(pageFile, text);
 }
 
 std::string RelinkText(std::string text, std::string_view destination, std::string_view contentType,

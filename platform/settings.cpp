@@ -77,6 +77,9 @@ void Store(QAnyStringView keyPath, QAnyStringView name, const QVariant& value)
 {
     const ValueAddress address = AddressOf(keyPath, name);
     QSettings store(address.place.organization, address.place.application);
+    // The file is written whole beside the old one and renamed into place;
+    // a write that fails (a full disk) leaves the old file as it was.
+    store.setAtomicSyncRequired(true);
     store.setValue(address.key, value);
     // Every setter writes through at once: the value is on disk when it returns.
     store.sync();

@@ -19,7 +19,8 @@
 // it; "true"/"false" read too), text (QString or UTF-8 std::string) and
 // TDateTime (stored as its day count). A missing value, or one that does not
 // read as the type asked for, gives the default. Every write is synced to
-// disk at once; a store that cannot be written throws TSettingsError.
+// disk at once, replacing the file whole (a failed write leaves the old one);
+// a store that cannot be written throws TSettingsError.
 //
 // Errors leave the platform by the call that failed (a thrown TSettingsError,
 // THttpError or TFileError; a result such as TUrlDownload::ErrorText for

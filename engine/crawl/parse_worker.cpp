@@ -264,9 +264,25 @@ int TThreadParse::ParseTurn(TKSTask& task)
     return parsed;
 }
 
+namespace {
+
+// The project is saved every TaskSaveSecs; a queue that changed, every few
+// seconds, so that a run killed outright loses at most those seconds of
+// work. The project file goes with the queue: its counters must match the
+// queue a resume reads.
+bool SaveDue(TKSTask& task)
+{
+    const int unsaved = task.SecondsSinceSave;
+    if (unsaved > App().TaskSaveSecs())
+        return true;
+    return unsaved >= kQueueSaveSecs && task.DownloadStateUnsaved();
+}
+
+} // namespace
+
 void TThreadParse::SaveIfDue(TKSTask& task)
 {
-    if (Interrupted() || task.SecondsSinceSave <= App().TaskSaveSecs())
+    if (Interrupted() || !SaveDue(task))
         return;
     Synchronize([this, &task] {
         if (Interrupted())

@@ -1,11 +1,13 @@
 // engine/crawl/parse_worker.h — TThreadParse, the parse worker: it turns the
 // stored pages (and Flash movies) of the active project into new queue
-// items, and saves the running project every TaskSaveSecs seconds.
+// items, and saves the running project every TaskSaveSecs seconds (every
+// kQueueSaveSecs while its queue changes).
 //
 // The thread only paces the work. Each turn it takes up to ParseBatch
 // waiting pages (0: every page waiting) from the active project and hands
 // each to ParsePage on the main thread (Synchronize); then, when the project
-// has gone unsaved longer than TaskSaveSecs, it saves it on the main thread;
+// has gone unsaved longer than TaskSaveSecs (kQueueSaveSecs when its queue
+// changed meanwhile), it saves it on the main thread;
 // then it sleeps (100 - ParserSpeed) * 20 ms, at least 50, the whole time
 // even when woken (the pacing keeps the main thread responsive). With
 // ParseBatch 0 there is no pacing: with nothing waiting it sleeps until woken
@@ -51,6 +53,9 @@ class TKSTask;
 int ParsePauseMs(int parserSpeed);
 // Longest idle wait with ParseBatch 0 when no wake-up comes.
 inline constexpr int kParseIdleWaitMs = 50;
+// How often a queue that changed is saved while the project runs: what a
+// run killed outright can lose.
+inline constexpr int kQueueSaveSecs = 5;
 
 class TThreadParse : public TEngineThread {
 public:

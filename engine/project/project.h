@@ -168,7 +168,11 @@ public:
     int SaveItem(const TKSQItem& item);
     void LoadDownloadState();
     // Writes the queue file when the queue changed since it was last written.
+    // The queue is locked only while its text is taken: the engine threads
+    // go on while the file is written.
     void SaveDownloadState();
+    // The queue changed since the queue file was last written.
+    bool DownloadStateUnsaved() const;
     void RebuildUrlIndex();
     // The next item of a batch, refilled from the queue when empty; null
     // when nothing qualifies. The caller owns the item.
@@ -216,6 +220,9 @@ private:
 
     // Queue internals (lock held).
     void LoadDownloadStateLocked();
+    // Writes the queue's text of generation into the queue file, unless a
+    // later text is there already (two saves may finish out of order).
+    void WriteDownloadState(const std::string& path, const std::string& text, std::uint64_t generation);
     void RebuildUrlIndexLocked();
     void WalkFinishedOrFailed(bool update);
 
@@ -229,6 +236,9 @@ private:
     mutable int m_lockDepth = 0; // guarded by m_queueMutex
     mutable std::vector<TNote> m_notes; // guarded by m_queueMutex
     TDownloadQueue m_queue { this }; // guarded
+    std::uint64_t m_queueTextGeneration = 0; // guarded by m_queueMutex
+    std::mutex m_queueFileMutex; // taken with or without m_queueMutex, never the other way round
+    std::uint64_t m_queueFileGeneration = 0; // guarded by m_queueFileMutex
 };
 
 } // namespace ks

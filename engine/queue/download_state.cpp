@@ -126,18 +126,48 @@ void TKSTask::SaveDownloadState()
 {
     if (!m_queue.Dirty())
         return;
-    TEngineThreadsSuspended pause;
+    std::string path;
+    std::string text;
+    std::uint64_t generation = 0;
+    {
+        TEngineThreadsSuspended pause;
+        TQueueLock lock(*this);
+        if (!m_queue.Dirty())
+            return;
+        path = GetDownloadStatePath();
+        text = m_queue.Text();
+        m_queue.SetDirty(false);
+        generation = ++m_queueTextGeneration;
+    }
+    try {
+        WriteDownloadState(path, text, generation);
+    } catch (...) {
+        TQueueLock lock(*this);
+        m_queue.SetDirty(true); // the next save tries again
+        throw;
+    }
     TQueueLock lock(*this);
-    if (!m_queue.Dirty())
+    if (Status > TProjectStatus::Incomplete && RemainingCount() > 0)
+        Status = TProjectStatus::Incomplete;
+    SecondsSinceSave = 0;
+    Note({ TNote::PostStatus, 0, "准备就绪", 0, 0 });
+}
+
+bool TKSTask::DownloadStateUnsaved() const
+{
+    TQueueLock lock(*this);
+    return m_queue.Dirty();
+}
+
+void TKSTask::WriteDownloadState(const std::string& path, const std::string& text, std::uint64_t generation)
+{
+    std::lock_guard writing(m_queueFileMutex);
+    if (generation <= m_queueFileGeneration)
         return;
     // Written beside and renamed into place: a crash leaves the old queue or
     // the new one. (No hidden attribute here: the name stays as it is.)
-    SaveTextFileAtomic(GetDownloadStatePath(), m_queue.Text());
-    if (Status > TProjectStatus::Incomplete && RemainingCount() > 0)
-        Status = TProjectStatus::Incomplete;
-    m_queue.SetDirty(false);
-    SecondsSinceSave = 0;
-    Note({ TNote::PostStatus, 0, "准备就绪", 0, 0 });
+    SaveTextFileAtomic(path, text);
+    m_queueFileGeneration = generation;
 }
 
 void TKSTask::RebuildUrlIndex()

@@ -180,10 +180,10 @@ void RelinkRedirectedPage(
     std::string body = LoadRawFile(page.localFile);
     if (body.starts_with(kRedirectStubMark))
         return; // moved and relinked by an earlier pass
-    SaveTextFileAtomic(servedFile, body);
+    ReplaceTextFile(servedFile, body);
     stored = TStoredFiles {}; // a file was added: what was known missing may exist now
     RelinkPage(task.Destination, servedFile, contentType, renameList, servedFrom, stored);
-    SaveTextFileAtomic(page.localFile, RedirectStub(LocalLinkTo(served, own)));
+    ReplaceTextFile(page.localFile, RedirectStub(LocalLinkTo(served, own)));
 }
 
 // One walk of the chosen passes over a project's pages. Each page is read
@@ -343,14 +343,14 @@ private:
             if (item.pageInfo && text.starts_with(kRedirectStubMark)) {
                 // The page itself was moved to where it was served from.
                 if (item.relink)
-                    OverwriteTextFile(page.localFile, text);
+                    ReplaceTextFile(page.localFile, text);
                 AddPageInfoToFile(page);
                 return std::nullopt;
             }
             if (item.pageInfo && !text.empty())
                 AddPageInfoBlock(text, page.address, page.title, m_maker, m_home, page.lastModified, page.size);
             if (item.relink || !text.empty())
-                OverwriteTextFile(page.localFile, text);
+                ReplaceTextFile(page.localFile, text);
         } catch (const TFileError& error) {
             return TLogEntry { TLogLevel::Warning, std::string("Page skipped by the pass: ") + error.what(),
                 item.localFile };
@@ -372,7 +372,7 @@ private:
         if (text.empty())
             return;
         AddPageInfoBlock(text, page.address, page.title, m_maker, m_home, page.lastModified, page.size);
-        OverwriteTextFile(file, text);
+        ReplaceTextFile(file, text);
     }
 
     const TQueueCopy& m_queue;
@@ -382,6 +382,18 @@ private:
     const std::string m_maker;
     const std::string m_home;
 };
+
+// Pages are renamed into place unflushed, each whole or not at all; one
+// flush after the walk puts them on disk against a power loss, far cheaper
+// than one per page.
+void FlushPages(const std::string& destination)
+{
+    try {
+        FlushFileSystemOf(destination);
+    } catch (const TFileError& error) {
+        EngineObserver().Log({ TLogLevel::Warning, error.what(), destination });
+    }
+}
 
 // The chosen passes over the project of projectFile. With relinking the
 // progress display opens before the queue is read (as the relink pass
@@ -405,7 +417,10 @@ void RunPasses(const std::string& projectFile, bool relink, bool pageInfo)
         scope.emplace("页面信息: " + queue.task->ProjectName());
     }
     EngineObserver().PassMaximum(static_cast<int>(work.size()));
+    const bool rewrites = !work.empty();
     TPagePass(queue, std::move(work), relink ? "放弃: " : "").Run();
+    if (rewrites)
+        FlushPages(queue.task->Destination);
 }
 
 } // namespace

@@ -10,12 +10,29 @@
 #include "engine/project/project.h"
 #include "engine/project/schedule_text.h"
 #include "engine/project/start_page.h"
+#include "engine/run/destination_lock.h"
 #include "engine/run/post_run_passes.h"
 #include "engine/run/scheduler.h"
 
 namespace ks {
 
 namespace {
+
+// The lock on the destination of the one run this program drives.
+TDestinationLock& RunDestinationLock()
+{
+    static TDestinationLock lock;
+    return lock;
+}
+
+// Let go of however the stop ends.
+class TDestinationRelease {
+public:
+    TDestinationRelease() = default;
+    ~TDestinationRelease() { RunDestinationLock().Release(); }
+    TDestinationRelease(const TDestinationRelease&) = delete;
+    TDestinationRelease& operator=(const TDestinationRelease&) = delete;
+};
 
 void PrepareRun(TKSTask& task)
 {
@@ -124,11 +141,14 @@ void StartActiveProject(const TRunThreads& threads)
         return;
     const bool fresh = task->RunMethod == TRunMethod::New;
     try {
+        if (!task->Destination.empty())
+            RunDestinationLock().Take(task->Destination);
         PrepareRun(*task);
         task->Status = TProjectStatus::Downloading;
         task->SaveProject();
         App().TrackActiveProject(*task);
     } catch (const std::exception& error) {
+        RunDestinationLock().Release();
         // The caller reports the failure (it gets the exception); the front
         // end learns that no run came of it.
         EngineObserver().RunFinished({ task->FileName, TRunOutcome::Failed, error.what(), false });
@@ -146,7 +166,10 @@ void StartActiveProject(const TRunThreads& threads)
 void StopActiveProject(const TRunThreads& threads, bool showSummary)
 {
     const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    // Held until the passes have rewritten the pages; let go before the
+    // front end hears that the run finished.
     TStopScope scope(threads);
+    TDestinationRelease release;
     StopConnections(threads, task);
     if (!task)
         return;

@@ -47,7 +47,9 @@ struct TRunThreads {
 };
 
 // Starts the download of App().ActiveTask() by its RunMethod. Nothing
-// happens without an active project. A run method the project cannot be
+// happens without an active project. The run locks its destination folder
+// (destination_lock.h) until its stop has ended. A destination another run
+// writes into (TDestinationBusy) or a run method the project cannot be
 // prepared for (a file that cannot be written) throws TFileError before any
 // thread was let go; the observer then hears RunFinished with outcome
 // Failed and the reason.

@@ -103,5 +103,72 @@ TEST(CliKillResume, KilledRunResumesToWholeFiles)
     EXPECT_THAT(test::AbsoluteLinksTo(site, server.Origin()), testing::IsEmpty());
 }
 
+// The addresses the queue file holds as stored (saved or parsed).
+std::vector<std::string> StoredInQueueFile(const std::string& path)
+{
+    std::vector<std::string> stored;
+    const std::vector<std::string> lines = SplitText(LoadTextFile(path), '\n');
+    for (std::size_t line = 0; line + 1 < lines.size(); line += 2)
+        if (StartsText(lines[line + 1], "5\t") || StartsText(lines[line + 1], "10\t"))
+            stored.push_back(Trim(lines[line]));
+    return stored;
+}
+
+// With the project saved only every few minutes (the default), a queue
+// that changes is still written every few seconds: a run killed while one
+// transfer drags on is resumed without fetching again what it had stored.
+TEST(CliKillResume, KilledRunKeepsTheWorkOfAllButTheLastSeconds)
+{
+    test::TempApp world;
+    ASSERT_TRUE(FileExists(test::CliProgram())) << "build kestrow-cli first: " << test::CliProgram();
+    ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
+    test::UseUnpacedCliSettings();
+    ASSERT_GE(App().TaskSaveSecs(), 300);
+
+    test::TestHttpServer server;
+    constexpr int kPages = 12;
+    std::string links = "<a href=\"drag.bin\">drag</a> ";
+    for (int i = 0; i < kPages; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".htm";
+        links += "<a href=\"" + name + "\">" + name + "</a> ";
+        server.Serve("/kept/" + name, { .body = test::Page("P" + std::to_string(i), "") });
+    }
+    // Keeps the run going well past the first saves of its queue.
+    server.Serve("/kept/drag.bin",
+        { .body = Body(300000, 'd'),
+            .contentType = "application/octet-stream",
+            .chunkSize = 2000,
+            .chunkDelay = 100ms });
+    server.Serve("/kept/index.htm", { .body = test::Page("Kept", links) });
+
+    const std::string site = world.Path("kept") + "/";
+    const std::string queueFile = world.ProjectsFolder() + "General/kept.dwn";
+    QProcess killed;
+    killed.start(QString::fromStdString(test::CliProgram()),
+        test::CliArguments({ "mirror", server.Url("/kept/index.htm"), "--name", "kept", "--dest", site, "--quiet" }));
+    ASSERT_TRUE(killed.waitForStarted(10000));
+    // Killed once the queue file knows every page stored, the long transfer
+    // still under way.
+    ASSERT_TRUE(WaitFor([&] { return FileExists(queueFile) && StoredInQueueFile(queueFile).size() >= kPages + 1; }));
+    ASSERT_EQ(killed.state(), QProcess::Running);
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
+    const std::vector<std::string> stored = StoredInQueueFile(queueFile);
+
+    const test::CliResult resumed = test::RunCli({ "run", "kept", "--method", "resume", "--quiet" });
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    for (const std::string& address : stored) {
+        const std::string path = address.substr(server.Origin().size());
+        EXPECT_EQ(server.RequestsFor(path).size(), 1u) << address;
+    }
+    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(world.ProjectsFolder() + "General/kept.kprj");
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
+    EXPECT_EQ(task->PagesSaved, kPages + 1);
+    EXPECT_EQ(task->ResourcesSaved, 1);
+    EXPECT_EQ(test::ReadBytes(task->LocalFileOfAddress(server.Url("/kept/drag.bin"), {})), Body(300000, 'd'));
+}
+
 } // namespace
 } // namespace ks

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ks {
 namespace {
@@ -121,6 +123,53 @@ TEST(SaveTextFileAtomic, FailureLeavesOldFileAndThrows)
     EXPECT_THROW(SaveTextFileAtomic(path, "x"), TFileError);
     EXPECT_TRUE(FolderExists(path + "/inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// Both ways of replacing a file: a reader that had the old file open keeps
+// reading all of it, the mode stays, and a write that fails (here the file
+// size limit of a nearly full disk) leaves the old file and no temporary one.
+TEST(ReplacingAFile, OldOrNewNeverHalf)
+{
+    struct Case {
+        const char* name;
+        void (*replace)(const std::string&, std::string_view);
+    } const cases[] = {
+        { "flushed", [](const std::string& path, std::string_view text) { SaveTextFileAtomic(path, text); } },
+        { "unflushed", ReplaceTextFile },
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("site/page.htm");
+        const std::string old(3000, 'o');
+        WriteBytes(path, old);
+        ::chmod(path.c_str(), 0604);
+        const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+
+        c.replace(path, "new");
+        std::string seen(old.size() + 1, '\0');
+        const ssize_t got = ::pread(reader, seen.data(), seen.size(), 0);
+        ::close(reader);
+        EXPECT_EQ(got, static_cast<ssize_t>(old.size())) << c.name;
+        EXPECT_EQ(ReadBytes(path), "new") << c.name;
+        struct stat info { };
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0604u) << c.name;
+
+        {
+            test::FileSizeLimit limit(100);
+            EXPECT_THROW(c.replace(path, std::string(5000, 'n')), TFileError) << c.name;
+        }
+        EXPECT_EQ(ReadBytes(path), "new") << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "site"), fs::directory_iterator()), 1) << c.name;
+    }
+}
+
+TEST(FlushFileSystemOf, FlushesAFolderAndNamesAMissingOne)
+{
+    TempDir dir;
+    EXPECT_NO_THROW(FlushFileSystemOf(dir.path().string()));
+    EXPECT_THROW(FlushFileSystemOf(dir.file("missing")), TFileError);
 }
 
 TEST(PathParts, NamesAndExtensions)

@@ -14,6 +14,7 @@
 #include "engine/project/project.h"
 #include "engine/project/start_page.h"
 #include "engine/queue/queue_item.h"
+#include "engine/run/destination_lock.h"
 #include "tests/support/core_application.h"
 #include "tests/support/offline_check.h"
 #include "tests/support/recording_observer.h"
@@ -418,6 +419,35 @@ TEST_F(Crawl, AProjectFileThatCannotBeWrittenIsLogged)
     EXPECT_EQ(observer.Finished().front().outcome, TRunOutcome::Failed);
     EXPECT_FALSE(observer.Finished().front().reason.empty());
     std::filesystem::remove(path);
+}
+
+// --- the destination folder ---
+
+// A destination another run writes into refuses the start with the reason,
+// before anything is fetched; once that run lets go, the start goes through,
+// and the run's own lock is gone when it has ended.
+TEST_F(Crawl, ADestinationInUseRefusesTheStart)
+{
+    server.Serve("/busy/index.htm", { .body = Page("Busy", "") });
+    const std::string path = MakeProject("busy", server.Url("/busy/index.htm"));
+    const std::string site = world.Path("busy") + "/";
+    TDestinationLock other;
+    other.Take(site);
+
+    App().ReloadActiveTask(path);
+    App().ActiveTask()->RunMethod = TRunMethod::New;
+    EXPECT_THROW(engine.StartActiveProject(), TDestinationBusy);
+    ASSERT_EQ(observer.Finished().size(), 1u);
+    EXPECT_EQ(observer.Finished().front().outcome, TRunOutcome::Failed);
+    EXPECT_THAT(observer.Finished().front().reason, testing::HasSubstr("destination folder " + site));
+    EXPECT_EQ(RequestCount("/busy/index.htm"), 0u);
+
+    other.Release();
+    const std::shared_ptr<TKSTask> task = Run(path);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
+    EXPECT_FALSE(FileExists(site + kDestinationLockFileName));
+    EXPECT_NO_THROW(other.Take(site));
 }
 
 // --- the scheduler ---

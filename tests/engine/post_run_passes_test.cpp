@@ -14,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ks {
 namespace {
@@ -248,6 +251,47 @@ TEST_F(LargeStoredProject, OneWalkLeavesThePagesAsTheTwoPassesDo)
     EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
     EXPECT_LE(progress.positions.back(), progress.maximum);
     EXPECT_EQ(progress.ends, 1);
+}
+
+// A page is never written over in place: a reader that opened it before the
+// walk still reads the whole old page (a kill midway leaves the old page or
+// the new one), and the new page keeps the old one's permissions.
+TEST_F(LargeStoredProject, TheWalkReplacesEachPageWholeKeepingItsMode)
+{
+    const std::string path = MakeProject("whole");
+    const std::string site = world.Path("whole") + "/";
+    struct THeldPage {
+        int fd = -1;
+        ino_t inode = 0;
+        std::string bytes;
+    };
+    std::map<std::string, THeldPage> held;
+    for (const std::string& file : FilesMatching(site, "*", true)) {
+        ::chmod(file.c_str(), 0640);
+        struct stat info { };
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        held[file] = { ::open(file.c_str(), O_RDONLY | O_CLOEXEC), info.st_ino, LoadRawFile(file) };
+        ASSERT_GE(held[file].fd, 0) << file;
+    }
+    RelinkProjectWithPageInfo(path);
+
+    int rewritten = 0;
+    for (auto& [file, page] : held) {
+        std::string seen(page.bytes.size() + 1, '\0');
+        const ssize_t got = ::pread(page.fd, seen.data(), seen.size(), 0);
+        ::close(page.fd);
+        EXPECT_EQ(seen.substr(0, got < 0 ? 0 : static_cast<std::size_t>(got)), page.bytes) << file;
+        struct stat info { };
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u) << file;
+        if (LoadRawFile(file) != page.bytes) {
+            EXPECT_NE(info.st_ino, page.inode) << file;
+            ++rewritten;
+        }
+    }
+    EXPECT_GT(rewritten, LargeStoredProject::kPages / 2);
+    // No temporary file is left beside a page.
+    EXPECT_EQ(FilesMatching(site, "*", true).size(), held.size());
 }
 
 TEST_F(LargeStoredProject, CancelledWalkStopsAfterTheCurrentPage)

@@ -170,6 +170,25 @@ TEST(Settings, UnwritableStoreThrows)
     EXPECT_EQ(ReadSetting(kSettingsKey, "Connections", 1), 1);
 }
 
+// A store that can no longer grow (a nearly full disk) throws, and the file
+// keeps every value it had: a failed write never empties it.
+TEST(Settings, FailedWriteKeepsTheOldStore)
+{
+    TempSettings settings;
+    WriteSetting(kSettingsKey, "Connections", 3);
+    const std::string before = ReadBytes(settings.StoreFile());
+    ASSERT_FALSE(before.empty());
+    {
+        test::FileSizeLimit limit(before.size() + 10);
+        EXPECT_THROW(WriteSetting(kSettingsKey, "User Agent", std::string(4000, 'x')), TSettingsError);
+    }
+    EXPECT_EQ(ReadBytes(settings.StoreFile()), before);
+    EXPECT_EQ(ReadSetting(kSettingsKey, "Connections", 1), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(settings.StoreFile().parent_path()),
+                  std::filesystem::directory_iterator()),
+        1);
+}
+
 TEST(TempSettings, EachTestHasItsOwnStore)
 {
     std::filesystem::path first;
