@@ -93,6 +93,7 @@ struct THttpClient::TImpl {
         bool fileOpened = false; // once per request: a reopen would truncate
         std::string filePath;
         bool fileFailed = false;
+        int fileErrno = 0; // the system's reason when fileFailed
         std::int64_t bytes = 0;
         std::exception_ptr handlerError;
         char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -133,6 +134,9 @@ struct THttpClient::TImpl {
     bool WriteBody(const char* data, std::size_t size);
     bool CreateFileIfUnopened();
     void CloseFile();
+    // A failed open, write or close of the body's file, with errno kept.
+    void NoteFileFailure();
+    THttpError FileFailure() const;
     std::optional<THttpError> FailureOf(CURLcode result) const;
 
     static std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* user);

@@ -3,6 +3,8 @@
 #include "content/text_utils.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 namespace ks {
 
@@ -231,11 +233,28 @@ bool THttpClient::TImpl::WriteBody(const char* data, std::size_t size)
         }
         if (!transfer.filePath.empty())
             transfer.file = std::fopen(transfer.filePath.c_str(), "wb");
-        transfer.fileFailed = !transfer.filePath.empty() && !transfer.file;
+        if (!transfer.filePath.empty() && !transfer.file)
+            NoteFileFailure();
     }
     if (transfer.file && size > 0 && std::fwrite(data, 1, size, transfer.file) != size)
-        transfer.fileFailed = true;
+        NoteFileFailure();
     return !transfer.fileFailed;
+}
+
+// Right after the failing call, while errno still tells why (a full disk).
+void THttpClient::TImpl::NoteFileFailure()
+{
+    if (!transfer.fileFailed)
+        transfer.fileErrno = errno;
+    transfer.fileFailed = true;
+}
+
+THttpError THttpClient::TImpl::FileFailure() const
+{
+    std::string text = "Cannot write " + transfer.filePath;
+    if (transfer.fileErrno != 0)
+        text += ": " + std::generic_category().message(transfer.fileErrno);
+    return THttpError(THttpErrorKind::LocalFile, transfer.fileErrno, text);
 }
 
 // A 2xx answer without body bytes still leaves its (empty) file.
@@ -247,7 +266,7 @@ bool THttpClient::TImpl::CreateFileIfUnopened()
 void THttpClient::TImpl::CloseFile()
 {
     if (transfer.file && std::fclose(transfer.file) != 0)
-        transfer.fileFailed = true;
+        NoteFileFailure();
     transfer.file = nullptr;
 }
 
@@ -258,7 +277,7 @@ std::optional<THttpError> THttpClient::TImpl::FailureOf(CURLcode result) const
     if (abort)
         return THttpError(THttpErrorKind::Interrupted, result, "Transfer interrupted");
     if (transfer.fileFailed)
-        return THttpError(THttpErrorKind::LocalFile, result, "Cannot write " + transfer.filePath);
+        return FileFailure();
     const std::string detail = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
     return THttpError(KindOf(result), result, detail);
 }
@@ -349,7 +368,7 @@ void THttpClient::Perform(bool headOnly)
         if (status >= 400)
             failure = THttpError(THttpErrorKind::HttpStatus, status, StatusTextOf(impl.transfer.statusLine));
         else if (impl.transfer.fileFailed)
-            failure = THttpError(THttpErrorKind::LocalFile, 0, "Cannot write " + impl.transfer.filePath);
+            failure = impl.FileFailure();
     }
     if (failure) {
         if (OnError)
