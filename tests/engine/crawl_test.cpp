@@ -17,6 +17,7 @@
 #include "engine/project/start_page.h"
 #include "engine/queue/queue_item.h"
 #include "tests/support/core_application.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/offline_check.h"
 #include "tests/support/recording_observer.h"
 #include "tests/support/temp_app.h"
@@ -27,9 +28,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -347,30 +346,6 @@ TEST_F(Crawl, AMisbehavingAddressFailsAloneAndKeepsTheStoredCopy)
     }
 }
 
-// A file-size limit of the test process stands in for a full disk: a write
-// past it fails with EFBIG, as one past the end of a disk fails with ENOSPC.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not the end of the process
-        const rlimit limit { std::min(bytes, m_old.rlim_max), m_old.rlim_max };
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = SIG_DFL;
-};
-
 // A full disk fails the item it hit, with the system's reason, leaves no
 // cut file behind and stops the run rather than failing every item after
 // it; a recovery once there is room again fetches what was missed.
@@ -387,7 +362,7 @@ TEST_F(Crawl, AFullDiskFailsTheItemAndStopsTheRun)
     const std::string path = MakeProject("full", server.Url("/full/index.htm"));
     std::shared_ptr<TKSTask> task;
     {
-        const TFileSizeLimit limit(100000);
+        const test::TFileSizeLimit limit(100000);
         task = Run(path);
     }
     ASSERT_TRUE(task);
