@@ -75,7 +75,7 @@ enum class THttpErrorKind {
     BrokenTransfer, // the connection broke off or the answer was cut short
     TooManyRedirects,
     HttpStatus, // the server answered 400 or above
-    LocalFile, // LocalFile could not be created or written
+    LocalFile, // LocalFile could not be created or written; the reason ends the description
     TooLarge, // the decoded body passed MaxBodySize() or an absurd ratio
     Other,
 };
@@ -89,7 +89,8 @@ public:
     {
     }
     THttpErrorKind Kind() const { return m_kind; }
-    // The HTTP status for HttpStatus, libcurl's result code otherwise.
+    // The HTTP status for HttpStatus, the system's error number (errno) for
+    // LocalFile, libcurl's result code otherwise.
     int Code() const { return m_code; }
     std::string Description() const { return what(); }
 

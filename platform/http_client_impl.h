@@ -137,7 +137,9 @@ struct THttpClient::TImpl {
     void Announce(THttpClient& client);
     bool WriteBody(const char* data, std::size_t size);
     std::string BodyBoundPassed(std::int64_t decodedBytes) const;
-    THttpError FileFailure(int code) const;
+    // The body's file failed: the system's reason and the file, with the
+    // system's error number as the code (a full disk is told by it).
+    THttpError FileFailure() const;
     bool CreateFileIfUnopened();
     void CloseFile();
     std::optional<THttpError> FailureOf(CURLcode result) const;

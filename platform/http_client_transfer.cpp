@@ -265,10 +265,10 @@ std::string THttpClient::TImpl::BodyBoundPassed(std::int64_t decodedBytes) const
     return {};
 }
 
-THttpError THttpClient::TImpl::FileFailure(int code) const
+THttpError THttpClient::TImpl::FileFailure() const
 {
     const int cause = transfer.fileErrno != 0 ? transfer.fileErrno : EIO;
-    return THttpError(THttpErrorKind::LocalFile, code, std::string(std::strerror(cause)) + ": " + transfer.filePath);
+    return THttpError(THttpErrorKind::LocalFile, cause, std::string(std::strerror(cause)) + ": " + transfer.filePath);
 }
 
 // A 2xx answer without body bytes still leaves its (empty) file.
@@ -293,7 +293,7 @@ std::optional<THttpError> THttpClient::TImpl::FailureOf(CURLcode result) const
     if (abort)
         return THttpError(THttpErrorKind::Interrupted, result, "Transfer interrupted");
     if (transfer.fileFailed)
-        return FileFailure(result);
+        return FileFailure();
     if (!transfer.tooLarge.empty())
         return THttpError(THttpErrorKind::TooLarge, result, transfer.tooLarge);
     // libcurl's text for the code is the same for every failure of the kind;
@@ -393,7 +393,7 @@ void THttpClient::Perform(bool headOnly)
         if (status >= 400)
             failure = THttpError(THttpErrorKind::HttpStatus, status, StatusTextOf(impl.transfer.statusLine));
         else if (impl.transfer.fileFailed)
-            failure = impl.FileFailure(0);
+            failure = impl.FileFailure();
     }
     if (failure) {
         if (OnError)

@@ -53,7 +53,7 @@ struct TRunStarted {
 enum class TRunOutcome {
     Completed, // every queued item was handled
     StoppedByUser, // stopped before the end (Pause, a signal, a restart)
-    Failed, // could not start, or the stop itself failed: see reason
+    Failed, // could not start, failed (a full disk), or the stop itself failed: see reason
 };
 
 // A run ended (StopActiveProject, or a start that failed).

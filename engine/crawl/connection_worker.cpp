@@ -9,9 +9,11 @@
 #include "engine/queue/queue_item.h"
 #include "platform/http_client.h"
 
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <system_error>
 
 namespace ks {
 
@@ -74,6 +76,12 @@ bool MaySendLogin(const TSocketFields& request)
     return false;
 }
 
+// A write that failed for want of space: every other body would fail too.
+bool IsDiskFull(int errorNumber)
+{
+    return errorNumber == ENOSPC || errorNumber == EFBIG || errorNumber == EDQUOT;
+}
+
 // Items and projects are main-thread objects: what the worker's thread lets
 // go of is freed there.
 void ReleaseOnMainThread(std::unique_ptr<TKSQItem> item, std::shared_ptr<TKSTask> task)
@@ -89,6 +97,11 @@ void ReleaseOnMainThread(std::unique_ptr<TKSQItem> item, std::shared_ptr<TKSTask
 }
 
 } // namespace
+
+std::string PartFileOf(const std::string& localFile)
+{
+    return localFile + std::string(kPartFileSuffix);
+}
 
 TThreadSocket::TThreadSocket()
     : m_http(std::make_unique<THttpClient>())
@@ -132,13 +145,15 @@ bool TThreadSocket::StartRequest(TSocketFields request, std::unique_ptr<TKSQItem
         request.Headers.clear();
         request.FinalURL.clear();
         request.Outcome = {};
+        request.BreakText.clear();
+        request.DiskFull = false;
         m_fields = std::move(request);
         m_item = std::move(item);
         m_task = std::move(task);
         m_onDone = std::move(onDone);
         m_onProgress = std::move(onProgress);
         m_end = TRequestEnd::Running;
-        m_bodyFile = m_fields.LocalFile;
+        m_bodyFile = m_fields.LocalFile.empty() ? std::string() : PartFileOf(m_fields.LocalFile);
         m_rangeOffset = StrToInt64Def(m_fields.RangeStart.substr(0, m_fields.RangeStart.find('-')), 0);
         ++m_generation;
         m_stopRequested.store(false, std::memory_order_release);
@@ -422,7 +437,7 @@ void TThreadSocket::PrepareClient(const TSocketFields& request)
     http.ResetHeaders();
     http.SetURL(request.URL);
     http.SetReferer(request.Referer);
-    http.SetLocalFile(request.LocalFile);
+    http.SetLocalFile(request.LocalFile.empty() ? std::string() : PartFileOf(request.LocalFile));
     http.SetTimeout(request.Timeout);
     http.SetConnectTimeout(request.ConnectTimeout);
     http.SetMaxBodySize(request.MaxFileSize);
@@ -468,10 +483,10 @@ void TThreadSocket::CopyLocal(const TSocketFields& request)
         Fail("Local files are copied only for start addresses");
     } else if (!std::filesystem::is_regular_file(path, error)) {
         Fail("File not found");
-    } else if (request.LocalFile.empty() || !CopyFileForce(path, request.LocalFile)) {
+    } else if (request.LocalFile.empty() || !CopyFileForce(path, PartFileOf(request.LocalFile))) {
         Fail("Cannot write " + request.LocalFile);
     } else {
-        const std::int64_t size = FileSize64(request.LocalFile);
+        const std::int64_t size = FileSize64(PartFileOf(request.LocalFile));
         std::lock_guard lock(m_mutex);
         m_fields.ContentLength = size;
         m_fields.BytesReceived = size;
@@ -483,6 +498,11 @@ void TThreadSocket::CopyLocal(const TSocketFields& request)
 void TThreadSocket::Fail(const std::string& description)
 {
     std::lock_guard lock(m_mutex);
+    FailLocked(description);
+}
+
+void TThreadSocket::FailLocked(const std::string& description)
+{
     m_fields.StatusText = description;
     EndAs(TRequestEnd::Failed);
     m_fields.ContentLength = 0;
@@ -496,51 +516,66 @@ void TThreadSocket::EndAs(TRequestEnd end)
 }
 
 // A stopped request ends without OnDone: its item goes back to the queue
-// with the stop sequence. A side file of a stopped resume is no part of
-// anything and goes.
+// with the stop sequence, which keeps no note of received bytes, so neither
+// the side file nor the part file is any part of anything and both go.
 void TThreadSocket::FinishStopped()
 {
     TReleased released;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_bodyFile.empty() && m_bodyFile != m_fields.LocalFile)
-            DeleteFileIfExists(m_bodyFile);
+        if (!m_fields.LocalFile.empty()) {
+            DeleteFileIfExists(PartFileOf(m_fields.LocalFile) + std::string(kSideFileSuffix));
+            DeleteFileIfExists(PartFileOf(m_fields.LocalFile));
+        }
         released = ResetLocked();
     }
     Release(std::move(released));
 }
 
-// Main thread. The new part of a resumed body joins the local file, then
-// OnDone decides what the request meant.
+// Main thread. The body's files settle, then OnDone decides what the
+// request meant.
 void TThreadSocket::Complete()
 {
     TSocketEvent onDone;
-    std::string joinFailure;
     {
         std::lock_guard lock(m_mutex);
-        const bool sideFile = m_bodyFile != m_fields.LocalFile && !m_bodyFile.empty();
-        if (sideFile && m_fields.StatusCode == kHttpPartialContent && FileExists(m_bodyFile)) {
-            try {
-                AppendFileToFile(m_fields.LocalFile, m_bodyFile);
-                DeleteFileIfExists(m_bodyFile);
-            } catch (const std::exception& error) {
-                // The local file lacks the new part: not a finished file.
-                joinFailure = std::string("Cannot join the resumed part: ") + error.what();
-                m_fields.StatusText = "Cannot write " + m_fields.LocalFile;
-                EndAs(TRequestEnd::Failed);
-                m_fields.ContentLength = 0;
-                m_fields.BytesReceived = 0;
-            }
-        }
+        SettleBody();
         m_fields.Outcome = JudgeTransfer(m_end, m_fields.StatusCode, m_fields.BytesReceived);
         onDone = m_onDone;
     }
-    if (!joinFailure.empty())
-        PostLog(TLogLevel::Error, joinFailure, LocalFile());
     if (onDone)
         onDone(*this);
     else
         Reset();
+}
+
+void TThreadSocket::SettleBody()
+{
+    if (m_fields.LocalFile.empty())
+        return;
+    const std::string part = PartFileOf(m_fields.LocalFile);
+    const std::string side = part + std::string(kSideFileSuffix);
+    try {
+        if (m_bodyFile == side && m_fields.StatusCode == kHttpPartialContent && FileExists(side))
+            AppendFileToFile(part, side);
+        const bool body = !m_fields.HeadOnly && m_fields.StatusCode != kHttpNotModified && FileExists(part);
+        if (m_end == TRequestEnd::EndedWell && body) {
+            const std::int64_t size = FileSize64(part);
+            if (m_fields.ContentLength > 0 && size != m_fields.ContentLength)
+                FailLocked("Short body: " + IntToStr(size) + " of " + IntToStr(m_fields.ContentLength) + " bytes");
+            else
+                std::filesystem::rename(part, m_fields.LocalFile); // replaces a stored copy in one step
+        }
+    } catch (const std::exception& error) {
+        FailLocked("Cannot write " + m_fields.LocalFile + ": " + error.what());
+    }
+    DeleteFileIfExists(side);
+    // A body that broke off (or was stopped after it ended) waits for its
+    // resume when the part file holds the bytes its note will count;
+    // anything else in the part file is no copy of anything.
+    const bool resumable = m_end == TRequestEnd::BrokeOff || m_end == TRequestEnd::Stopped;
+    if (!resumable || m_fields.BytesReceived <= 0 || FileSize64(part) != m_fields.BytesReceived)
+        DeleteFileIfExists(part);
 }
 
 void TThreadSocket::RunOnMainThread(const std::function<void()>& step)
@@ -572,8 +607,9 @@ void TThreadSocket::HandleStartTransfer()
     // The new part of a resumed body goes to a side file, so the part the
     // local file holds stays intact until the request has ended. Only a
     // request that asked for a range continues a file.
-    if (statusCode == kHttpPartialContent && !m_fields.RangeStart.empty() && FileExists(m_fields.LocalFile)) {
-        m_bodyFile = m_fields.LocalFile + std::string(kSideFileSuffix);
+    const std::string part = PartFileOf(m_fields.LocalFile);
+    if (statusCode == kHttpPartialContent && !m_fields.RangeStart.empty() && FileExists(part)) {
+        m_bodyFile = part + std::string(kSideFileSuffix);
         m_http->SetLocalFile(m_bodyFile);
     }
 }
@@ -665,15 +701,22 @@ void TThreadSocket::HandleError(const THttpError& error)
     const bool broken = error.Kind() == THttpErrorKind::BrokenTransfer || error.Kind() == THttpErrorKind::Timeout;
     const bool success = m_fields.StatusCode == kHttpOk || m_fields.StatusCode == kHttpPartialContent;
     if (broken && success && !m_fields.HeadOnly && m_fields.BytesReceived > m_rangeOffset) {
+        m_fields.BreakText = error.Description();
         EndAs(TRequestEnd::BrokeOff);
         return;
     }
     if (error.Kind() == THttpErrorKind::HttpStatus)
         m_fields.StatusCode = error.Code();
-    m_fields.StatusText = error.Description();
-    EndAs(TRequestEnd::Failed);
-    m_fields.ContentLength = 0;
-    m_fields.BytesReceived = 0;
+    if (error.Kind() == THttpErrorKind::LocalFile) {
+        // The system's reason first, so failures group by it, then the
+        // stored file it was about.
+        m_fields.DiskFull = IsDiskFull(error.Code());
+        const std::string reason
+            = error.Code() != 0 ? std::generic_category().message(error.Code()) : error.Description();
+        FailLocked(reason + ": " + m_fields.LocalFile);
+        return;
+    }
+    FailLocked(error.Description());
 }
 
 } // namespace ks

@@ -30,9 +30,17 @@
 // - ContentLength, BytesReceived: include the resume offset of a "206".
 // - LastModified: the answer's "Last-Modified", preset to IfModifiedSince for
 //   a conditional request, so that a "304" keeps the date that was sent.
-// - A "206" answer to a resumed request goes to LocalFile + ".001", which is
-//   appended to LocalFile when the request ends; a "304" and every other
-//   non-2xx answer leave LocalFile untouched.
+// - A body is received into the part file (PartFileOf(LocalFile)) and moved
+//   over LocalFile only when the request ended well and the part holds
+//   ContentLength bytes (when known); so a body that breaks off, is cut
+//   short or cannot be written never replaces a stored copy. A body that
+//   broke off stays in the part file for its resume; any other failure
+//   removes it. A "206" answer to a resumed request goes to the part file
+//   + ".001", which is appended to the part file when the request ends; a
+//   "304" and every other non-2xx answer leave LocalFile untouched.
+// - A body whose file cannot be written fails with the system's reason in
+//   StatusText; DiskFull says the reason was a full disk (or a file-size
+//   limit), which no other item could escape either.
 // - FinalURL: the address the answer came from after redirections.
 //
 // Safety: the site login (User, Password) is sent only when the address's
@@ -81,8 +89,13 @@ inline constexpr std::string_view kTransferConnected = "连接到服务器";
 inline constexpr std::string_view kTransferReceiving = "正在下载...";
 inline constexpr std::string_view kTransferError = "错误";
 
-// The side file of a resumed body: LocalFile + this.
+// The part file a body is received into: LocalFile + this. Local naming
+// never puts ":" in a file name, so no address is stored under this name.
+inline constexpr std::string_view kPartFileSuffix = ":part";
+// The side file of a resumed body: the part file + this.
 inline constexpr std::string_view kSideFileSuffix = ".001";
+
+std::string PartFileOf(const std::string& localFile);
 
 // A callback of the worker; runs on the main thread.
 using TSocketEvent = std::function<void(TThreadSocket& worker)>;
@@ -125,6 +138,8 @@ struct TSocketFields {
     std::vector<std::string> LoginHosts; // request: hosts the site login may go to
     bool AllowLocalCopy = false; // request: a "file://" address may be copied
     TTransferOutcome Outcome; // answer: set when the request completes, before OnDone
+    std::string BreakText; // answer: why a body broke off (Outcome Incomplete)
+    bool DiskFull = false; // answer: the body could not be written for want of space
 };
 
 class TThreadSocket : public TEngineThread {
@@ -185,6 +200,10 @@ private:
     // Records how the request ended and shows it in ResultText. Lock held.
     void EndAs(TRequestEnd end);
     void Complete();
+    // The body's files by how the request ended: the part file moved into
+    // place, kept for a resume, or removed. Lock held.
+    void SettleBody();
+    void FailLocked(const std::string& description);
     void FinishStopped();
     bool StopRequested() const { return m_stopRequested.load(std::memory_order_acquire); }
     void PauseBeforeScript();

@@ -83,7 +83,8 @@ bool MarkDownloadComplete(TKSTask& task)
 // would store a corrupt copy.
 bool CanResume(const std::string& localFile, std::int64_t offset)
 {
-    return offset > 0 && FileExists(localFile) && FileSize64(localFile) == offset;
+    const std::string part = PartFileOf(localFile);
+    return offset > 0 && FileExists(part) && FileSize64(part) == offset;
 }
 
 // Moves a finished body to the name its content type calls for.
@@ -202,6 +203,14 @@ bool TThreadDownload::Dispatch()
     if (Paused())
         return false;
     TConnectionPool::THold poolHold(m_pool);
+    if (m_runFailed.load(std::memory_order_acquire)) {
+        // Once the requests under way have ended, the run ends as one whose
+        // download is complete: a stop never waits for a busy worker from
+        // inside a main-thread step.
+        if (m_pool.BusyWorkerCount() == 0)
+            EndDownload(*task);
+        return false;
+    }
     if (m_pool.Count() > App().Connections())
         return false; // a lowered setting waits until the pool has shrunk
     const std::shared_ptr<TThreadSocket> worker = m_pool.FirstIdleWorker();
@@ -219,12 +228,20 @@ bool TThreadDownload::Dispatch()
     m_currentWorker = nullptr;
     if (m_pool.BusyWorkerCount() > 0)
         return false;
-    if (task->IsAllCounted() && task->HasNoParseCandidate() && MarkDownloadComplete(*task)) {
-        // The run ends now, not at the scheduler's next tick. Safe under the
-        // queue lock: a scheduler takes no lock of ours while it is woken.
-        NotifyDownloadComplete();
-    }
+    if (task->IsAllCounted() && task->HasNoParseCandidate())
+        EndDownload(*task);
     return false;
+}
+
+void TThreadDownload::EndDownload(TKSTask& task)
+{
+    // A dispatch that raced with the stop must not take back the
+    // completion the scheduler has already recorded.
+    if (!MarkDownloadComplete(task))
+        return;
+    // The run ends now, not at the scheduler's next tick. Safe under the
+    // queue lock: a scheduler takes no lock of ours while it is woken.
+    NotifyDownloadComplete();
 }
 
 std::unique_ptr<TKSQItem> TThreadDownload::NextItem(TKSTask& task)
@@ -308,44 +325,7 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
             TKSQItem& i = *item;
             TKSTask& task = *i.Task;
             TKSTask::TQueueLock lock(task);
-            const TTransferResult result = w.Outcome.result;
-            const bool notModified = result == TTransferResult::NotModified;
-            i.IncompleteBytes.reset(); // this answer's result replaces an older note
-            if (notModified) {
-                i.ResultText = w.StatusText;
-            } else {
-                if (!w.FileType.empty())
-                    i.SetFileType(w.FileType);
-                i.ContentType = w.ContentType;
-                i.BytesReceived = w.BytesReceived;
-                if (w.ContentLength == 0)
-                    w.ContentLength = w.BytesReceived;
-                i.Size = w.ContentLength;
-                i.ResultText = w.StatusText;
-                i.LastModified = w.LastModified;
-            }
-            if (result == TTransferResult::Failed || result == TTransferResult::HttpError) {
-                i.SetState(TItemState::Error);
-            } else if (result == TTransferResult::Incomplete) {
-                i.SetState(TItemState::Queued);
-                i.IncompleteBytes = i.BytesReceived;
-                // The part goes where the next hand-over, naming by the new
-                // content type, will look for it.
-                MoveToFinalPath(w.LocalFile, i.LocalFile());
-            } else {
-                i.FetchMode = TFetchMode::Normal;
-                if (w.HeadOnly) {
-                    i.SetState(TItemState::Scanned);
-                } else {
-                    i.SetState(TItemState::Saved);
-                    if (i.IsPage() && notModified)
-                        i.SetState(TItemState::Parsed); // unchanged: nothing new to parse
-                    if (!notModified)
-                        RecordRedirect(task.FileName, i.URL, w.FinalURL);
-                }
-                // The content type may have changed the item's local name.
-                MoveToFinalPath(w.LocalFile, i.LocalFile());
-            }
+            RecordOutcome(i, w);
             i.SaveItem();
             saved = true;
         }
@@ -362,6 +342,96 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
     item.reset();
     worker.Reset();
     NotifyQueueChanged(); // a worker became idle
+}
+
+// The item's new state from the worker's outcome. Queue lock held.
+void TThreadDownload::RecordOutcome(TKSQItem& i, TSocketFields& w)
+{
+    TKSTask& task = *i.Task;
+    const TTransferResult result = w.Outcome.result;
+    const bool notModified = result == TTransferResult::NotModified;
+    i.IncompleteBytes.reset(); // this answer's result replaces an older note
+    if (notModified) {
+        i.ResultText = w.StatusText;
+    } else {
+        if (!w.FileType.empty())
+            i.SetFileType(w.FileType);
+        i.ContentType = w.ContentType;
+        i.BytesReceived = w.BytesReceived;
+        if (w.ContentLength == 0)
+            w.ContentLength = w.BytesReceived;
+        i.Size = w.ContentLength;
+        i.ResultText = w.StatusText;
+        // Only a whole body dates the stored copy: the date of a body that
+        // broke off would make the next conditional request find the old
+        // copy current.
+        if (result == TTransferResult::Complete)
+            i.LastModified = w.LastModified;
+    }
+    if (result == TTransferResult::Failed || result == TTransferResult::HttpError) {
+        i.SetState(TItemState::Error);
+        if (w.DiskFull)
+            FailRun(task, i.ResultText);
+    } else if (result == TTransferResult::Incomplete && BreaksExhausted(i)) {
+        // A server that cuts this body short every time would be asked
+        // again for ever: the item stays failed, with why.
+        i.SetState(TItemState::Error);
+        i.ResultText = "Broke off " + IntToStr(kMaxBreaksPerRun) + " times: " + w.BreakText;
+        i.BytesReceived = 0;
+        DeleteFileIfExists(PartFileOf(w.LocalFile));
+    } else if (result == TTransferResult::Incomplete) {
+        i.SetState(TItemState::Queued);
+        i.IncompleteBytes = i.BytesReceived;
+        // The part goes where the next hand-over, naming by the new
+        // content type, will look for it.
+        MoveToFinalPath(PartFileOf(w.LocalFile), PartFileOf(i.LocalFile()));
+    } else {
+        i.FetchMode = TFetchMode::Normal;
+        if (w.HeadOnly) {
+            i.SetState(TItemState::Scanned);
+        } else {
+            i.SetState(TItemState::Saved);
+            if (i.IsPage() && notModified)
+                i.SetState(TItemState::Parsed); // unchanged: nothing new to parse
+            if (!notModified)
+                RecordRedirect(task.FileName, i.URL, w.FinalURL);
+        }
+        // The content type may have changed the item's local name.
+        MoveToFinalPath(w.LocalFile, i.LocalFile());
+    }
+}
+
+bool TThreadDownload::BreaksExhausted(const TKSQItem& item)
+{
+    return ++m_breaks[item.URL] >= kMaxBreaksPerRun;
+}
+
+void TThreadDownload::BeginRun()
+{
+    m_breaks.clear();
+    std::lock_guard lock(m_failureMutex);
+    m_runFailure.clear();
+    m_runFailed.store(false, std::memory_order_release);
+}
+
+std::string TThreadDownload::RunFailure() const
+{
+    std::lock_guard lock(m_failureMutex);
+    return m_runFailure;
+}
+
+// Dispatch ends the run once no worker is busy; RunFailure tells the stop
+// that it failed.
+void TThreadDownload::FailRun(const TKSTask& task, const std::string& reason)
+{
+    {
+        std::lock_guard lock(m_failureMutex);
+        if (m_runFailed.load(std::memory_order_acquire))
+            return;
+        m_runFailure = reason;
+        m_runFailed.store(true, std::memory_order_release);
+    }
+    PostLog(TLogLevel::Error, reason, task.Destination);
 }
 
 void TThreadDownload::OnItemProgress(TThreadSocket& worker)

@@ -28,14 +28,20 @@
 // Completion (OnItemDone, main thread), by the worker's typed outcome
 // (engine/crawl/transfer_outcome.h): failed or an HTTP error → Error; a
 // transfer that broke off → Queued with IncompleteBytes N (resumed from N
-// next time); complete → Saved, a page answered "304" in update mode →
+// next time) until it has broken off kMaxBreaksPerRun times in one run,
+// then Error with the last reason, its part file removed; complete → Saved, a page answered "304" in update mode →
 // Parsed, headers only → Scanned; the file is moved to its final name when the answer's
 // content type changed it; a redirection within the site is recorded
 // (engine/redirect_bases.h). The item is always freed and the worker reset.
 //
-// A resumed transfer asks for a byte range only when the local file really
+// A resumed transfer asks for a byte range only when the part file really
 // holds the bytes the queue says it received; otherwise the address is
 // fetched whole.
+//
+// A body that could not be written for want of space (DiskFull) fails the
+// run: the reason is logged as an Error, nothing more is handed out, and
+// once the requests under way have ended the run is brought to its end,
+// where RunFailure() gives the reason.
 #pragma once
 
 #include "engine/core/engine_thread.h"
@@ -43,6 +49,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace ks {
 
@@ -50,6 +59,10 @@ class TConnectionPool;
 class TKSQItem;
 class TKSTask;
 class TThreadSocket;
+struct TSocketFields;
+
+// How often one address may break off in one run before it stays failed.
+inline constexpr int kMaxBreaksPerRun = 5;
 
 class TThreadDownload : public TEngineThread {
 public:
@@ -84,17 +97,34 @@ public:
     // Counts a reason to look at the queue again and wakes the thread.
     void NotifyQueueChanged();
 
+    // A run begins: no breaks counted, no failure (main thread).
+    void BeginRun();
+    // Why the run failed (a full disk); empty when it did not. Any thread.
+    std::string RunFailure() const;
+
 protected:
     void Execute() override;
 
 private:
     // Sleeps ms milliseconds, early wake-ups ignored; ends on a pause or termination.
     void Rest(int ms);
+    // The item broke off once more: true when that was once too many.
+    bool BreaksExhausted(const TKSQItem& item);
+    // Stops handing out; the run ends once the requests under way have ended
+    // (main thread, queue lock held).
+    void FailRun(const TKSTask& task, const std::string& reason);
+    // The active run's download is complete: the scheduler ends the run.
+    void EndDownload(TKSTask& task);
+    void RecordOutcome(TKSQItem& item, TSocketFields& w);
 
     TConnectionPool& m_pool;
     TKSQItem* m_currentItem = nullptr; // dispatcher thread, during one Dispatch
     TThreadSocket* m_currentWorker = nullptr; // dispatcher thread, during one Dispatch
     std::atomic<unsigned> m_queueChanges { 0 };
+    std::unordered_map<std::string, int> m_breaks; // per address, this run; main thread
+    std::atomic<bool> m_runFailed { false };
+    mutable std::mutex m_failureMutex;
+    std::string m_runFailure; // guarded by m_failureMutex
 };
 
 // Wakes every living dispatcher: items were queued or a worker became idle.

@@ -30,9 +30,9 @@ enum class TRequestEnd {
 };
 
 enum class TTransferResult {
-    Complete, // the body is in the local file
+    Complete, // the body is in the local file (moved there whole)
     NotModified, // a conditional request found the stored file current
-    Incomplete, // part of the body is in the local file; resume from bytesReceived
+    Incomplete, // part of the body is in the part file; resume from bytesReceived
     HttpError, // the answer's status is not a success or a redirection
     Failed, // no usable answer (network, local file, unsupported address)
 };
@@ -40,7 +40,7 @@ enum class TTransferResult {
 struct TTransferOutcome {
     TTransferResult result = TTransferResult::Failed;
     int statusCode = 0; // the answer's HTTP status; 0 without one
-    std::int64_t bytesReceived = 0; // what the local file holds of the body (resume offset included)
+    std::int64_t bytesReceived = 0; // what the file holds of the body (resume offset included)
 
     bool operator==(const TTransferOutcome&) const = default;
 };

@@ -108,18 +108,23 @@ void StopConnections(const TRunThreads& threads, const std::shared_ptr<TKSTask>&
 }
 
 // The steps of a stop with a project; scope.finished says how it ended.
-void StopProject(TKSTask& task, bool showSummary, TStopScope& scope)
+void StopProject(TKSTask& task, const std::string& failure, bool showSummary, TStopScope& scope)
 {
     task.ResetInFlightItems();
     // A repeating schedule marks the project scheduled again; a run that
-    // completed still shows as complete, not as one to be continued.
-    const bool complete = task.Status == TProjectStatus::ProjectComplete;
+    // completed still shows as complete, not as one to be continued. A run
+    // that failed (a full disk) is one to be continued.
+    const bool complete = failure.empty() && task.Status == TProjectStatus::ProjectComplete;
     ComputeNextRun(task);
     task.Status = complete ? TProjectStatus::ProjectComplete : TProjectStatus::Stopped;
     task.SaveProject();
     App().TrackActiveProject(task);
     PostProjectChanged();
     scope.finished.outcome = complete ? TRunOutcome::Completed : TRunOutcome::StoppedByUser;
+    if (!failure.empty()) {
+        scope.finished.outcome = TRunOutcome::Failed;
+        scope.finished.reason = failure;
+    }
 
     if (App().InsertPageInfo())
         RelinkProjectWithPageInfo(task.FileName);
@@ -157,6 +162,7 @@ void StartActiveProject(const TRunThreads& threads)
     // Told once the queue is prepared: its counters are the new run's.
     EngineObserver().RunStarted({ task->FileName, fresh });
     PostProjectChanged();
+    threads.dispatcher.BeginRun();
     threads.dispatcher.Resume();
     threads.dispatcher.NotifyQueueChanged();
     threads.parser.Resume();
@@ -175,7 +181,7 @@ void StopActiveProject(const TRunThreads& threads, bool showSummary)
         return;
     scope.finished.projectFile = task->FileName;
     try {
-        StopProject(*task, showSummary, scope);
+        StopProject(*task, threads.dispatcher.RunFailure(), showSummary, scope);
     } catch (const std::exception& error) {
         scope.finished = { task->FileName, TRunOutcome::Failed, error.what(), false };
         PostLog(TLogLevel::Error, std::string("Stopping the run failed: ") + error.what(), task->FileName);

@@ -4,6 +4,7 @@
 #include "content/link_parser.h"
 #include "engine/app/app_context.h"
 #include "tests/support/cli_process.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/offline_check.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/test_http_server.h"
@@ -127,6 +128,31 @@ TEST_F(Cli, FailuresAreGroupedByReasonWithTheirFirstAddresses)
     ASSERT_EQ(status.exitCode, 0) << status.err;
     EXPECT_THAT(status.out, HasSubstr("Failures:\n"));
     expectGroups(status.out);
+}
+
+// A full disk (a file-size limit the program inherits) stops the run with
+// the system's reason and a failing exit status; once there is room again,
+// a recovery completes the copy.
+TEST_F(Cli, AFullDiskStopsTheRunWithItsReason)
+{
+    std::string links;
+    for (int n = 1; n <= 6; ++n) {
+        links += "<a href=\"big" + std::to_string(n) + ".bin\">big</a> ";
+        server.Serve("/full/big" + std::to_string(n) + ".bin",
+            { .body = test::Body(300000), .contentType = "application/octet-stream" });
+    }
+    server.Serve("/full/index.htm", { .body = Page("Full", links) });
+    test::CliResult mirror;
+    {
+        const test::TFileSizeLimit limit(100000);
+        mirror = test::RunCli({ "mirror", server.Url("/full/index.htm"), "--name", "full", "--quiet" });
+    }
+    EXPECT_NE(mirror.exitCode, 0);
+    EXPECT_THAT(mirror.err, HasSubstr("kestrow-cli: error: File too large: "));
+
+    const std::string project = world.ProjectsFolder() + App().LastCategory() + "/full.kprj";
+    const test::CliResult recover = test::RunCli({ "run", project, "--method", "recover", "--quiet" });
+    EXPECT_EQ(recover.exitCode, 0) << recover.err;
 }
 
 // A picture on a port where nothing listens fails its transfer: an item

@@ -1,6 +1,7 @@
 // One connection worker against a real server on 127.0.0.1: plain fetches,
-// resumed fetches with the side file, conditional fetches, proxy and site
-// login headers, failures, and a stop in the middle of a slow body.
+// resumed fetches with the part and side files, conditional fetches, proxy
+// and site login headers, failures (a stored copy kept whole), and a stop in
+// the middle of a slow body.
 
 #include "content/file_utils.h"
 #include "engine/core/main_thread.h"
@@ -156,7 +157,7 @@ TEST_F(WorkerWorld, AResumeAsksForTheRestAndAppendsItFromTheSideFile)
     const std::string body = Body(10000);
     server.Serve("/big.bin", { .body = body, .contentType = "application/octet-stream" });
     TSocketFields request = Request("/big.bin", "big.bin");
-    test::WriteBytes(request.LocalFile, body.substr(0, 4000));
+    test::WriteBytes(PartFileOf(request.LocalFile), body.substr(0, 4000));
     request.RangeStart = "4000-";
 
     const TSocketFields r = Fetch(request);
@@ -171,7 +172,8 @@ TEST_F(WorkerWorld, AResumeAsksForTheRestAndAppendsItFromTheSideFile)
     EXPECT_EQ(r.ContentLength, 10000) << "the offset is included";
     EXPECT_EQ(r.BytesReceived, 10000) << "the offset is included";
     EXPECT_EQ(test::ReadBytes(request.LocalFile), body);
-    EXPECT_FALSE(fs::exists(request.LocalFile + ".001")) << "the side file was appended and removed";
+    EXPECT_FALSE(fs::exists(PartFileOf(request.LocalFile) + ".001")) << "the side file was appended and removed";
+    EXPECT_FALSE(fs::exists(PartFileOf(request.LocalFile))) << "the whole body was moved into place";
 }
 
 TEST_F(WorkerWorld, AResumeAnsweredWholeReplacesTheFile)
@@ -179,7 +181,7 @@ TEST_F(WorkerWorld, AResumeAnsweredWholeReplacesTheFile)
     const std::string body = Body(6000);
     server.Serve("/norange.bin", { .body = body, .contentType = "application/octet-stream", .acceptRanges = false });
     TSocketFields request = Request("/norange.bin", "norange.bin");
-    test::WriteBytes(request.LocalFile, "stale prefix");
+    test::WriteBytes(PartFileOf(request.LocalFile), "stale prefix");
     request.RangeStart = "12-";
 
     const TSocketFields r = Fetch(request);
@@ -187,7 +189,8 @@ TEST_F(WorkerWorld, AResumeAnsweredWholeReplacesTheFile)
     EXPECT_EQ(r.StatusText, "200 OK");
     EXPECT_EQ(r.BytesReceived, 6000) << "no offset for a whole answer";
     EXPECT_EQ(test::ReadBytes(request.LocalFile), body);
-    EXPECT_FALSE(fs::exists(request.LocalFile + ".001"));
+    EXPECT_FALSE(fs::exists(PartFileOf(request.LocalFile) + ".001"));
+    EXPECT_FALSE(fs::exists(PartFileOf(request.LocalFile)));
 }
 
 TEST_F(WorkerWorld, NotModifiedEndsCompleteAndKeepsFileAndDate)
@@ -305,7 +308,49 @@ TEST_F(WorkerWorld, FailuresEndAsErrors)
         EXPECT_EQ(r.BytesReceived, 0);
         EXPECT_TRUE(worker.IsIdle());
         EXPECT_FALSE(fs::exists(request.LocalFile));
+        EXPECT_FALSE(fs::exists(PartFileOf(request.LocalFile)));
     }
+}
+
+// A stored copy is replaced only by a whole new body: whatever else a
+// request comes to leaves it byte for byte, and leaves no part file unless
+// the body broke off and can be resumed.
+TEST_F(WorkerWorld, AStoredCopyOutlivesEveryFailure)
+{
+    const std::string stored = Body(21000, 's');
+    server.Serve("/cut.htm", { .body = Body(21000), .acceptRanges = false, .breakAfter = 3000 });
+    server.Serve("/dropped.htm", { .body = Body(21000), .breakAfter = 0 });
+    server.Serve("/gone.htm", { .status = 404 });
+    server.Serve("/fine.htm", { .body = Body(500) });
+    struct Case {
+        const char* name;
+        std::string path;
+        bool blockThePartFile; // a folder where the part file would go: writing fails
+        TTransferResult result;
+        bool partKept;
+    };
+    const Case cases[] = {
+        { "a new body cut off", "/cut.htm", false, TTransferResult::Incomplete, true },
+        { "a connection dropped before the body", "/dropped.htm", false, TTransferResult::Failed, false },
+        { "an error status", "/gone.htm", false, TTransferResult::HttpError, false },
+        { "a body that cannot be written", "/fine.htm", true, TTransferResult::Failed, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSocketFields request = Request(c.path);
+        test::WriteBytes(request.LocalFile, stored);
+        fs::remove_all(PartFileOf(request.LocalFile));
+        if (c.blockThePartFile)
+            fs::create_directories(PartFileOf(request.LocalFile));
+        const TSocketFields r = Fetch(request);
+        EXPECT_EQ(r.Outcome.result, c.result);
+        EXPECT_EQ(test::ReadBytes(request.LocalFile), stored);
+        EXPECT_EQ(fs::is_regular_file(PartFileOf(request.LocalFile)), c.partKept);
+        EXPECT_FALSE(r.DiskFull);
+    }
+    const TSocketFields blocked = result;
+    EXPECT_EQ(blocked.StatusText, "Is a directory: " + dir.file("site/page.htm"))
+        << "the stored file's name and the system's reason";
 }
 
 TEST_F(WorkerWorld, AStartAddressOnTheLocalDiskIsCopied)
@@ -329,7 +374,9 @@ TEST_F(WorkerWorld, ABodyThatBreaksOffAfterNewBytesIsIncompleteNotAnError)
     EXPECT_EQ(r.Outcome, (TTransferOutcome { TTransferResult::Incomplete, 200, 3000 }));
     EXPECT_EQ(r.StatusText, "200 OK");
     EXPECT_EQ(r.BytesReceived, 3000);
-    EXPECT_EQ(test::ReadBytes(dir.file("site/cut.bin")), Body(8000).substr(0, 3000));
+    EXPECT_EQ(r.BreakText.empty(), false) << "why it broke off, for the item's reason should it never end";
+    EXPECT_EQ(test::ReadBytes(PartFileOf(dir.file("site/cut.bin"))), Body(8000).substr(0, 3000));
+    EXPECT_FALSE(fs::exists(dir.file("site/cut.bin"))) << "a cut-off body is nobody's stored copy";
 }
 
 TEST_F(WorkerWorld, AResumedRangeThatBreaksOffIsIncompleteWithTheOffsetCounted)
@@ -337,14 +384,15 @@ TEST_F(WorkerWorld, AResumedRangeThatBreaksOffIsIncompleteWithTheOffsetCounted)
     const std::string body = Body(10000);
     server.Serve("/part.bin", { .body = body, .contentType = "application/octet-stream", .breakAfter = 2000 });
     TSocketFields request = Request("/part.bin", "part.bin");
-    test::WriteBytes(request.LocalFile, body.substr(0, 4000));
+    test::WriteBytes(PartFileOf(request.LocalFile), body.substr(0, 4000));
     request.RangeStart = "4000-";
 
     const TSocketFields r = Fetch(request);
 
     EXPECT_EQ(r.StatusCode, 206);
     EXPECT_EQ(r.Outcome, (TTransferOutcome { TTransferResult::Incomplete, 206, 6000 }));
-    EXPECT_EQ(test::ReadBytes(request.LocalFile), body.substr(0, 6000)) << "the new part joins the file";
+    EXPECT_EQ(test::ReadBytes(PartFileOf(request.LocalFile)), body.substr(0, 6000)) << "the new part joins the file";
+    EXPECT_FALSE(fs::exists(request.LocalFile));
 }
 
 TEST_F(WorkerWorld, StopInterruptsASlowTransferWithoutCompletion)
@@ -359,7 +407,8 @@ TEST_F(WorkerWorld, StopInterruptsASlowTransferWithoutCompletion)
     ASSERT_TRUE(WaitFor([this] { return worker.IsIdle(); }));
 
     EXPECT_FALSE(done) << "a stopped request is not completed";
-    EXPECT_LT(test::ReadBytes(dir.file("site/slow.bin")).size(), 400000u);
+    EXPECT_FALSE(fs::exists(dir.file("site/slow.bin"))) << "a stopped body is nobody's stored copy";
+    EXPECT_FALSE(fs::exists(PartFileOf(dir.file("site/slow.bin")))) << "and no note of the queue counts its bytes";
     // The worker takes the next request as usual.
     server.Serve("/next.htm", { .body = "next" });
     EXPECT_EQ(Fetch(Request("/next.htm", "next.htm")).ResultText, kTransferComplete);

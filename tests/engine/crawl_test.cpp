@@ -10,12 +10,15 @@
 #include "engine/app/app_context.h"
 #include "engine/core/main_thread.h"
 #include "engine/crawl/connection_pool.h"
+#include "engine/crawl/connection_worker.h"
+#include "engine/crawl/dispatcher.h"
 #include "engine/crawl/redirect_bases.h"
 #include "engine/project/project.h"
 #include "engine/project/start_page.h"
 #include "engine/queue/queue_item.h"
 #include "engine/run/destination_lock.h"
 #include "tests/support/core_application.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/offline_check.h"
 #include "tests/support/recording_observer.h"
 #include "tests/support/temp_app.h"
@@ -24,10 +27,12 @@
 #include <QCoreApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace ks {
@@ -278,6 +283,115 @@ TEST_F(Crawl, BrokenTransferIsResumedWithARange)
     EXPECT_EQ(requests[1].Header("Range"), "bytes=10000-");
     EXPECT_EQ(test::ReadBytes(ItemOf(*task, server.Url("/br/big.bin"))->LocalFile()), big);
     EXPECT_EQ(task->ResourceErrors, 0);
+}
+
+// A server that misbehaves on one address costs that item and nothing more:
+// the run reports it and ends, the stored copy stays byte for byte, the
+// address is asked a bounded number of times, and the page linking to it
+// leads to a stored file or keeps the absolute address.
+TEST_F(Crawl, AMisbehavingAddressFailsAloneAndKeepsTheStoredCopy)
+{
+    const test::TestPage good { .body = Body(21000, 'g'), .lastModified = kDate };
+    const test::TestPage cutOff {
+        .body = Body(21000, 'n'), .lastModified = kLaterDate, .acceptRanges = false, .breakAfter = 3000
+    };
+    const test::TestPage shortEveryTime { .body = Body(21000, 'n'), .lastModified = kLaterDate, .breakAfter = 3000 };
+    const test::TestPage dropped { .body = Body(21000, 'n'), .lastModified = kLaterDate, .breakAfter = 0 };
+    struct Case {
+        const char* name;
+        std::optional<test::TestPage> first; // what the first run gets; none: the bad answer
+        test::TestPage bad;
+        TRunMethod method; // of the second run
+    };
+    const Case cases[] = {
+        { "update, the new body cut off", good, cutOff, TRunMethod::Update },
+        { "update, the connection dropped before the body", good, dropped, TRunMethod::Update },
+        { "recover, the body cut off again", std::nullopt, cutOff, TRunMethod::RecoverErrors },
+        { "recover, every resume short of the length again", std::nullopt, shortEveryTime, TRunMethod::RecoverErrors },
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = "/mis" + IntToStr(++number) + "/";
+        server.Serve(folder + "index.htm",
+            { .body = Page("Mis", "<a href=\"bad.htm\">bad</a> <a href=\"ok.htm\">ok</a>"), .lastModified = kDate });
+        server.Serve(folder + "ok.htm", { .body = Page("Ok", "fine"), .lastModified = kDate });
+        server.Serve(folder + "bad.htm", c.first.value_or(c.bad));
+        const std::string path = MakeProject("mis" + IntToStr(number), server.Url(folder + "index.htm"));
+        std::shared_ptr<TKSTask> task = Run(path);
+        ASSERT_TRUE(task);
+        const std::string badFile = ItemOf(*task, server.Url(folder + "bad.htm"))->LocalFile();
+        const std::optional<std::string> stored = c.first ? std::optional(test::ReadBytes(badFile)) : std::nullopt;
+
+        server.Serve(folder + "bad.htm", c.bad);
+        server.ClearRequests();
+        task = Run(path, c.method);
+        ASSERT_TRUE(task);
+
+        EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete) << "the run went on and ended";
+        const std::unique_ptr<TKSQItem> bad = ItemOf(*task, server.Url(folder + "bad.htm"));
+        EXPECT_EQ(bad->State, TItemState::Error) << bad->ResultText << " " << RequestCount(folder + "bad.htm");
+        EXPECT_FALSE(bad->ResultText.empty());
+        EXPECT_LE(RequestCount(folder + "bad.htm"), static_cast<std::size_t>(kMaxBreaksPerRun));
+        EXPECT_EQ(ItemOf(*task, server.Url(folder + "ok.htm"))->State, TItemState::Parsed);
+        EXPECT_FALSE(std::filesystem::exists(PartFileOf(badFile))) << "a failed item leaves no part file";
+        const std::string index = LoadTextFile(ItemOf(*task, server.Url(folder + "index.htm"))->LocalFile());
+        if (stored) {
+            EXPECT_EQ(test::ReadBytes(badFile), *stored) << "the stored copy is intact";
+            EXPECT_THAT(index, testing::HasSubstr("href=\"bad.htm\""));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(badFile));
+            EXPECT_THAT(index, testing::HasSubstr("href=\"" + server.Url(folder + "bad.htm") + "\""))
+                << "no link to a file that is not there";
+        }
+    }
+}
+
+// A full disk fails the item it hit, with the system's reason, leaves no
+// cut file behind and stops the run rather than failing every item after
+// it; a recovery once there is room again fetches what was missed.
+TEST_F(Crawl, AFullDiskFailsTheItemAndStopsTheRun)
+{
+    constexpr int kBigFiles = 6;
+    const std::string big = Body(300000);
+    std::string links;
+    for (int n = 1; n <= kBigFiles; ++n) {
+        links += "<a href=\"big" + IntToStr(n) + ".bin\">big</a> ";
+        server.Serve("/full/big" + IntToStr(n) + ".bin", { .body = big, .contentType = "application/octet-stream" });
+    }
+    server.Serve("/full/index.htm", { .body = Page("Full", links) });
+    const std::string path = MakeProject("full", server.Url("/full/index.htm"));
+    std::shared_ptr<TKSTask> task;
+    {
+        const test::TFileSizeLimit limit(100000);
+        task = Run(path);
+    }
+    ASSERT_TRUE(task);
+
+    ASSERT_FALSE(observer.Finished().empty());
+    const TRunFinished finished = observer.Finished().back();
+    EXPECT_EQ(finished.outcome, TRunOutcome::Failed);
+    EXPECT_THAT(finished.reason, testing::HasSubstr("File too large"));
+    EXPECT_TRUE(observer.Logged(TLogLevel::Error, task->Destination));
+    EXPECT_NE(task->Status, TProjectStatus::ProjectComplete);
+    const int failed = CountInStates(*task, { TItemState::Error });
+    EXPECT_GE(failed, 1);
+    EXPECT_LE(failed, App().Connections()) << "only the items already under way failed";
+    for (int n = 1; n <= kBigFiles; ++n) {
+        const std::unique_ptr<TKSQItem> item = ItemOf(*task, server.Url("/full/big" + IntToStr(n) + ".bin"));
+        EXPECT_FALSE(std::filesystem::exists(item->LocalFile())) << n;
+        EXPECT_FALSE(std::filesystem::exists(PartFileOf(item->LocalFile()))) << n;
+        if (item->State == TItemState::Error) {
+            EXPECT_THAT(item->ResultText, testing::HasSubstr("File too large")) << n;
+        }
+    }
+
+    task = Run(path, TRunMethod::RecoverErrors);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->Status, TProjectStatus::ProjectComplete);
+    for (int n = 1; n <= kBigFiles; ++n)
+        EXPECT_EQ(test::ReadBytes(ItemOf(*task, server.Url("/full/big" + IntToStr(n) + ".bin"))->LocalFile()), big)
+            << n;
 }
 
 TEST_F(Crawl, UpdateFetchesOnlyWhatChanged)

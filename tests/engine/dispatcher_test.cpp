@@ -297,7 +297,7 @@ TEST_F(DispatchWorld, AResumeNeedsTheBytesTheQueueNotes)
 {
     struct Case {
         const char* name;
-        std::optional<std::size_t> held; // bytes the local file holds; none: no file
+        std::optional<std::size_t> held; // bytes the part file holds; none: no file
         bool ranged;
     };
     const Case cases[] = {
@@ -315,10 +315,10 @@ TEST_F(DispatchWorld, AResumeNeedsTheBytesTheQueueNotes)
         Queue(
             { .url = server.Url("/part.bin"), .fileType = "Others", .resultText = "Transfer Incomplete (2048 bytes)" });
         task->TotalBytes = 2048; // what the broken transfer had counted
-        const std::string local = LocalFileOf(server.Url("/part.bin"));
-        DeleteFileIfExists(local);
+        const std::string part = PartFileOf(LocalFileOf(server.Url("/part.bin")));
+        DeleteFileIfExists(part);
         if (c.held)
-            test::WriteBytes(local, body.substr(0, *c.held));
+            test::WriteBytes(part, body.substr(0, *c.held));
 
         EXPECT_TRUE(dispatcher.Dispatch());
         ASSERT_TRUE(WaitFor([this] { return pool.BusyWorkerCount() == 0; }));
@@ -327,6 +327,7 @@ TEST_F(DispatchWorld, AResumeNeedsTheBytesTheQueueNotes)
         ASSERT_EQ(server.RequestsFor("/part.bin").size(), 1u);
         EXPECT_EQ(server.RequestsFor("/part.bin")[0].HasHeader("Range"), c.ranged);
         EXPECT_EQ(test::ReadBytes(LocalFileOf(server.Url("/part.bin"))), body);
+        EXPECT_FALSE(std::filesystem::exists(part));
         EXPECT_EQ(task->TotalBytes, 4096);
     }
 }

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <future>
 #include <stdexcept>
@@ -571,7 +573,10 @@ TEST_F(HttpClientTest, UnwritableLocalFileFails)
     http.SetURL(server.Url("/p.htm"));
     http.SetLocalFile(temp.file("no-such-folder/p.htm"));
 
-    EXPECT_EQ(GetFails().Kind(), THttpErrorKind::LocalFile);
+    const THttpError error = GetFails();
+    EXPECT_EQ(error.Kind(), THttpErrorKind::LocalFile);
+    EXPECT_EQ(error.Code(), ENOENT) << "the system's error number, for a caller to tell a full disk";
+    EXPECT_EQ(error.Description(), "No such file or directory: " + temp.file("no-such-folder/p.htm"));
 }
 
 // Servers that would keep a request waiting or fill the disk: each request
