@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +103,22 @@ void CollectMatching(const fs::path& folder, std::string_view pattern, bool recu
     }
 }
 
+// Swaps the new file's name with the old file's and removes the old file.
+// ext4 writes a file out at once when it is renamed over another (to guard
+// programs that never flush); a swap does not, and so costs a walk over
+// thousands of unflushed pages half as much. False when there is no old
+// file or the file system cannot swap names: a rename does it then.
+bool SwappedInto(const std::string& temp, const fs::path& target)
+{
+    struct stat old { };
+    if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return false; // nothing, or something not to swap with (a folder, a link)
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    ::unlink(temp.c_str());
+    return true;
+}
+
 // Writes text to a new file beside path and renames it over path: a reader
 // or a crash sees the whole old file or the whole new one. Without flush the
 // new data may still be in memory at the rename; after a power loss the file
@@ -155,6 +172,8 @@ void WriteAndRename(const std::string& path, std::string_view text, std::optiona
         ::unlink(temp.c_str());
         Fail("cannot write", path, error);
     }
+    if (!flush && SwappedInto(temp, target))
+        return;
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());

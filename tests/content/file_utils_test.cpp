@@ -162,6 +162,11 @@ TEST(ReplacingAFile, OldOrNewNeverHalf)
         }
         EXPECT_EQ(ReadBytes(path), "new") << c.name;
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "site"), fs::directory_iterator()), 1) << c.name;
+
+        // A folder in the way stays where it is.
+        fs::create_directories(dir.path() / "site/folder/inside");
+        EXPECT_THROW(c.replace(dir.file("site/folder"), "x"), TFileError) << c.name;
+        EXPECT_TRUE(FolderExists(dir.file("site/folder/inside"))) << c.name;
     }
 }
 
