@@ -15,17 +15,21 @@ namespace {
 
 constexpr int kCacheUpdateMs = 10000;
 
-bool CopyReplacing(const QString& from, const QString& to)
+// Written whole or not at all, its folder made when missing.
+bool WriteReplacing(const QString& to, const QByteArray& bytes)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
     QDir().mkpath(QFileInfo(to).absolutePath());
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
         return false;
-    target.write(source.readAll());
+    target.write(bytes);
     return target.commit();
+}
+
+bool CopyReplacing(const QString& from, const QString& to)
+{
+    QFile source(from);
+    return source.open(QIODevice::ReadOnly) && WriteReplacing(to, source.readAll());
 }
 
 // The delivered launcher, with the command of this very program.
@@ -38,12 +42,7 @@ bool WriteLauncher(const TDesktopFiles& files, const QString& to)
     QString program = files.program;
     program.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
     text.replace(QStringLiteral("Exec=kestrow %f"), QStringLiteral("Exec=\"") + program + QStringLiteral("\" %f"));
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    target.write(text.toUtf8());
-    return target.commit();
+    return WriteReplacing(to, text.toUtf8());
 }
 
 // The desktop's caches learn of the new files; a desktop without the tools
