@@ -1,7 +1,9 @@
 // ui/app/main.cpp — the desktop program kestrow: the application context,
 // the main window and its engine, then the event loop.
 #include "engine/app/app_context.h"
+#include "engine/core/version.h"
 #include "ui/app/single_instance.h"
+#include "ui/app/splash.h"
 #include "ui/main_window/main_window.h"
 
 #include <QApplication>
@@ -23,6 +25,10 @@ int main(int argc, char* argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Kestrow"), QString::fromStdString(error.what()));
         return 1;
     }
+    auto* splash = new ks::TSplash(
+        QString::fromStdString(ks::ProductVersion()), QString::fromStdString(ks::App().MediaFolder()));
+    splash->show(); // closes and deletes itself once the start-up is done
+    QApplication::processEvents();
     ks::TFormKestrow window;
     QObject::connect(&instance, &ks::TSingleInstance::received, &window, &ks::TFormKestrow::OpenCommandParameters);
     window.show();

@@ -35,6 +35,13 @@ namespace {
 
 const QString kFormName = QStringLiteral("FormKestrow");
 
+// The splash shows each start-up step as it begins.
+void ShowStartupStep(const char* text)
+{
+    App().SetStartupStatus(text);
+    QCoreApplication::processEvents();
+}
+
 // A panel with its title above what it holds; the views of later windows
 // go into its body.
 QWidget* TitledPanel(const QString& title, QWidget* parent)
@@ -63,13 +70,16 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     , m_bridge(std::make_unique<TEngineBridge>())
     , m_engine(std::make_unique<TKSEngine>())
 {
+    ShowStartupStep("创建主应用窗口...");
     setWindowTitle(QStringLiteral("Kestrow"));
     setMinimumSize(600, 400);
     resize(962, 703);
+    ShowStartupStep("加载工具栏...");
     BuildMenus();
     BuildStatisticsStrip();
     BuildPanels();
     statusBar()->showMessage(QString());
+    ShowStartupStep("加载工具栏位置...");
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const TPlacement placement = LoadPlacement(kFormName, screen ? screen->availableGeometry() : QRect(0, 0, 962, 703));
@@ -80,11 +90,14 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     SetEngineObserver(m_bridge.get());
     ConnectBridge();
     ConnectPassProgress();
+    ShowStartupStep("创建应用多线程...");
     m_engine->Start();
-    // After the first paint: the desktop learns of a new version's files.
+    // After the first paint: what the window does not need to appear.
     QTimer::singleShot(0, this, [] {
+        ShowStartupStep("记录落下目标...");
         RegisterFileTypes(
             App(), { QString::fromStdString(DataFolder()), QCoreApplication::applicationFilePath(), XdgDataHome() });
+        App().SetStartupDone(true);
     });
 }
 
