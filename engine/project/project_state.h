@@ -13,6 +13,8 @@
 // shown as "未知", and written back unchanged.
 #pragma once
 
+#include "engine/core/stored_number.h"
+
 #include <string>
 
 namespace ks {
@@ -56,25 +58,13 @@ constexpr TProjectStatus StoredProjectStatus(int number)
 {
     return static_cast<TProjectStatus>(number);
 }
-constexpr int StoredNumber(TProjectStatus status)
-{
-    return static_cast<int>(status);
-}
 constexpr TRunMethod StoredRunMethod(int number)
 {
     return static_cast<TRunMethod>(number);
 }
-constexpr int StoredNumber(TRunMethod method)
-{
-    return static_cast<int>(method);
-}
 constexpr TStartPageType StoredStartPageType(int number)
 {
     return static_cast<TStartPageType>(number);
-}
-constexpr int StoredNumber(TStartPageType type)
-{
-    return static_cast<int>(type);
 }
 
 } // namespace ks

@@ -13,6 +13,8 @@
 // written back unchanged.
 #pragma once
 
+#include "engine/core/stored_number.h"
+
 #include <string>
 
 namespace ks {
@@ -57,17 +59,9 @@ constexpr TItemState StoredItemState(int number)
 {
     return static_cast<TItemState>(number);
 }
-constexpr int StoredNumber(TItemState state)
-{
-    return static_cast<int>(state);
-}
 constexpr TFetchMode StoredFetchMode(int number)
 {
     return static_cast<TFetchMode>(number);
-}
-constexpr int StoredNumber(TFetchMode mode)
-{
-    return static_cast<int>(mode);
 }
 
 } // namespace ks

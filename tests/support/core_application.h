@@ -20,16 +20,17 @@
 
 namespace ks::test {
 
-class CoreApplicationEnvironment : public testing::Environment {
+// One application object of kind App for the whole test program.
+template <class App> class ApplicationEnvironment : public testing::Environment {
 public:
-    explicit CoreApplicationEnvironment(const char* name)
+    explicit ApplicationEnvironment(const char* name)
         : m_name(name)
     {
     }
     void SetUp() override
     {
         m_argv[0] = m_name.data();
-        m_app = std::make_unique<QCoreApplication>(m_argc, m_argv);
+        m_app = std::make_unique<App>(m_argc, m_argv);
     }
     void TearDown() override { m_app.reset(); }
 
@@ -37,8 +38,10 @@ private:
     std::string m_name;
     int m_argc = 1;
     char* m_argv[2] = { nullptr, nullptr };
-    std::unique_ptr<QCoreApplication> m_app;
+    std::unique_ptr<App> m_app;
 };
+
+using CoreApplicationEnvironment = ApplicationEnvironment<QCoreApplication>;
 
 // Waits on the main thread until done(), letting synchronised engine steps
 // run. The limit only keeps a broken engine from hanging the test program;

@@ -6,33 +6,20 @@
 // Header-only: the shared support library links no GUI.
 #pragma once
 
-#include <QApplication>
-#include <gtest/gtest.h>
+#include "tests/support/core_application.h"
 
-#include <memory>
-#include <string>
+#include <QApplication>
 
 namespace ks::test {
 
-class WidgetApplicationEnvironment : public testing::Environment {
+class WidgetApplicationEnvironment : public ApplicationEnvironment<QApplication> {
 public:
-    explicit WidgetApplicationEnvironment(const char* name)
-        : m_name(name)
-    {
-    }
+    using ApplicationEnvironment::ApplicationEnvironment;
     void SetUp() override
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_argv[0] = m_name.data();
-        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+        ApplicationEnvironment::SetUp();
     }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::string m_name;
-    int m_argc = 1;
-    char* m_argv[2] = { nullptr, nullptr };
-    std::unique_ptr<QApplication> m_app;
 };
 
 } // namespace ks::test

@@ -2,7 +2,6 @@
 #include "ui/app/splash.h"
 
 #include "engine/app/app_context.h"
-#include "tests/support/core_application.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
 
