@@ -19,7 +19,7 @@ const std::vector<TOptionSpec> kOptionTable {
     { "delay", 0, TArgument::Number, kRunning, TOptionId::Delay, "MS",
         "pause between dispatch cycles in milliseconds, for this run only" },
     { "parse-batch", 0, TArgument::Number, kRunning, TOptionId::ParseBatch, "N",
-        "pages parsed per turn (0: every page waiting), for this run only" },
+        "pages parsed per turn (0: every page waiting, parsing unpaced), for this run only" },
     { "method", 'm', TArgument::Text, kRun, TOptionId::Method, "new|resume|update|recover",
         "how the run starts (default: resume when bytes were received, else new)" },
     { "quiet", 'q', TArgument::None, kRunning, TOptionId::Quiet, nullptr, "no progress output" },

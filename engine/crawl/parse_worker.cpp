@@ -18,6 +18,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace ks {
 
@@ -55,9 +56,10 @@ std::string WithoutFragment(const std::string& address)
 
 } // namespace
 
-int ParsePauseMs(int parserSpeed)
+std::chrono::microseconds ParsePause(int parserSpeed, std::chrono::microseconds busy)
 {
-    return std::max(50, (100 - parserSpeed) * 20);
+    const int share = std::clamp(parserSpeed, kGentlestParserSpeed, 100);
+    return busy * (100 - share) / share;
 }
 
 // --- the page ---
@@ -254,7 +256,12 @@ int TThreadParse::ParseTurn(TKSTask& task)
         if (!item)
             break;
         task.PagesParsed += 1;
-        Synchronize([&] { ParsePage(*item); });
+        Synchronize([&] {
+            const auto start = std::chrono::steady_clock::now();
+            ParsePage(*item);
+            m_turnBusy
+                += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        });
         ++parsed;
     }
     // The last page parsed may have been all the dispatcher waited for to
@@ -303,19 +310,28 @@ void TThreadParse::SaveIfDue(TKSTask& task)
 
 void TThreadParse::PaceTurn(int parsed)
 {
+    const std::chrono::microseconds busy = std::exchange(m_turnBusy, {});
     if (Interrupted())
         return;
-    if (!HasApp() || App().ParseBatch() <= 0) {
-        // Unpaced: go on while pages come, else wait for the next saved page.
-        if (parsed == 0)
-            SleepFor(kParseIdleWaitMs);
+    if (parsed == 0) {
+        SleepFor(kParseIdleWaitMs); // until the next saved page wakes us
         return;
     }
-    // The full pause, even when woken: the pacing keeps the main thread free.
+    if (HasApp() && App().ParseBatch() > 0)
+        PauseFor(ParsePause(App().ParserSpeed(), busy));
+}
+
+// The whole pause, even when woken: it is what keeps the main thread free.
+// Pauses below a millisecond add up until they are worth a sleep.
+void TThreadParse::PauseFor(std::chrono::microseconds pause)
+{
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ParsePauseMs(App().ParserSpeed()));
+    m_pauseOwed += pause;
+    if (m_pauseOwed < std::chrono::milliseconds(1))
+        return;
+    const Clock::time_point until = Clock::now() + std::exchange(m_pauseOwed, {});
     while (!Interrupted()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0)
             break;
         SleepFor(static_cast<int>(left));

@@ -7,12 +7,15 @@
 // waiting pages (0: every page waiting) from the active project and hands
 // each to ParsePage on the main thread (Synchronize); then, when the project
 // has gone unsaved longer than TaskSaveSecs (kQueueSaveSecs when its queue
-// changed meanwhile), it saves it on the main thread;
-// then it sleeps (100 - ParserSpeed) * 20 ms, at least 50, the whole time
-// even when woken (the pacing keeps the main thread responsive). With
-// ParseBatch 0 there is no pacing: with nothing waiting it sleeps until woken
-// (Wake()) or a short time passed. The project is App().ActiveTask(), taken
-// afresh (and kept alive) for each turn.
+// changed meanwhile), it saves it on the main thread. ParserSpeed is the
+// share of the main thread's time that parsing may take: after a turn the
+// thread leaves the main thread alone long enough for the parsing to have
+// been that share (75: parse three quarters of the time; 100: parse
+// whenever pages wait), whole even when woken, so the window stays
+// responsive while the crawl is limited only by the network. With ParseBatch
+// 0 there is no pacing. With nothing waiting it sleeps until woken (Wake())
+// or a short time passed. The project is App().ActiveTask(), taken afresh
+// (and kept alive) for each turn.
 //
 //   TThreadParse parser;
 //   parser.OnNewLinks = [&] { dispatcher.Wake(); };
@@ -39,6 +42,7 @@
 #include "engine/core/engine_thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,10 +52,13 @@ namespace ks {
 class TKSQItem;
 class TKSTask;
 
-// Milliseconds between turns for a ParserSpeed: (100 - speed) * 20, at least 50.
-//   ParsePauseMs(75) == 500, ParsePauseMs(100) == 50, ParsePauseMs(0) == 2000
-int ParsePauseMs(int parserSpeed);
-// Longest idle wait with ParseBatch 0 when no wake-up comes.
+// The time parsing leaves the main thread alone after it took busy there,
+// so that parsing is a ParserSpeed share of the whole; speeds below
+// kGentlestParserSpeed count as that speed.
+//   ParsePause(75, 3ms) == 1ms, ParsePause(100, 3ms) == 0, ParsePause(0, 1ms) == 9ms
+std::chrono::microseconds ParsePause(int parserSpeed, std::chrono::microseconds busy);
+inline constexpr int kGentlestParserSpeed = 10;
+// Longest wait for a saved page when no wake-up comes.
 inline constexpr int kParseIdleWaitMs = 50;
 // How often a queue that changed is saved while the project runs: what a
 // run killed outright can lose.
@@ -89,12 +96,17 @@ private:
     int ParseTurn(TKSTask& task);
     void SaveIfDue(TKSTask& task);
     void PaceTurn(int parsed);
+    void PauseFor(std::chrono::microseconds pause);
     void ConsiderLink(TPageWalk& walk, const std::string& found);
     bool Interrupted() const { return Paused() || Terminated(); }
 
     std::atomic<int> m_linksFound { 0 };
     std::atomic<int> m_newLinks { 0 };
     std::atomic<bool> m_bodyDone { true };
+    // Main-thread time the pages of the current turn took (thread's own).
+    std::chrono::microseconds m_turnBusy { 0 };
+    // Pause owed but too short to sleep yet (thread's own).
+    std::chrono::microseconds m_pauseOwed { 0 };
 };
 
 // The stored text of a page: posts "加载页: " + its local file; a ".swf"

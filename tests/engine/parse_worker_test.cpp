@@ -127,12 +127,25 @@ struct ParseWorld {
 
 using testing::ElementsAre;
 
-TEST(ParsePauseMs, FollowsParserSpeedWithAFloorOf50)
+TEST(ParsePause, MakesParsingTheParserSpeedShareOfTheMainThread)
 {
-    EXPECT_EQ(ParsePauseMs(75), 500);
-    EXPECT_EQ(ParsePauseMs(100), 50);
-    EXPECT_EQ(ParsePauseMs(0), 2000);
-    EXPECT_EQ(ParsePauseMs(120), 50);
+    using std::chrono::microseconds;
+    const struct {
+        int speed;
+        int busyUs;
+        int pauseUs;
+    } cases[] = {
+        { 75, 3000, 1000 }, // three quarters parsing
+        { 50, 2000, 2000 },
+        { 100, 5000, 0 }, // parse whenever pages wait
+        { 120, 5000, 0 },
+        { 10, 1000, 9000 },
+        { 0, 1000, 9000 }, // the gentlest share
+        { -5, 1000, 9000 },
+        { 75, 0, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParsePause(c.speed, microseconds(c.busyUs)), microseconds(c.pauseUs)) << c.speed << " " << c.busyUs;
 }
 
 TEST(ParsePage, SkipsFragmentAndMailtoLinksBeforeCountingThem)
