@@ -126,10 +126,13 @@ bool SwappedInto(const std::string& temp, const fs::path& target)
 void WriteAndRename(const std::string& path, std::string_view text, std::optional<unsigned> exactMode, bool flush)
 {
     static std::atomic<unsigned> counter { 0 };
+    // Drawn once: opening the random source for every file showed in crawl
+    // profiles, and the counter already tells this process's files apart.
+    static const unsigned salt = std::random_device {}() & 0xffff;
     const fs::path target = PathOf(path);
     EnsureParentFolder(target);
     const std::string temp = target.generic_string() + ".tmp-" + std::to_string(::getpid()) + "-"
-        + std::to_string(counter++) + "-" + std::to_string(std::random_device {}() & 0xffff);
+        + std::to_string(counter++) + "-" + std::to_string(salt);
 
     // 0666 lets the process's umask decide, as for any file it creates; an
     // exact mode is there from the first byte on (a secret is never readable
