@@ -38,6 +38,57 @@ fs::path PathOf(std::string_view path)
     throw TFileError(what + " " + path + ": " + std::strerror(error));
 }
 
+// A file opened for reading, read whole or in pieces from its start (more
+// than once if need be); closed when it goes.
+class TOpenFile {
+public:
+    explicit TOpenFile(const std::string& path)
+        : m_path(path)
+        , m_fd(::open(PathOf(path).c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            Fail("cannot open", path);
+        struct stat info { };
+        if (::fstat(m_fd, &info) == 0 && info.st_size > 0)
+            m_size = static_cast<std::size_t>(info.st_size);
+    }
+    ~TOpenFile() { ::close(m_fd); }
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+
+    // The size when it was opened: a hint, as the file may still grow.
+    std::size_t Size() const { return m_size; }
+
+    template <typename Take> void ReadPieces(Take&& take) const
+    {
+        char buffer[64 * 1024];
+        for (off_t offset = 0;;) {
+            const ssize_t got = ::pread(m_fd, buffer, sizeof buffer, offset);
+            if (got > 0) {
+                take(std::string_view(buffer, static_cast<std::size_t>(got)));
+                offset += got;
+            } else if (got == 0) {
+                return;
+            } else if (errno != EINTR) {
+                Fail("cannot read", m_path);
+            }
+        }
+    }
+
+    std::string ReadAll() const
+    {
+        std::string bytes;
+        bytes.reserve(m_size);
+        ReadPieces([&](std::string_view piece) { bytes.append(piece); });
+        return bytes;
+    }
+
+private:
+    const std::string m_path;
+    const int m_fd;
+    std::size_t m_size = 0;
+};
+
 void EnsureParentFolder(const fs::path& file)
 {
     if (!file.has_parent_path())
@@ -186,38 +237,119 @@ void WriteAndRename(const std::string& path, std::string_view text, std::optiona
 
 } // namespace
 
+namespace {
+
+// Appends bytes to a text with every line ending (CR LF, CR or LF) made
+// CR LF, and the last line ended too; the bytes may come in pieces.
+class TCrLfAppender {
+public:
+    TCrLfAppender(std::string& text, bool bytesHaveCr)
+        : m_text(text)
+        , m_bytesHaveCr(bytesHaveCr)
+    {
+    }
+
+    void Append(std::string_view bytes)
+    {
+        if (bytes.empty())
+            return;
+        if (m_afterCr && bytes.front() == '\n')
+            bytes.remove_prefix(1); // the LF of a CR LF cut between two pieces
+        m_afterCr = false;
+        if (m_bytesHaveCr)
+            AppendWithCr(bytes);
+        else
+            AppendLfOnly(bytes);
+    }
+
+    void Finish()
+    {
+        if (m_midLine)
+            m_text.append("\r\n");
+        m_midLine = false;
+    }
+
+private:
+    // Most pages end their lines with LF alone: each line is found by memchr
+    // and copied whole.
+    void AppendLfOnly(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const std::size_t end = bytes.find('\n');
+            if (end == std::string_view::npos) {
+                m_text.append(bytes);
+                m_midLine = true;
+                return;
+            }
+            m_text.append(bytes.substr(0, end)).append("\r\n");
+            m_midLine = false;
+            bytes.remove_prefix(end + 1);
+        }
+    }
+
+    // A plain byte loop: find_first_of would call memchr once per byte.
+    void AppendWithCr(std::string_view bytes)
+    {
+        std::size_t begin = 0;
+        const std::size_t size = bytes.size();
+        while (begin < size) {
+            std::size_t end = begin;
+            while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
+                ++end;
+            m_text.append(bytes.substr(begin, end - begin));
+            if (end == size) {
+                m_midLine = true;
+                return;
+            }
+            m_text.append("\r\n");
+            m_midLine = false;
+            begin = end + 1;
+            if (bytes[end] == '\r') {
+                if (begin == size)
+                    m_afterCr = true;
+                else if (bytes[begin] == '\n')
+                    ++begin;
+            }
+        }
+    }
+
+    std::string& m_text;
+    const bool m_bytesHaveCr;
+    bool m_afterCr = false;
+    bool m_midLine = false;
+};
+
+// Pages up to this size are read whole and converted; larger ones are read
+// twice in pieces, so that they never sit in memory twice.
+constexpr std::size_t kWholeReadLimit = 1 << 20;
+
+} // namespace
+
 std::string LoadTextFile(const std::string& path)
 {
-    const std::string bytes = LoadRawFile(path);
+    const TOpenFile file(path);
     std::string text;
-    text.reserve(bytes.size() + bytes.size() / 32 + 2);
-    const char* const data = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t begin = 0;
-    if (std::memchr(data, '\r', size) == nullptr) {
-        // Most pages end their lines with LF alone: each line is found by
-        // memchr and copied whole.
-        while (begin < size) {
-            const auto* newline = static_cast<const char*>(std::memchr(data + begin, '\n', size - begin));
-            const std::size_t end = newline != nullptr ? static_cast<std::size_t>(newline - data) : size;
-            text.append(data + begin, end - begin).append("\r\n");
-            begin = end + 1;
-        }
+    if (file.Size() <= kWholeReadLimit) {
+        const std::string bytes = file.ReadAll();
+        text.reserve(bytes.size() + bytes.size() / 32 + 2);
+        TCrLfAppender out(text, bytes.find('\r') != std::string::npos);
+        out.Append(bytes);
+        out.Finish();
         return text;
     }
-    // A plain byte loop: find_first_of would call memchr once per byte.
-    while (begin < size) {
-        std::size_t end = begin;
-        while (end < size && data[end] != '\r' && data[end] != '\n')
-            ++end;
-        text.append(data + begin, end - begin);
-        text.append("\r\n");
-        if (end == size)
-            break;
-        begin = end + 1;
-        if (data[end] == '\r' && begin < size && data[begin] == '\n')
-            ++begin;
-    }
+    std::size_t size = 0;
+    std::size_t lineEnds = 0;
+    bool hasCr = false;
+    file.ReadPieces([&](std::string_view piece) {
+        size += piece.size();
+        lineEnds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+        hasCr = hasCr || piece.find('\r') != std::string_view::npos;
+    });
+    // A CR can add a byte only where it has no LF after it: counted as one.
+    text.reserve(size + lineEnds + (hasCr ? lineEnds + 2 : 2));
+    TCrLfAppender out(text, hasCr);
+    file.ReadPieces([&](std::string_view piece) { out.Append(piece); });
+    out.Finish();
     return text;
 }
 
@@ -261,29 +393,7 @@ void AppendTextFile(const std::string& path, std::string_view text)
 
 std::string LoadRawFile(const std::string& path)
 {
-    const std::string native = PathOf(path).string();
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        Fail("cannot open", path);
-    std::string bytes;
-    struct stat info { };
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            const int error = errno;
-            ::close(fd);
-            Fail("cannot read", path, error);
-        }
-    }
-    ::close(fd);
-    return bytes;
+    return TOpenFile(path).ReadAll();
 }
 
 void SaveRawFile(const std::string& path, std::string_view bytes)

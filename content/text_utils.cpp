@@ -220,9 +220,9 @@ std::string TextBetween(std::string_view text, std::string_view open, std::strin
 
 std::string TextBetweenUpper(std::string_view text, std::string_view open, std::string_view close)
 {
-    const std::string upper = UpperCase(text);
-    const std::size_t openAt = upper.find(open);
-    const std::size_t closeAt = upper.find(close);
+    // Searched without an upper-case copy: a page may be hundreds of megabytes.
+    const std::size_t openAt = FindText(text, open);
+    const std::size_t closeAt = FindText(text, close);
     if (openAt == std::string::npos || closeAt == std::string::npos)
         return {};
     const std::size_t begin = openAt + open.size();

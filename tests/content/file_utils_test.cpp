@@ -37,6 +37,15 @@ TEST(LoadTextFile, EveryLineEndsInCrLf)
         WriteBytes(dir.path() / "t.txt", c.bytes);
         EXPECT_EQ(LoadTextFile(dir.file("t.txt")), c.text) << c.name;
     }
+    // A large page is read in pieces: the same ends where a piece ends
+    // between the first two bytes of a case (CR | LF, LF | CR).
+    const std::string filler(20 * 65536 - 2, 'x');
+    for (const auto& c : cases) {
+        if (*c.bytes == '\0')
+            continue;
+        WriteBytes(dir.path() / "big.txt", filler + c.bytes);
+        EXPECT_TRUE(LoadTextFile(dir.file("big.txt")) == filler + c.text) << "large, " << c.name;
+    }
 }
 
 TEST(LoadTextFile, LfFileSavedBackHasCrLfAndFinalCrLf)
