@@ -38,10 +38,10 @@ bool IsEventHandler(std::string_view token)
         || SameFolded(token, "onmouseout") || SameFolded(token, "onmousedown");
 }
 
-// Where a style scan goes next: the earliest "/style", "@import" or "url("
-// at or after from (letters folded). Taking the earliest of the three is the
+// Where a style scan goes next: the earliest "/style", "@import", "url(" or
+// "image-set(" at or after from (letters folded). Taking the earliest of the three is the
 // same decision as comparing their three positions, in one pass.
-enum class StyleMark { None, StyleEnd, Import, Url };
+enum class StyleMark { None, StyleEnd, Import, Url, ImageSet };
 
 StyleMark NextStyleMark(std::string_view text, Pos from, Pos& at)
 {
@@ -66,12 +66,59 @@ StyleMark NextStyleMark(std::string_view text, Pos from, Pos& at)
                 return StyleMark::Url;
             }
             break;
+        case 'i':
+        case 'I':
+            if (MatchesAt(text, i, "image-set(")) {
+                at = static_cast<Pos>(i) + 1;
+                return StyleMark::ImageSet;
+            }
+            break;
         default:
             break;
         }
     }
     at = 0;
     return StyleMark::None;
+}
+
+constexpr CharSet kCssBlanks { "\t\n\f\r "sv };
+constexpr CharSet kListBlanks { "\t\n\f\r "sv };
+
+// Attributes whose value is a list of image candidates ("a.png 1x, b.png
+// 2x"): srcset, imagesrcset, data-srcset.
+bool IsCandidateList(std::string_view attribute)
+{
+    return attribute.size() >= 6 && MatchesAt(attribute, attribute.size() - 6, "srcset");
+}
+
+// A link found in CSS text: its 0-based place and text.
+struct CssLink {
+    std::size_t at = 0;
+    std::string_view text;
+};
+
+// The address of url( … ) whose "(" stands at 0-based open, quoted or not,
+// the blanks around it left out; after receives the index past its ")" (or
+// limit when it is not closed).
+CssLink CssUrlAt(std::string_view doc, std::size_t open, std::size_t limit, std::size_t& after)
+{
+    std::size_t i = open + 1;
+    while (i < limit && kCssBlanks(doc[i]))
+        ++i;
+    // A quote without its mate is taken as part of the address.
+    const std::size_t close
+        = i < limit && kQuotes(doc[i]) ? doc.substr(0, limit).find(doc[i], i + 1) : std::string_view::npos;
+    if (close != std::string_view::npos) {
+        const std::size_t paren = doc.substr(0, limit).find(')', close);
+        after = paren == std::string_view::npos ? limit : paren + 1;
+        return { i + 1, doc.substr(i + 1, close - (i + 1)) };
+    }
+    const std::size_t paren = doc.substr(0, limit).find(')', i);
+    std::size_t end = paren == std::string_view::npos ? limit : paren;
+    after = paren == std::string_view::npos ? limit : paren + 1;
+    while (end > i && kCssBlanks(doc[end - 1]))
+        --end;
+    return { i, doc.substr(i, end - i) };
 }
 
 } // namespace
@@ -96,11 +143,21 @@ TKSParser::TKSParser(std::string document, const TParserRules& rules)
 {
 }
 
-bool TKSParser::FoundLink(Pos pos, std::string_view link)
+bool TKSParser::FoundLink(Pos pos, std::string_view link, bool inAttribute)
 {
     LinkPos = pos;
     LastLink.assign(link);
+    AttributeLink = inAttribute;
     return true;
+}
+
+// The text of a title or text-area element is text, whatever it looks
+// like: the walk goes on at its closing tag.
+void TKSParser::SkipRawText(std::string_view lowerClosingTag)
+{
+    const std::size_t from = ScanPos < 1 ? Document.size() : static_cast<std::size_t>(ScanPos - 1);
+    const std::size_t close = FindFolded(Document, lowerClosingTag, from);
+    ScanPos = close == std::string_view::npos ? 0 : static_cast<Pos>(close) + 1;
 }
 
 bool TKSParser::NextTag()
@@ -137,6 +194,10 @@ std::string TKSParser::NextPageLink()
     m_foundLink = false;
     if (InHandler && HandlerScan())
         return ReturnLink();
+    if (continuing && m_listEnd > 0 && NextListCandidate())
+        return ReturnLink();
+    if (continuing && m_styleEnd > 0 && NextStyleValueLink())
+        return ReturnLink();
     if (continuing && m_tagRule && !InScript && !InStyle && AttributeScan())
         return ReturnLink();
 
@@ -169,6 +230,10 @@ std::string TKSParser::NextPageLink()
             InStyle = true;
         if (found)
             return ReturnLink();
+        if (SameFolded(CurrentTag, "title"))
+            SkipRawText("</title");
+        else if (SameFolded(CurrentTag, "textarea"))
+            SkipRawText("</textarea");
     }
     return {};
 }
@@ -209,8 +274,14 @@ bool TKSParser::AttributeScan()
             ScanPos = start + static_cast<Pos>(lt);
             return false;
         }
-        if (m_rules->IsLinkAttribute(CurrentTag, token)) {
-            CurrentAttribute.assign(token);
+        // In a refresh's content="0;URL=next.htm" the word "url" follows the
+        // delay and a ";" within one token.
+        std::string_view name = token;
+        if (SameFolded(CurrentTag, "meta"))
+            if (const std::size_t semicolon = name.rfind(';'); semicolon != std::string_view::npos)
+                name.remove_prefix(semicolon + 1);
+        if (m_rules->IsLinkAttribute(CurrentTag, name)) {
+            CurrentAttribute.assign(name);
             if (ReadAttributeValue())
                 return true;
         } else if (SameFolded(token, "style")) {
@@ -253,14 +324,53 @@ bool TKSParser::ReadAttributeValue()
         if (open == std::string_view::npos)
             open = value.find('\'');
         if (open == std::string_view::npos)
-            return LooksLikeLink(value) && FoundLink(p, value);
+            return LooksLikeLink(value) && FoundLink(p, value, true);
         std::string_view inner = value.substr(open + 1);
         inner = inner.substr(0, inner.find(value[open]));
-        return LooksLikeLink(inner) && FoundLink(p + static_cast<Pos>(open) + 1, inner);
+        return LooksLikeLink(inner) && FoundLink(p + static_cast<Pos>(open) + 1, inner, true);
+    }
+    if (IsCandidateList(CurrentAttribute) && !value.empty()) {
+        ScanPos = p;
+        m_listEnd = end;
+        return NextListCandidate();
     }
     if (m_tagRule && m_tagRule->Section == kPotentialLinkTagsSection && !LooksLikeLink(value))
         return false;
-    return !value.empty() && FoundLink(p, value);
+    return !value.empty() && FoundLink(p, value, true);
+}
+
+// The next address of a candidate list, from ScanPos up to m_listEnd: each
+// candidate is an address, blanks, and descriptors ("2x", "480w") up to the
+// next comma. An address that ends in commas has no descriptors.
+bool TKSParser::NextListCandidate()
+{
+    const std::string_view doc = Document;
+    const std::size_t limit = static_cast<std::size_t>(m_listEnd - 1);
+    std::size_t i = ScanPos < 1 ? limit : static_cast<std::size_t>(ScanPos - 1);
+    while (i < limit) {
+        while (i < limit && (kListBlanks(doc[i]) || doc[i] == ','))
+            ++i;
+        const std::size_t start = i;
+        while (i < limit && !kListBlanks(doc[i]))
+            ++i;
+        std::size_t end = i;
+        bool endedByComma = false;
+        while (end > start && doc[end - 1] == ',') {
+            --end;
+            endedByComma = true;
+        }
+        if (!endedByComma) {
+            const std::size_t comma = doc.substr(0, limit).find(',', i);
+            i = comma == std::string_view::npos ? limit : comma + 1;
+        }
+        if (end > start) {
+            ScanPos = static_cast<Pos>(i) + 1;
+            return FoundLink(static_cast<Pos>(start) + 1, doc.substr(start, end - start), true);
+        }
+    }
+    ScanPos = m_listEnd;
+    m_listEnd = 0;
+    return false;
 }
 
 bool TKSParser::ReadStyleValue()
@@ -268,31 +378,63 @@ bool TKSParser::ReadStyleValue()
     const std::string_view doc = Document;
     const Pos n = static_cast<Pos>(doc.size());
     Pos p = ScanPos < 1 ? n + 1 : ScanPos;
-    while (p <= n && kStyleValueSkip(doc[p - 1]))
+    char quote = '\0';
+    while (p <= n && kStyleValueSkip(doc[p - 1])) {
+        const char c = doc[p - 1];
         ++p;
-    const Pos end = FindFrom(doc, p, kStyleValueEnd);
-    ScanPos = end;
-    std::string_view text = p <= n ? doc.substr(p - 1, end - p) : std::string_view {};
-    Pos linkPos = p;
-    if (const std::size_t url = FindFolded(text, "url"); url != std::string_view::npos) {
-        if (const std::size_t open = text.find('(', url); open != std::string_view::npos) {
-            linkPos = p + static_cast<Pos>(open) + 1;
-            const std::size_t close = text.rfind(')');
-            const std::size_t length
-                = close != std::string_view::npos && close > open ? close - open - 1 : std::string_view::npos;
-            text = text.substr(open + 1, length);
-            // url('a.gif') names a.gif: the quotes belong to the style
-            // syntax, and taking them into the address would fetch and
-            // rewrite a file that does not exist.
-            if (!text.empty() && (text.front() == '\'' || text.front() == '"')) {
-                if (const std::size_t closeQuote = text.find(text.front(), 1); closeQuote != std::string_view::npos) {
-                    text = text.substr(1, closeQuote - 1);
-                    ++linkPos;
-                }
-            }
+        if (kQuotes(c)) {
+            quote = c;
+            break;
         }
     }
-    return LooksLikeLink(text) && FoundLink(linkPos, text);
+    // A quoted value may hold the other quote (url("a.gif") in style='…').
+    const Pos end = quote != '\0' ? FindFrom(doc, p, [quote](char c) { return c == quote || c == '<' || c == '>'; })
+                                  : FindFrom(doc, p, kStyleValueEnd);
+    ScanPos = end;
+    const std::string_view text = p <= n ? doc.substr(p - 1, end - p) : std::string_view {};
+    if (FindFolded(text, "url(") == std::string_view::npos && FindFolded(text, "image-set(") == std::string_view::npos)
+        return LooksLikeLink(text) && FoundLink(p, text, true);
+    ScanPos = p;
+    m_styleEnd = end;
+    m_inImageSet = false;
+    return NextStyleValueLink();
+}
+
+// The next address of a style attribute, from ScanPos up to m_styleEnd:
+// every url( … ), and the quoted addresses of image-set( … ).
+bool TKSParser::NextStyleValueLink()
+{
+    const std::string_view doc = Document;
+    const std::size_t limit = static_cast<std::size_t>(m_styleEnd - 1);
+    std::size_t i = ScanPos < 1 ? limit : static_cast<std::size_t>(ScanPos - 1);
+    for (; i < limit; ++i) {
+        const char c = doc[i];
+        if ((c == 'u' || c == 'U') && MatchesAt(doc, i, "url(")) {
+            std::size_t after = limit;
+            const CssLink link = CssUrlAt(doc, i + 3, limit, after);
+            ScanPos = static_cast<Pos>(after) + 1;
+            if (LooksLikeLink(link.text))
+                return FoundLink(static_cast<Pos>(link.at) + 1, link.text, true);
+            i = after - 1;
+        } else if ((c == 'i' || c == 'I') && MatchesAt(doc, i, "image-set(")) {
+            m_inImageSet = true;
+            i += 9;
+        } else if (m_inImageSet && kQuotes(c)) {
+            const std::size_t close = doc.substr(0, limit).find(c, i + 1);
+            const std::size_t end = close == std::string_view::npos ? limit : close;
+            const std::string_view text = doc.substr(i + 1, end - (i + 1));
+            ScanPos = static_cast<Pos>(end) + 2;
+            if (LooksLikeLink(text))
+                return FoundLink(static_cast<Pos>(i) + 2, text, true);
+            i = end;
+        } else if (m_inImageSet && c == ')') {
+            m_inImageSet = false;
+        }
+    }
+    ScanPos = m_styleEnd;
+    m_styleEnd = 0;
+    m_inImageSet = false;
+    return false;
 }
 
 bool TKSParser::HandlerScan()
@@ -319,7 +461,7 @@ bool TKSParser::HandlerScan()
         ScanPos = i == n ? 0 : i + 2;
         const std::string_view token = doc.substr(first, i - first);
         if (LooksLikeLink(token) && LooksLikeFileLink(token))
-            return FoundLink(first + 1, token);
+            return FoundLink(first + 1, token, true);
     }
     return false;
 }
@@ -379,6 +521,8 @@ bool TKSParser::ScriptStep()
 
 bool TKSParser::StyleStep()
 {
+    if (m_inImageSet)
+        return ImageSetStep();
     const std::string_view doc = Document;
     Pos at = 0;
     const StyleMark mark = NextStyleMark(doc, ScanPos, at);
@@ -388,14 +532,66 @@ bool TKSParser::StyleStep()
         InStyle = false;
         return false;
     }
+    if (mark == StyleMark::ImageSet) {
+        m_inImageSet = true;
+        ScanPos = at + 10;
+        return false;
+    }
+    if (mark == StyleMark::Url) {
+        std::size_t after = doc.size();
+        const CssLink link = CssUrlAt(doc, static_cast<std::size_t>(at - 1) + 3, doc.size(), after);
+        if (!link.text.empty() && LooksLikeLink(link.text)) {
+            ScanPos = after >= doc.size() ? 0 : static_cast<Pos>(after) + 1;
+            return FoundLink(static_cast<Pos>(link.at) + 1, link.text);
+        }
+        // Anything else (url(#id), data) ends the style element.
+        ScanPos = static_cast<Pos>(link.at) + 2;
+        InStyle = false;
+        return false;
+    }
     ScanPos = at;
-    NextToken(doc, ScanPos, kStyleTokenDelims); // the keyword: url or @import
+    NextToken(doc, ScanPos, kStyleTokenDelims); // the keyword @import
     Pos start = 0;
     const std::string_view candidate = NextToken(doc, ScanPos, kStyleTokenDelims, start);
     if (!candidate.empty() && LooksLikeLink(candidate))
         return FoundLink(start, candidate);
     ScanPos = candidate.empty() ? 0 : start + 1;
     InStyle = false;
+    return false;
+}
+
+// Inside image-set( … ) of a style element or sheet: its quoted addresses
+// and url( … ) ones, up to its ")".
+bool TKSParser::ImageSetStep()
+{
+    const std::string_view doc = Document;
+    std::size_t i = ScanPos < 1 ? doc.size() : static_cast<std::size_t>(ScanPos - 1);
+    for (; i < doc.size(); ++i) {
+        const char c = doc[i];
+        if (c == ')') {
+            m_inImageSet = false;
+            ScanPos = static_cast<Pos>(i) + 2;
+            return false;
+        }
+        if ((c == 'u' || c == 'U') && MatchesAt(doc, i, "url(")) {
+            std::size_t after = doc.size();
+            const CssLink link = CssUrlAt(doc, i + 3, doc.size(), after);
+            ScanPos = static_cast<Pos>(after) + 1;
+            return !link.text.empty() && LooksLikeLink(link.text)
+                && FoundLink(static_cast<Pos>(link.at) + 1, link.text);
+        }
+        if (kQuotes(c)) {
+            const std::size_t close = doc.find(c, i + 1);
+            const std::size_t end = close == std::string_view::npos ? doc.size() : close;
+            const std::string_view text = doc.substr(i + 1, end - (i + 1));
+            ScanPos = static_cast<Pos>(end) + 2;
+            return LooksLikeLink(text) && FoundLink(static_cast<Pos>(i) + 2, text);
+        }
+        if (c == '<') // a style element ends here at the latest
+            break;
+    }
+    m_inImageSet = false;
+    ScanPos = static_cast<Pos>(i) + 1;
     return false;
 }
 
@@ -577,6 +773,8 @@ void TKSParser::ReplaceLink(std::string_view newText)
         ScanPos += delta;
     shift(TagSearchPos);
     shift(TagEnd);
+    shift(m_listEnd);
+    shift(m_styleEnd);
     m_runStart = m_runEnd = 0;
     // LinkText's remembered "<" and ">" stay valid unless the change brought
     // or took away one of them.

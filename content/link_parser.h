@@ -155,6 +155,10 @@ public:
     std::int64_t TagEnd = 0; // position of the ">" of the tag FindTagAttribute found
     std::string LastLink; // the last link, exactly as it stands in Document
     std::int64_t LinkPos = 0; // position of LastLink's first character
+    // LastLink stands in an HTML attribute's value (a link attribute, a
+    // candidate of a srcset list, a style attribute or an event handler), so
+    // its character references stand for characters (LinkAddress).
+    bool AttributeLink = false;
 
     // The next link, or empty at the end of the walk.
     std::string NextPageLink(); // HTML pages
@@ -186,11 +190,15 @@ private:
     bool AttributeScan();
     bool ReadAttributeValue();
     bool ReadStyleValue();
+    bool NextListCandidate();
+    bool NextStyleValueLink();
     bool HandlerScan();
     bool ScriptStep();
     bool StyleStep();
-    bool FoundLink(std::int64_t pos, std::string_view link);
+    bool ImageSetStep();
+    bool FoundLink(std::int64_t pos, std::string_view link, bool inAttribute = false);
     std::string ReturnLink();
+    void SkipRawText(std::string_view lowerClosingTag);
 
     const TParserRules* m_rules;
     const LinkTags* m_tagRule = nullptr; // first rule for CurrentTag, or null
@@ -200,6 +208,11 @@ private:
     // place, so hostile runs such as "<a a<a<a<a..." are read once.
     std::int64_t m_runStart = 0;
     std::int64_t m_runEnd = 0;
+    // The end of the candidate list (srcset) or style attribute whose links
+    // are being returned one by one; 0 when none is.
+    std::int64_t m_listEnd = 0;
+    std::int64_t m_styleEnd = 0;
+    bool m_inImageSet = false; // inside image-set( … ) of a style value, element or sheet
     // LinkText's ">" and following "<" for the tag at m_textTagStart.
     mutable std::int64_t m_textTagStart = 0;
     mutable std::int64_t m_textGt = 0;

@@ -2,6 +2,7 @@
 // hyperlinks with their texts, and the base its links are relative to.
 #include "content/link_parser.h"
 
+#include "content/attribute_value.h"
 #include "content/text_utils.h"
 #include "content/url.h"
 
@@ -58,7 +59,7 @@ void PageResourceLinks(const std::string& document, std::string_view pageAddress
     WalkLinks(document, pageAddress, [&](const std::string& link, const TKSParser& parser) {
         if (!IsResourceAttribute(parser.CurrentTag, parser.CurrentAttribute))
             return;
-        std::string address = ResolveUrl(link, base);
+        std::string address = ResolveUrl(LinkAddress(link, parser.AttributeLink), base);
         if (!address.empty())
             list.push_back(std::move(address));
     });
@@ -70,7 +71,7 @@ void PageHyperlinks(const std::string& document, std::string_view pageAddress, s
     WalkLinks(document, pageAddress, [&](const std::string& link, const TKSParser& parser) {
         if (!SameText(parser.CurrentTag, "A"))
             return;
-        const std::string address = ResolveUrl(link, base);
+        const std::string address = ResolveUrl(LinkAddress(link, parser.AttributeLink), base);
         if (!address.empty())
             list.push_back(address + '\t' + parser.LinkText());
     });

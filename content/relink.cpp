@@ -1,6 +1,7 @@
 // content/relink.cpp — one pass over a page's links, rewriting each in place.
 #include "content/relink.h"
 
+#include "content/attribute_value.h"
 #include "content/file_utils.h"
 #include "content/link_parser.h"
 #include "content/local_naming.h"
@@ -29,9 +30,9 @@ public:
     {
     }
 
-    std::string Relinked(std::string_view link)
+    std::string Relinked(std::string_view link, bool inAttribute)
     {
-        const std::string converted = Trim(ToSlashes(link));
+        const std::string converted = LinkAddress(link, inAttribute);
         if (StaysAsWritten(converted) || LeadsToStoredFile(converted))
             return std::string(link);
         const std::string absolute = AbsoluteUrl(converted, m_base);
@@ -40,7 +41,13 @@ public:
         const TLocalCopy& target = m_stored.CopyOf(absolute, m_renameList);
         std::string relinked
             = m_stored.Exists(LocalFileOf(m_destination, target, true)) ? LocalLinkTo(target, m_baseCopy) : absolute;
-        return relinked == converted ? std::string(link) : relinked;
+        if (relinked == converted)
+            return std::string(link);
+        // A value written with references is written back so that it reads
+        // as the new address, whatever "&" it holds.
+        if (inAttribute && DecodeCharacterReferences(link) != link)
+            return AttributeLinkText(relinked);
+        return relinked;
     }
 
 private:
@@ -136,11 +143,11 @@ const TLocalCopy& TStoredFiles::CopyOf(const std::string& address, const TRename
     return entry->second;
 }
 
-std::string RelinkedLink(
-    std::string_view destination, std::string_view base, std::string_view link, const TRenameList& renameList)
+std::string RelinkedLink(std::string_view destination, std::string_view base, std::string_view link,
+    const TRenameList& renameList, bool inAttribute)
 {
     TStoredFiles stored;
-    return PageRelinker(destination, base, renameList, stored).Relinked(link);
+    return PageRelinker(destination, base, renameList, stored).Relinked(link, inAttribute);
 }
 
 void RelinkPage(std::string_view destination, const std::string& pageFile, std::string_view contentType,
@@ -175,7 +182,7 @@ std::string RelinkText(std::string text, std::string_view destination, std::stri
     TKSParser parser(std::move(text));
     std::vector<LinkEdit> edits;
     for (std::string link = (parser.*nextLink)(); !link.empty(); link = (parser.*nextLink)()) {
-        std::string relinked = relinker.Relinked(link);
+        std::string relinked = relinker.Relinked(link, parser.AttributeLink);
         if (relinked != link && StandsAt(parser.Document, parser.LinkPos - 1, link))
             edits.push_back({ parser.LinkPos - 1, link.size(), std::move(relinked) });
         if (betweenLinks)

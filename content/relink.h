@@ -73,9 +73,10 @@ std::string RelinkText(std::string text, std::string_view destination, std::stri
     const std::function<void()>& betweenLinks = {});
 
 // The text a link of a page (base address base) is rewritten to, or the link
-// itself when it stays as written; the single-link rule of RelinkPage.
+// itself when it stays as written; the single-link rule of RelinkPage. A link
+// in an attribute value is read with its character references decoded.
 //   RelinkedLink("/d/", "http://host/a/b/", " ..\\c\\q.htm ", list) == "../c/q.htm"  (when stored)
-std::string RelinkedLink(
-    std::string_view destination, std::string_view base, std::string_view link, const TRenameList& renameList);
+std::string RelinkedLink(std::string_view destination, std::string_view base, std::string_view link,
+    const TRenameList& renameList, bool inAttribute = false);
 
 } // namespace ks

@@ -1,5 +1,6 @@
 #include "engine/crawl/parse_worker.h"
 
+#include "content/attribute_value.h"
 #include "content/file_types.h"
 #include "content/file_utils.h"
 #include "content/link_parser.h"
@@ -137,7 +138,7 @@ void TThreadParse::ParsePage(TKSQItem& item)
 void TThreadParse::ConsiderLink(TPageWalk& walk, const std::string& found)
 {
     const TKSQItem& item = walk.item;
-    const std::string link = Trim(ReplaceCharBy(found, '\\', "/"));
+    const std::string link = LinkAddress(found, walk.parser.AttributeLink);
     // A blank address names the page itself, not its folder.
     if (link.empty())
         return;

@@ -320,7 +320,7 @@ TEST(ParsePage, StyleSheetReferencesAreAdmittedWhateverTheFilters)
     EXPECT_THAT(urls,
         ElementsAre("http://h/d/css/site.css", "http://h/d/css/reset.css", "http://h/d/css/fonts/fonts.css",
             "http://h/d/img/body.gif", "http://h/img/hero.jpg", "http://h/d/css/icons/home.png",
-            "http://h/fonts/inter.woff2", "http://h/fonts/inter.woff"));
+            "http://h/d/css/sprites/sheet.png", "http://h/fonts/inter.woff2", "http://h/fonts/inter.woff"));
 }
 
 TEST(ParsePage, FlashMovieIsWalkedForLinks)
