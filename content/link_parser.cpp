@@ -198,7 +198,7 @@ std::string TKSParser::NextPageLink()
         return ReturnLink();
     if (continuing && m_styleEnd > 0 && NextStyleValueLink())
         return ReturnLink();
-    if (continuing && m_tagRule && !InScript && !InStyle && AttributeScan())
+    if (continuing && (m_tagRule || m_styleOnly) && !InScript && !InStyle && AttributeScan())
         return ReturnLink();
 
     const std::string_view doc = Document;
@@ -223,7 +223,10 @@ std::string TKSParser::NextPageLink()
             RuleSection.clear();
         // A tag closed right after its name has no attributes to read.
         const bool hasAttributes = ScanPos >= 2 && doc[ScanPos - 2] != '>';
-        const bool found = hasAttributes && m_tagRule && AttributeScan();
+        // Tags without rules are read only for an inline style, which any
+        // element may carry (background pictures of divisions, spans …).
+        m_styleOnly = hasAttributes && !m_tagRule && TagHasStyle();
+        const bool found = hasAttributes && (m_tagRule || m_styleOnly) && AttributeScan();
         if (SameFolded(CurrentTag, "script"))
             InScript = true;
         else if (SameFolded(CurrentTag, "style"))
@@ -236,6 +239,16 @@ std::string TKSParser::NextPageLink()
             SkipRawText("</textarea");
     }
     return {};
+}
+
+// True when the tag from ScanPos to its ">" holds "style" (letters folded).
+bool TKSParser::TagHasStyle() const
+{
+    const std::string_view doc = Document;
+    const Pos gt = FindChar(doc, ScanPos, '>');
+    const std::size_t from = static_cast<std::size_t>(ScanPos - 1);
+    const std::size_t end = gt == 0 ? doc.size() : static_cast<std::size_t>(gt - 1);
+    return FindFolded(doc.substr(from, end - from), "style") != std::string_view::npos;
 }
 
 bool TKSParser::AttributeScan()
@@ -280,7 +293,13 @@ bool TKSParser::AttributeScan()
         if (SameFolded(CurrentTag, "meta"))
             if (const std::size_t semicolon = name.rfind(';'); semicolon != std::string_view::npos)
                 name.remove_prefix(semicolon + 1);
-        if (m_rules->IsLinkAttribute(CurrentTag, name)) {
+        if (m_styleOnly) {
+            if (SameFolded(token, "style")) {
+                CurrentAttribute.assign(token);
+                if (ReadStyleValue())
+                    return true;
+            }
+        } else if (m_rules->IsLinkAttribute(CurrentTag, name)) {
             CurrentAttribute.assign(name);
             if (ReadAttributeValue())
                 return true;

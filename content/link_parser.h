@@ -188,6 +188,7 @@ private:
     // Walk steps; each returns true when it found a link (LastLink, LinkPos set).
     bool NextTag();
     bool AttributeScan();
+    bool TagHasStyle() const;
     bool ReadAttributeValue();
     bool ReadStyleValue();
     bool NextListCandidate();
@@ -203,6 +204,7 @@ private:
     const TParserRules* m_rules;
     const LinkTags* m_tagRule = nullptr; // first rule for CurrentTag, or null
     bool m_foundLink = false; // the previous call returned a link
+    bool m_styleOnly = false; // the tag has no rule: only its style attribute is read
     // The last attribute-scan token that ran to its delimiter without a ">"
     // ([start, end), 1-based): a token starting inside it ends at the same
     // place, so hostile runs such as "<a a<a<a<a..." are read once.

@@ -347,4 +347,27 @@ std::string SplitCacheSlotForTesting(int slot)
     return TheSplitCache().SlotAddress(slot);
 }
 
+std::string RequestAddress(std::string_view address)
+{
+    static constexpr std::string_view kUnsent = "\"<>\\^`{|}";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    // The host is left alone: a name outside ASCII is the resolver's matter.
+    const std::size_t scheme = address.find("://");
+    const std::size_t pathStart
+        = scheme == std::string_view::npos ? 0 : std::min(address.find('/', scheme + 3), address.size());
+    std::string out(address.substr(0, pathStart));
+    out.reserve(address.size() + 8);
+    for (const char c : address.substr(pathStart)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || kUnsent.find(c) != std::string_view::npos) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace ks

@@ -80,6 +80,12 @@ std::string ToSlashes(std::string_view text);
 // "%41" and "+" decoded; a "%" not followed by two hexadecimal digits, and
 // "%00", are copied as written.
 std::string UrlDecode(std::string_view text);
+// The address as it goes into a request: the characters a request line
+// cannot carry (blanks, controls, quotes, angle brackets …, and bytes
+// outside ASCII) percent-encoded, as browsers send them; "%" and every
+// other character stay as they are.
+//   RequestAddress("http://h/a b/\xC3\xA9.htm") == "http://h/a%20b/%C3%A9.htm"
+std::string RequestAddress(std::string_view address);
 // Hexadecimal numeral, optional trailing "H"; any other character gives 0.
 std::int64_t HexToInt(std::string_view text);
 

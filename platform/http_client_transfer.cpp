@@ -1,6 +1,7 @@
 #include "platform/http_client_impl.h"
 
 #include "content/text_utils.h"
+#include "content/url.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,7 +100,9 @@ void THttpClient::TImpl::Configure(TSettings s, THttpClient& client, TSlist& hea
     // A reset keeps the live connections, so they still serve the next request.
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_URL, s.url.c_str());
+    // The queue keeps addresses readable ("a b.htm"); the wire needs them encoded.
+    const std::string requestAddress = RequestAddress(s.url);
+    curl_easy_setopt(easy, CURLOPT_URL, requestAddress.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kWebProtocols);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, s.followRedirects ? 1L : 0L);

@@ -1,3 +1,4 @@
+#include "content/file_utils.h"
 #include "content/link_parser.h"
 
 #include "tests/support/temp_world.h"
@@ -122,8 +123,8 @@ TEST(LinkParserPage, FindsEachLinkWithItsPositionTagAndAttribute)
         { "blanks around =", "<A HREF = \"y.htm\" >", { { "y.htm", 12, "A", "HREF" } } },
         { "unterminated quote runs to the end", "<a href=\"x.htm", { { "x.htm", 10, "a", "href" } } },
         { "unterminated tag name", "<a", {} },
-        { "attribute of a tag without rules is not read", "<div href=\"x.htm\" style=\"background:url(d/y.gif)\">",
-            {} },
+        { "a tag without rules is read only for its inline style",
+            "<div href=\"x.htm\" style=\"background:url(d/y.gif)\">", { { "d/y.gif", 41, "div", "style" } } },
         { "a < inside a tag starts the next tag", "<a title=x<img src=b.gif>", { { "b.gif", 20, "img", "src" } } },
         { "empty value is no link", "<a href=\"\">x</a><a href=>y</a><a href=z.htm>",
             { { "z.htm", 39, "a", "href" } } },
@@ -177,6 +178,56 @@ TEST(LinkParserPage, FindsEachLinkWithItsPositionTagAndAttribute)
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectLinks(WalkPage(c.document), c.links);
+    }
+}
+
+// Markup of today's sites, walked with the delivered rules: each link as it
+// stands in the page (the walk checks its position), and whether it stands
+// in an attribute value (so its character references are decoded).
+TEST(LinkParserPage, ModernMarkupWithTheDeliveredRules)
+{
+    const TParserRules rules(ParseParserRules(LoadTextFile(DataFolder() + "parser.ini")));
+    struct Case {
+        const char* name;
+        std::string document;
+        std::vector<std::string> links;
+    } const cases[] = {
+        { "srcset candidates keep their descriptors", R"html(<img src="a.gif" srcset="b2.gif 2x, b3.gif 3x">)html",
+            { "a.gif", "b2.gif", "b3.gif" } },
+        { "srcset with widths, blanks and a comma-ended address",
+            "<img srcset=\"\n s.png  480w,\n l.png 1080w \" sizes=x><img srcset='c.png, d.png 2x'>",
+            { "s.png", "l.png", "c.png", "d.png" } },
+        { "picture sources and preload image sets",
+            R"html(<picture><source srcset="p.webp 1x" type="image/webp"><img src="p.jpg"></picture>)html"
+            R"html(<link rel=preload as=image imagesrcset="h1.png 1x, h2.png 2x">)html",
+            { "p.webp", "p.jpg", "h1.png", "h2.png" } },
+        { "lazy pictures", R"html(<img data-src="l.jpg" data-srcset="l1.jpg 1x, l2.jpg 2x" data-original="o.jpg">)html",
+            { "l.jpg", "l1.jpg", "l2.jpg", "o.jpg" } },
+        { "several url() in one style attribute, blanks inside",
+            R"html(<div style="background: url( a.png ), url('b.png'); mask: url(c.png)">)html",
+            { "a.png", "b.png", "c.png" } },
+        { "image-set in a style attribute",
+            R"html(<div style='background-image: image-set("i1.png" 1x, url(i2.png) 2x)'>)html",
+            { "i1.png", "i2.png" } },
+        { "image-set and url( x ) in a style element",
+            "<style>a{b:image-set('s1.png' 1x, 's2.png' 2x)} c{d:url( s3.png )}</style><a href=n.htm>",
+            { "s1.png", "s2.png", "s3.png", "n.htm" } },
+        { "refresh without blanks, any case, quotes optional",
+            R"html(<meta http-equiv="Refresh" content="0;URL=r1.htm"><META HTTP-EQUIV=refresh CONTENT="5; url='r2.htm'">)html",
+            { "r1.htm", "r2.htm" } },
+        { "markup inside a title is text", "<title><img src=x.gif></title><a href=after.htm>", { "after.htm" } },
+        { "character references stay as written", R"html(<a href="git-web&#45;&#45;browse.html">)html",
+            { "git-web&#45;&#45;browse.html" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKSParser parser(c.document, rules);
+        std::vector<std::string> links;
+        for (const Found& found : Walk(parser)) {
+            links.push_back(found.link);
+            EXPECT_TRUE(parser.AttributeLink || found.tag == "style") << found.link;
+        }
+        EXPECT_EQ(links, c.links);
     }
 }
 

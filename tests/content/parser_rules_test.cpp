@@ -117,14 +117,17 @@ TEST(ParserRulesFile, TheDeliveredFileHoldsWhatTheProgramNeeds)
         { "VIDEO", "POSTER" },
         { "AUDIO", "SRC" },
         { "META", "URL" },
+        // Candidate lists and lazy pictures.
+        { "IMG", "SRCSET" },
+        { "SOURCE", "SRCSET" },
+        { "LINK", "IMAGESRCSET" },
+        { "IMG", "DATA-SRCSET" },
+        { "IMG", "DATA-ORIGINAL" },
     };
     for (const auto& [tag, attribute] : required)
         EXPECT_TRUE(rules.IsLinkAttribute(tag, attribute)) << tag << " " << attribute;
-    // A base must stay as it is when pages are rewritten, and a candidate
-    // list is not one address.
+    // A base must stay as it is when pages are rewritten.
     EXPECT_EQ(rules.FirstRuleForTag("BASE"), nullptr);
-    EXPECT_FALSE(rules.IsLinkAttribute("IMG", "SRCSET"));
-    EXPECT_FALSE(rules.IsLinkAttribute("SOURCE", "SRCSET"));
     // The first rule of a tag decides for all its values: one section per tag.
     for (const LinkTags& rule : rules.Rules())
         EXPECT_EQ(rules.FirstRuleForTag(rule.Tag)->Section, rule.Section) << rule.Tag;

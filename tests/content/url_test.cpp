@@ -408,3 +408,18 @@ TEST(SplitCacheTest, ThreadsSplittingDifferentAddressesGetTheirOwnComponents)
 
 } // namespace
 } // namespace ks
+
+namespace ks {
+namespace {
+
+TEST(RequestAddress, EncodesWhatARequestLineCannotCarry)
+{
+    EXPECT_EQ(
+        RequestAddress("http://h/a b/\xC3\xA9.htm?q=\"x\"&r=<1>"), "http://h/a%20b/%C3%A9.htm?q=%22x%22&r=%3C1%3E");
+    EXPECT_EQ(RequestAddress("http://h/already%20encoded/p.htm"), "http://h/already%20encoded/p.htm");
+    EXPECT_EQ(RequestAddress("http://h\xC3\xA9.example/"), "http://h\xC3\xA9.example/");
+    EXPECT_EQ(RequestAddress("http://h"), "http://h");
+}
+
+} // namespace
+} // namespace ks

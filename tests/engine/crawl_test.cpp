@@ -196,6 +196,77 @@ TEST_F(Crawl, StoredSiteBrowsesOffline)
     EXPECT_FALSE(App().IsActiveProject(path));
 }
 
+// Markup of today's sites: each case is a piece of the start page, the file
+// it must store and what its link must read afterwards. Absolute addresses
+// show the rewriting; relative ones stay as they are when they already lead
+// to the stored file.
+TEST_F(Crawl, ModernMarkupIsStoredAndRewritten)
+{
+    const std::string origin = server.Origin() + "/m/";
+    const struct {
+        std::string markup;
+        std::vector<std::string> stored; // paths below /m/, served and stored
+        std::string rewritten; // must stand in the stored start page
+    } cases[] = {
+        { "<a href=\"git-web&#45;&#45;browse.html\">x</a>", { "git-web--browse.html" },
+            "href=\"git-web&#45;&#45;browse.html\"" },
+        { "<a href=\"" + origin + "p&#46;html?a=1&amp;b=2\">q</a>", { "p.html?a=1&b=2" }, "href=\"p" },
+        { "<img src=\"" + origin + "a.gif\" srcset=\"" + origin + "b2.gif 2x, " + origin + "b3.gif 3x\">",
+            { "a.gif", "b2.gif", "b3.gif" }, "srcset=\"b2.gif 2x, b3.gif 3x\"" },
+        { "<picture><source srcset=\"" + origin + "p.webp 1x, " + origin + "p2.webp 2x\"><img src=p.jpg></picture>",
+            { "p.webp", "p2.webp", "p.jpg" }, "srcset=\"p.webp 1x, p2.webp 2x\"" },
+        { "<link rel=preload as=image imagesrcset=\"" + origin + "h1.png 1x, " + origin + "h2.png 2x\">",
+            { "h1.png", "h2.png" }, "imagesrcset=\"h1.png 1x, h2.png 2x\"" },
+        { "<img data-src=\"" + origin + "lazy.jpg\" data-srcset=\"" + origin + "lazy2.jpg 2x\" data-original=\""
+                + origin + "orig.jpg\">",
+            { "lazy.jpg", "lazy2.jpg", "orig.jpg" },
+            "data-src=\"lazy.jpg\" data-srcset=\"lazy2.jpg 2x\" data-original=\"orig.jpg\"" },
+        { "<div style=\"background: url( " + origin + "bg1.png ), url('" + origin + "bg2.png')\">d</div>",
+            { "bg1.png", "bg2.png" }, "url( bg1.png ), url('bg2.png')" },
+        { "<span style='background-image: image-set(\"" + origin + "set1.png\" 1x, \"" + origin
+                + "set2.png\" 2x)'></span>",
+            { "set1.png", "set2.png" }, "image-set(\"set1.png\" 1x, \"set2.png\" 2x)" },
+        { "<style>p { background: url( " + origin + "st.png ) }</style>", { "st.png" }, "url( st.png )" },
+        { "<meta http-equiv=\"Refresh\" content=\"0;URL=" + origin + "next.htm\">", { "next.htm" },
+            "content=\"0;URL=next.htm\"" },
+        { "<a href=\"with space.htm\">s</a>", { "with space.htm" }, "href=\"with space.htm\"" },
+    };
+    std::string body;
+    for (const auto& c : cases) {
+        body += c.markup + "\n";
+        for (const std::string& file : c.stored) {
+            std::string path = "/m/" + ReplaceAll(file, " ", "%20");
+            const bool page
+                = EndsText(file, ".htm") || EndsText(file, ".html") || file.find(".html?") != std::string::npos;
+            server.Serve(path,
+                { .body = page ? Page(file, "<p>" + file + "</p>") : Body(100),
+                    .contentType = page ? "text/html" : "image/png" });
+        }
+    }
+    server.Serve("/m/index.htm", { .body = Page("<img src=title.gif> Modern", body) });
+    server.Serve("/m/title.gif", { .body = Body(10), .contentType = "image/gif" });
+
+    const std::shared_ptr<TKSTask> task = Run(MakeProject("modern", server.Url("/m/index.htm")));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->PageErrors + task->ResourceErrors, 0);
+    EXPECT_THAT(server.RequestsFor("/m/title.gif"), IsEmpty()) << "markup inside the title is no link";
+
+    const std::string site = task->Destination;
+    const std::string start = LoadTextFile(ItemOf(*task, server.Url("/m/index.htm"))->LocalFile());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup);
+        for (const std::string& file : c.stored) {
+            // The queue keeps addresses readable, blanks as blanks.
+            const std::unique_ptr<TKSQItem> item = ItemOf(*task, origin + file);
+            ASSERT_TRUE(item) << file << " was not queued";
+            EXPECT_TRUE(FileExists(item->LocalFile())) << file;
+        }
+        EXPECT_THAT(start, testing::HasSubstr(c.rewritten));
+    }
+    EXPECT_THAT(test::BrokenOfflineLinks(site), IsEmpty());
+    EXPECT_THAT(test::AbsoluteLinksTo(site, server.Origin()), IsEmpty());
+}
+
 TEST_F(Crawl, TemplateRulesDecideWhatIsFetched)
 {
     server.Serve("/docs/index.htm",

@@ -9,6 +9,7 @@
 // with the rules of parser.ini, loaded by the test).
 #pragma once
 
+#include "content/attribute_value.h"
 #include "content/file_utils.h"
 #include "content/link_parser.h"
 #include "content/local_path_guard.h"
@@ -22,7 +23,7 @@ namespace ks::test {
 
 struct TStoredLink {
     std::string file; // the page or style sheet
-    std::string link; // as written in it
+    std::string link; // as a browser reads it (references decoded, blanks encoded)
 };
 
 // Every link of every "*.htm*" and "*.css" file below folder, the
@@ -40,7 +41,7 @@ inline std::vector<TStoredLink> StoredLinks(const std::string& folder)
         TKSParser parser(std::move(text));
         for (std::string link = styleSheet ? parser.NextStyleLink() : parser.NextPageLink(); !link.empty();
              link = styleSheet ? parser.NextStyleLink() : parser.NextPageLink())
-            links.push_back({ file, Trim(link) });
+            links.push_back({ file, LinkAddress(link, parser.AttributeLink) });
     }
     return links;
 }
