@@ -100,6 +100,28 @@ std::string TemplateDisplayName(std::string_view templatesFolder, std::string_vi
     return DecodeNameEntities(name);
 }
 
+std::vector<TTemplateMenuFolder> TemplateMenu(const std::string& templatesFolder)
+{
+    const std::string root = IncludeTrailingSlash(templatesFolder);
+    std::vector<TTemplateMenuFolder> menu;
+    for (const TFolderEntry& folder : SortedEntries(root)) {
+        if (!folder.isFolder)
+            continue;
+        TTemplateMenuFolder& submenu = menu.emplace_back();
+        submenu.caption = RemoveBracketTag(folder.name);
+        submenu.beginsGroup = BracketTag(folder.name).find('-') != std::string::npos;
+        const std::string path = root + folder.name + "/";
+        for (const TFolderEntry& file : SortedEntries(path)) {
+            if (file.isFolder || !EndsText(file.name, kTemplateFileExt))
+                continue;
+            const std::string stem = file.name.substr(0, file.name.size() - kTemplateFileExt.size());
+            submenu.items.push_back(
+                { TemplateMenuCaption(stem), path + file.name, BracketTag(stem).find('-') != std::string::npos });
+        }
+    }
+    return menu;
+}
+
 std::vector<std::string> ScanTemplates(const std::string& templatesFolder)
 {
     std::vector<std::string> lines;

@@ -37,4 +37,23 @@ std::string RemoveBracketTag(std::string_view name);
 // removed, "&gt;" and "&lt;" decoded.
 std::string TemplateMenuCaption(std::string_view fileNameNoExt);
 
+// The templates as a two-level menu: one submenu per folder directly below
+// the templates folder, holding that folder's own "*.ktpl" files (deeper
+// folders and files lying in the templates folder itself are not offered).
+// Both levels in name order; an entry begins a group when its tag holds "-".
+//
+//   "[1-]Complete sites/[2]Site &gt; 2 levels.ktpl"
+//       → folder { "Complete sites", beginsGroup }, item { "Site > 2 levels", path }
+struct TTemplateMenuItem {
+    std::string caption;
+    std::string path; // the template file
+    bool beginsGroup = false;
+};
+struct TTemplateMenuFolder {
+    std::string caption;
+    bool beginsGroup = false;
+    std::vector<TTemplateMenuItem> items;
+};
+std::vector<TTemplateMenuFolder> TemplateMenu(const std::string& templatesFolder);
+
 } // namespace ks

@@ -132,6 +132,25 @@ TNewProject MakeNewProject(const TNewProjectOptions& options)
     return made;
 }
 
+TNewProject ImportProjectFile(const std::string& path)
+{
+    auto task = std::make_unique<TKSTask>();
+    task->FileName = path;
+    task->ReadProjectFile();
+    if (task->URL.empty())
+        return Failed(TNewProjectError::BadAddress, path + " holds no start address");
+    const std::string name = SuggestProjectName(task->ProjectName(), App().MyWebsitesFolder());
+    task->FileName = ProjectFileOf(name);
+    task->Destination = App().MyWebsitesFolder() + name + "/";
+    task->Status = TProjectStatus::Idle;
+    task->SaveProject();
+    // Read afresh from the copy's own file, so that nothing of it (such as
+    // where its queue file lies) still points at the original.
+    TNewProject made;
+    made.task = TKSTask::LoadProject(task->FileName);
+    return made;
+}
+
 void SaveToRunNow(TKSTask& task)
 {
     task.RunMethod = TRunMethod::New;

@@ -56,6 +56,17 @@ TNewProject MakeNewProject(const TNewProjectOptions& options);
 // several.
 std::optional<std::string> FindTemplateFile(const std::string& wanted, TNewProjectError& error, std::string& message);
 
+// A project file from elsewhere (dropped on the window, named on the command
+// line) copied into the projects folder's current category: its values
+// kept, its name made unique there and among the site folders
+// (SuggestProjectName from the file's own name), its destination the sites
+// folder's folder of that name, idle. Saved; made.task is the copy. The
+// original is only read. BadAddress when the file holds no start address
+// (nothing a copy could download).
+//
+//   ImportProjectFile("/media/usb/site.KPRJ").task->FileName == ".../General/site.kprj"
+TNewProject ImportProjectFile(const std::string& path);
+
 // Saved as a new project that is to run now, and listed among the active
 // projects, so that it is not lost should the program end before it starts.
 // Throws TFileError when the file cannot be written.

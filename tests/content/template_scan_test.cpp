@@ -61,5 +61,32 @@ TEST(ScanTemplates, ListsTemplateFilesDepthFirstInNameOrder)
     EXPECT_THAT(ScanTemplates(dir.file("missing/")), IsEmpty());
 }
 
+TEST(TemplateMenu, OneSubmenuPerFolderWithItsOwnTemplates)
+{
+    test::TempDir dir;
+    const std::string root = dir.file("Templates/");
+    for (const char* file : { "[2]Plain/[2]b.ktpl", "[2]Plain/[1]a.ktpl",
+             "[1-]Complete sites/[3-]Site &gt; 2 levels.ktpl", "[1-]Complete sites/[1]Whole.ktpl",
+             "[1-]Complete sites/Deeper/x.ktpl", "[1-]Complete sites/notes.txt", "Loose.ktpl", ".hidden/h.ktpl" })
+        test::WriteBytes(root + file, "[Template]\r\n");
+
+    const std::vector<TTemplateMenuFolder> menu = TemplateMenu(root);
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(menu[0].caption, "Complete sites");
+    EXPECT_TRUE(menu[0].beginsGroup);
+    ASSERT_EQ(menu[0].items.size(), 2u);
+    EXPECT_EQ(menu[0].items[0].caption, "Whole");
+    EXPECT_FALSE(menu[0].items[0].beginsGroup);
+    EXPECT_EQ(menu[0].items[1].caption, "Site > 2 levels");
+    EXPECT_EQ(menu[0].items[1].path, root + "[1-]Complete sites/[3-]Site &gt; 2 levels.ktpl");
+    EXPECT_TRUE(menu[0].items[1].beginsGroup);
+    EXPECT_EQ(menu[1].caption, "Plain") << "a folder without a tag keeps its whole name";
+    EXPECT_FALSE(menu[1].beginsGroup);
+    ASSERT_EQ(menu[1].items.size(), 2u);
+    EXPECT_EQ(menu[1].items[0].caption, "a");
+    EXPECT_EQ(menu[1].items[1].caption, "b");
+    EXPECT_THAT(TemplateMenu(dir.file("missing/")), IsEmpty());
+}
+
 } // namespace
 } // namespace ks

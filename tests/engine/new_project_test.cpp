@@ -181,5 +181,34 @@ TEST(NewProject, SavedToRunNowIsListedAndScheduled)
     EXPECT_TRUE(world.app().IsActiveProject(made.task->FileName));
 }
 
+TEST(ImportProject, ACopyUnderAFreeNameInTheCurrentCategory)
+{
+    test::TempApp world;
+    const std::string original = world.Path("usb/Site.KPRJ");
+    {
+        TKSTask task;
+        task.FileName = original;
+        task.URL = "http://import.test/";
+        task.Destination = world.Path("elsewhere/");
+        task.Status = TProjectStatus::Downloading;
+        task.SaveProject();
+    }
+    const std::string saved = test::ReadBytes(original);
+
+    const TNewProject first = ImportProjectFile(original);
+    ASSERT_EQ(first.error, TNewProjectError::None) << first.message;
+    EXPECT_EQ(first.task->FileName, CategoryFolder(world) + "Site.kprj");
+    EXPECT_EQ(first.task->URL, "http://import.test/");
+    EXPECT_EQ(first.task->Destination, world.SitesFolder() + "Site/");
+    EXPECT_EQ(first.task->Status, TProjectStatus::Idle);
+    EXPECT_EQ(test::ReadBytes(original), saved) << "the original is only read";
+
+    const TNewProject second = ImportProjectFile(original);
+    ASSERT_EQ(second.error, TNewProjectError::None) << second.message;
+    EXPECT_EQ(second.task->FileName, CategoryFolder(world) + "Site(0).kprj");
+
+    EXPECT_EQ(ImportProjectFile(world.Path("usb/missing.kprj")).error, TNewProjectError::BadAddress);
+}
+
 } // namespace
 } // namespace ks

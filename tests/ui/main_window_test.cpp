@@ -72,6 +72,21 @@ TEST(MainWindow, RunNowFromTheCommandLineMarksTheProjectForTheScheduler)
     EXPECT_TRUE(App().IsActiveProject(path));
 }
 
+TEST(MainWindow, AnAddressOrAProjectFileFromTheCommandLineBecomesAProject)
+{
+    test::TempApp world;
+    TFormKestrow window;
+    window.OpenCommandParameters({ QStringLiteral("HTTP://cmd.test/site/") }, QString());
+    ASSERT_TRUE(App().SelectedTask());
+    EXPECT_EQ(App().SelectedTask()->URL, "HTTP://cmd.test/site/") << "kept as written";
+
+    const std::string original = SaveProject(world, "elsewhere", 0, 0);
+    window.OpenCommandParameters(
+        { QStringLiteral("elsewhere.kprj") }, QString::fromStdString(world.ProjectsFolder() + "General"));
+    EXPECT_EQ(App().SelectedTask()->FileName, world.ProjectsFolder() + "General/elsewhere(0).kprj")
+        << "imported as a copy beside the original";
+}
+
 TEST(MainWindow, AMaximisedCloseKeepsTheRestoredBounds)
 {
     test::TempApp world;

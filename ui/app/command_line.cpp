@@ -5,8 +5,6 @@
 
 namespace ks {
 
-namespace {
-
 bool IsWebAddress(const QString& text)
 {
     return text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
@@ -17,8 +15,6 @@ bool IsProjectFile(const QString& path)
 {
     return path.endsWith(QStringLiteral(".kprj"), Qt::CaseInsensitive);
 }
-
-} // namespace
 
 TCommand CommandOf(const QStringList& parameters, const QString& workingFolder)
 {

@@ -31,6 +31,11 @@ struct TCommand {
     bool operator==(const TCommand&) const = default;
 };
 
+// An http or https address (scheme in any letter case); a project file
+// (extension ".kprj" in any letter case). Drops on the window read the same.
+bool IsWebAddress(const QString& text);
+bool IsProjectFile(const QString& path);
+
 // parameters: the program's arguments without the program itself.
 TCommand CommandOf(const QStringList& parameters, const QString& workingFolder);
 

@@ -5,15 +5,21 @@
 #include "ui/app/single_instance.h"
 #include "ui/app/splash.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/ui_texts.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrow"));
+    // Where the desktop names no icon theme (a bare X session), the common
+    // one; the commands fall back to the style's own pictures without it.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     const QStringList parameters = QApplication::arguments().mid(1);
     ks::TSingleInstance instance(ks::TSingleInstance::DefaultName());
     if (!instance.Start(parameters, QDir::currentPath()))
@@ -25,6 +31,10 @@ int main(int argc, char* argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Kestrow"), QString::fromStdString(error.what()));
         return 1;
     }
+    // The language chosen last time, when its file is still there.
+    if (const QString language = QString::fromStdString(ks::App().Language());
+        !language.isEmpty() && QFileInfo::exists(language))
+        ks::UseLanguageFile(language);
     auto* splash = new ks::TSplash(
         QString::fromStdString(ks::ProductVersion()), QString::fromStdString(ks::App().MediaFolder()));
     splash->show(); // closes and deletes itself once the start-up is done

@@ -6,61 +6,45 @@
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "platform/app_folders.h"
-#include "ui/app/command_line.h"
+#include "platform/settings.h"
 #include "ui/app/desktop_integration.h"
 #include "ui/bridge/engine_bridge.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
+#include "ui/main_window/language_menu.h"
+#include "ui/main_window/main_panels.h"
+#include "ui/main_window/pane_sizes.h"
 #include "ui/main_window/project_stats.h"
 #include "ui/main_window/rate_chart.h"
+#include "ui/main_window/save_web_menu.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/main_window/window_placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace ks {
 
 namespace {
 
 const QString kFormName = QStringLiteral("FormKestrow");
+const QString kFormGroup = QStringLiteral("Settings/FormKestrow");
+// The layout of the toolbars, beside the window's placement; a layout saved
+// under another number is not restored.
+constexpr int kBarsLayoutVersion = 1;
 
 // The splash shows each start-up step as it begins.
 void ShowStartupStep(const char* text)
 {
     App().SetStartupStatus(text);
     QCoreApplication::processEvents();
-}
-
-// A panel with its title above what it holds; the views of later windows
-// go into its body.
-QWidget* TitledPanel(const QString& title, QWidget* parent)
-{
-    auto* panel = new QFrame(parent);
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* caption = new QLabel(title, panel);
-    caption->setObjectName(QStringLiteral("panelTitle"));
-    caption->setContentsMargins(6, 3, 6, 3);
-    caption->setStyleSheet(QStringLiteral(
-        "QLabel#panelTitle { background: palette(mid); color: palette(bright-text); font-weight: bold; }"));
-    layout->addWidget(caption);
-    auto* body = new QWidget(panel);
-    body->setObjectName(title);
-    layout->addWidget(body, 1);
-    return panel;
 }
 
 } // namespace
@@ -74,24 +58,22 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     setWindowTitle(QStringLiteral("Kestrow"));
     setMinimumSize(600, 400);
     resize(962, 703);
+    setAcceptDrops(true);
     ShowStartupStep("加载工具栏...");
-    BuildMenus();
-    BuildStatisticsStrip();
-    BuildPanels();
+    BuildBars();
     statusBar()->showMessage(QString());
+    ShowStartupStep("创建语言菜单...");
+    BuildSaveWebAndLanguageMenus();
     ShowStartupStep("加载工具栏位置...");
-
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const TPlacement placement = LoadPlacement(kFormName, screen ? screen->availableGeometry() : QRect(0, 0, 962, 703));
-    setGeometry(placement.left, placement.top, placement.width, placement.height);
-    if (placement.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    LoadPlacementAndBars();
 
     SetEngineObserver(m_bridge.get());
     ConnectBridge();
     ConnectPassProgress();
+    ConnectCommands();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();
+    UpdateActions();
     // After the first paint: what the window does not need to appear.
     QTimer::singleShot(0, this, [] {
         ShowStartupStep("记录落下目标...");
@@ -107,12 +89,47 @@ TFormKestrow::~TFormKestrow()
     SetEngineObserver(nullptr);
 }
 
-void TFormKestrow::BuildMenus()
+void TFormKestrow::BuildBars()
 {
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
-    QAction* about = help->addAction(QStringLiteral("关于..."));
-    about->setObjectName(QStringLiteral("actAbout"));
-    connect(about, &QAction::triggered, this, &TFormKestrow::ShowAbout);
+    m_actions = std::make_unique<TMainActions>(*this);
+    m_bars = BuildMainBars(*this, *m_actions);
+    BuildStatisticsStrip();
+    const TPaneSizes sizes = LoadPaneSizes();
+    m_panels = std::make_unique<TMainPanels>(*this, *m_actions, sizes);
+    m_actions->SetShortcutScopes(*m_panels->Panel(TPanel::Projects),
+        { m_panels->Panel(TPanel::Pages), m_panels->ContentArea(), m_panels->Panel(TPanel::SaveList) });
+    m_actions->actSaveList->setChecked(sizes.saveListVisible);
+    RefreshBarPresence(*this);
+}
+
+void TFormKestrow::BuildSaveWebAndLanguageMenus()
+{
+    AddTemplateMenus(*m_bars.saveWeb, m_bars.saveWebTemplatesBefore, App().TemplatesFolder(), m_templateMenuPaths,
+        *m_actions, [this](const QString& templateFile) { emit saveWebTemplateChosen(templateFile); });
+    FillLanguages();
+    RefreshBarPresence(*this);
+}
+
+void TFormKestrow::LoadPlacementAndBars()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const TPlacement placement = LoadPlacement(kFormName, screen ? screen->availableGeometry() : QRect(0, 0, 962, 703));
+    setGeometry(placement.left, placement.top, placement.width, placement.height);
+    if (placement.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    const QString bars = ReadSetting(kFormGroup, "Toolbars", QString());
+    RestoreBars(*this, QByteArray::fromBase64(bars.toLatin1()), kBarsLayoutVersion);
+}
+
+void TFormKestrow::SavePlacementAndBars()
+{
+    // Full-screen mode is a passing state: what is kept is the window under it.
+    SetFullScreen(false);
+    SavePlacement(kFormName, *this);
+    WriteSetting(kFormGroup, "Toolbars", QString::fromLatin1(SaveBars(*this, kBarsLayoutVersion).toBase64()));
+    TPaneSizes sizes = m_panels->Sizes();
+    sizes.saveListVisible = m_actions->actSaveList->isChecked();
+    SavePaneSizes(sizes);
 }
 
 void TFormKestrow::ShowAbout()
@@ -149,9 +166,8 @@ void TFormKestrow::ConnectPassProgress()
 
 void TFormKestrow::BuildStatisticsStrip()
 {
-    auto* strip = addToolBar(QStringLiteral("下载"));
-    strip->setObjectName(QStringLiteral("DownloadToolbar"));
-    strip->setMovable(false);
+    QToolBar* strip = m_bars.download;
+    strip->addSeparator();
     m_statusLabel = new QLabel(QStringLiteral("方案状态"), strip);
     m_statusLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: olive;"));
     m_nameLabel = new QLabel(QStringLiteral("Kestrow 7.0"), strip);
@@ -170,31 +186,6 @@ void TFormKestrow::BuildStatisticsStrip()
     m_statisticsLabel->clear();
 }
 
-void TFormKestrow::BuildPanels()
-{
-    auto* navigation = new QSplitter(Qt::Horizontal, this);
-    navigation->setObjectName(QStringLiteral("NavigationContainer"));
-    navigation->addWidget(TitledPanel(QStringLiteral("方案"), navigation));
-    navigation->addWidget(TitledPanel(QStringLiteral("页面"), navigation));
-
-    auto* content = new QSplitter(Qt::Vertical, navigation);
-    content->addWidget(TitledPanel(QStringLiteral("下载"), content));
-    content->addWidget(TitledPanel(QStringLiteral("本地文件"), content));
-    content->addWidget(TitledPanel(QStringLiteral("资源管理器"), content));
-    auto* browser = new QWidget(content);
-    browser->setObjectName(QStringLiteral("BrowserPanel"));
-    content->addWidget(browser);
-    content->setStretchFactor(3, 1);
-    navigation->addWidget(content);
-
-    QWidget* saveList = TitledPanel(QStringLiteral("保存列表"), navigation);
-    saveList->setVisible(false);
-    navigation->addWidget(saveList);
-    navigation->setStretchFactor(2, 1);
-    navigation->setSizes({ 200, 200, 560, 200 });
-    setCentralWidget(navigation);
-}
-
 void TFormKestrow::ConnectBridge()
 {
     connect(m_bridge.get(), &TEngineBridge::statsChanged, this, &TFormKestrow::RefreshProjectStats);
@@ -203,28 +194,6 @@ void TFormKestrow::ConnectBridge()
         m_bridge.get(), &TEngineBridge::runStarted, this, [this](const QString&, bool fresh) { OnRunStarted(fresh); });
     connect(m_bridge.get(), &TEngineBridge::statusText, this,
         [this](const QString& text, int, int) { statusBar()->showMessage(text); });
-}
-
-void TFormKestrow::OpenCommandParameters(const QStringList& parameters, const QString& workingFolder)
-{
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
-    const TCommand command = CommandOf(parameters, workingFolder);
-    if (command.kind != TCommandKind::RunProjectNow)
-        return; // new projects and imports open views that are not built yet
-    // Only a file that exists with exactly the project extension; anything
-    // else is ignored without a message, as a stray parameter would be.
-    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(command.target.toStdString());
-    if (!task)
-        return;
-    try {
-        task->ScheduleNow();
-        App().TrackActiveProject(*task);
-    } catch (const std::exception& error) {
-        statusBar()->showMessage(QString::fromStdString(error.what()));
-    }
 }
 
 void TFormKestrow::OnProjectChanged()
@@ -289,7 +258,7 @@ void TFormKestrow::closeEvent(QCloseEvent* event)
         }
         m_engine->StopActiveProject(false);
     }
-    SavePlacement(kFormName, *this);
+    SavePlacementAndBars();
     event->accept();
 }
 

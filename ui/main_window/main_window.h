@@ -1,28 +1,39 @@
 // ui/main_window/main_window.h — TFormKestrow, the program's one top-level
-// window: the panels every view plugs into, the statistics strip, the
-// status bar, and the engine it owns. The engine's news reaches it only
-// through its TEngineBridge.
+// window: its commands (main_actions.h) on the menu bar and toolbars
+// (main_bars.h), the navigation pane and the panels every view plugs into
+// (main_panels.h), the statistics strip, the status bar, and the engine it
+// owns. The engine's news reaches it only through its TEngineBridge.
 //
 //   TKSApp app;
 //   TFormKestrow window;      // engine threads started, observer installed
 //   window.show();
 //   QApplication::exec();     // closing asks first while a project runs
+//
+// A view built later registers with the window (RegisterView) once it
+// exists: its commands show and it connects their handlers, and it takes
+// its place in a panel (Panels().SetView).
 #pragma once
 
+#include "ui/main_window/main_actions.h"
+#include "ui/main_window/main_bars.h"
+#include "ui/main_window/navigation_pane.h"
 #include "ui/main_window/transfer_rate.h"
 
 #include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
-class QSplitter;
-class QWidget;
+class QMimeData;
 
 namespace ks {
 
 class TEngineBridge;
 class TKSEngine;
+class TMainPanels;
 
 class TFormKestrow : public QMainWindow {
     Q_OBJECT
@@ -35,32 +46,82 @@ public:
     // The window of the pass under way; null between passes.
     class TdlgProgress* PassProgress() const { return m_passProgress.get(); }
     TEngineBridge& Bridge() { return *m_bridge; }
+    TMainActions& Actions() { return *m_actions; }
+    const TMainBars& Bars() const { return m_bars; }
+    TMainPanels& Panels() { return *m_panels; }
+
+    // A view exists now: its commands show (and the menus and toolbars
+    // that hold them).
+    void RegisterView(TView view);
+    // The enabled, checked and caption states of the commands, from the
+    // engine and the window; run on every piece of the engine's news.
+    void UpdateActions();
 
     // What the program was started with, or what a second instance handed
     // over (see ui/app/command_line.h). A project file with "/RUN_NOW" is
     // marked to run now and left to the scheduler; the window comes forward.
     void OpenCommandParameters(const QStringList& parameters, const QString& workingFolder);
+    // A new project for url, selected (and the active one unless a project
+    // runs). With a template it is marked to run now; without one it is
+    // made from the first listed template and saved for the user to start.
+    void NewProjectFromURL(const QString& url, const QString& templateName = {});
+    // A copy of a project file from elsewhere, in the current project folder, selected.
+    void ImportProject(const QString& path);
+    // The clipboard's text, when it is an address, as a new project.
+    void PasteURL();
+    // The navigation pane's page, as a click on its button chooses it.
+    void SetNavPage(TNavPage page);
+    // Full-screen mode; switching it off leaves a window maximised that was.
+    void SetFullScreen(bool on);
+    // Files of the Save-web menu's templates (an entry's data is its index).
+    QStringList TemplateMenuPaths() const { return m_templateMenuPaths; }
 
     // The statistics strip from the active project's counters; nothing
     // without an active project.
     void RefreshProjectStats();
     void ClearProjectLabels();
 
+signals:
+    // A template of the Save-web menu was chosen: a new project for the
+    // browser's current page with that template.
+    void saveWebTemplateChosen(const QString& templateFile);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    void BuildPanels();
-    void BuildMenus();
+    void BuildBars();
+    void BuildSaveWebAndLanguageMenus();
+    void FillLanguages();
+    void ChooseLanguage(const QString& file);
+    void LoadPlacementAndBars();
+    void SavePlacementAndBars();
+    void ConnectCommands();
+    void ConnectRunCommands();
+    void ConnectViewCommands();
+    void RunEngineCommand(const std::function<void()>& command);
+    bool EngineBusy() const;
     void ShowAbout();
     void ConnectPassProgress();
     void BuildStatisticsStrip();
     void ConnectBridge();
     void OnProjectChanged();
     void OnRunStarted(bool fresh);
+    void ShowError(const QString& text);
 
     std::unique_ptr<TEngineBridge> m_bridge;
     std::unique_ptr<TKSEngine> m_engine;
+    std::unique_ptr<TMainActions> m_actions;
+    TMainBars m_bars;
+    std::unique_ptr<TMainPanels> m_panels;
+    QStringList m_templateMenuPaths;
+    bool m_wasMaximized = false; // before full-screen mode was switched on
+    // Collects the news that asks for UpdateActions into one run, after the
+    // engine call that brought it has returned.
+    QTimer m_updateTimer;
     TTransferRateSeries m_rate;
     std::unique_ptr<class TdlgProgress> m_passProgress;
     QLabel* m_statusLabel = nullptr;
