@@ -3,6 +3,8 @@
 #include "content/local_path_guard.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace ks {
@@ -111,7 +113,27 @@ std::string SafePathSegment(std::string_view segment)
         if (c == '/' || c == '\\' || c == '\0')
             c = '_';
     }
-    return safe;
+    return FittingSegment(safe);
+}
+
+std::string FittingSegment(std::string_view segment)
+{
+    if (segment.size() <= kMaxSegmentBytes)
+        return std::string(segment);
+    // FNV-1a: the same name always gets the same short form, in every run.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : segment)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char mark[10];
+    std::snprintf(mark, sizeof mark, "~%08x", hash);
+    const std::size_t dot = segment.rfind('.');
+    const bool shortExtension = dot != std::string_view::npos && dot > 0 && segment.size() - dot <= 16;
+    const std::string_view extension = shortExtension ? segment.substr(dot) : std::string_view();
+    std::size_t keep = kMaxSegmentBytes - extension.size() - (sizeof mark - 1);
+    // Whole characters only: no UTF-8 sequence is cut.
+    while (keep > 0 && (static_cast<unsigned char>(segment[keep]) & 0xC0) == 0x80)
+        --keep;
+    return std::string(segment.substr(0, keep)).append(mark).append(extension);
 }
 
 std::string SafeFolderPath(std::string_view folder)
@@ -127,9 +149,9 @@ std::string SafeFolderPath(std::string_view folder)
         if (IsOnlyDots(segment)) {
             safe.append(segment.size(), '_').push_back('/');
         } else if (!segment.empty()) {
-            for (char c : segment)
-                safe.push_back(c == '\0' ? '_' : c);
-            safe.push_back('/');
+            std::string kept(segment);
+            std::replace(kept.begin(), kept.end(), '\0', '_');
+            safe.append(FittingSegment(kept)).push_back('/');
         }
         start = end + 1;
     }

@@ -20,12 +20,23 @@
 namespace ks {
 
 // One segment made safe: "/", "\" and NUL become "_", and a segment made only
-// of dots has each dot replaced by "_". Anything else is kept.
+// of dots has each dot replaced by "_"; a segment longer than a file name
+// may be is shortened (FittingSegment). Anything else is kept.
 std::string SafePathSegment(std::string_view segment);
+
+// Longest file or folder name we give, in bytes: file systems take 255, and
+// a download's part file and a replacement's temporary file add their
+// endings to the name.
+inline constexpr std::size_t kMaxSegmentBytes = 200;
+// A name of at most kMaxSegmentBytes: a longer one keeps its beginning (whole
+// characters), a "~" and a short hash of the whole name (so names that begin
+// alike stay apart), and its extension.
+//   FittingSegment(std::string(300, 'a') + ".html") == 186 × "a" + "~" + 8 hex digits + ".html"
+std::string FittingSegment(std::string_view segment);
 
 // A folder path ("/" or "\" between segments) as safe segments, each followed
 // by "/"; empty segments (a leading "/", "a//b") are dropped, so the result
-// is always relative. An empty folder stays empty.
+// is always relative, and long ones are shortened. An empty folder stays empty.
 std::string SafeFolderPath(std::string_view folder);
 
 // Percent-encodes the bytes a browser would misread in a relative link: the

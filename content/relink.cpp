@@ -9,6 +9,8 @@
 #include "content/text_utils.h"
 #include "content/url.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
 #include <vector>
 
@@ -39,8 +41,9 @@ public:
         if (absolute.empty())
             return std::string(link);
         const TLocalCopy& target = m_stored.CopyOf(absolute, m_renameList);
-        std::string relinked
-            = m_stored.Exists(LocalFileOf(m_destination, target, true)) ? LocalLinkTo(target, m_baseCopy) : absolute;
+        std::string relinked = LinkToStoredCopy(target);
+        if (relinked.empty())
+            relinked = absolute;
         if (relinked == converted)
             return std::string(link);
         // A value written with references is written back so that it reads
@@ -51,6 +54,29 @@ public:
     }
 
 private:
+    // The link to where target is stored, or empty when it is not: under its
+    // own name, or under the name of an address that differs only in letter
+    // case (the queue fetched that one for both).
+    std::string LinkToStoredCopy(const TLocalCopy& target)
+    {
+        const std::string file = LocalFileOf(m_destination, target, true);
+        if (m_stored.Exists(file))
+            return LocalLinkTo(target, m_baseCopy);
+        if (target.hostFolder.empty())
+            return {};
+        const std::string hostFolder
+            = LocalFileOf(m_destination, TLocalCopy { target.host, target.hostFolder, {}, {}, {} }, true);
+        const std::string twin = m_stored.FoldedTwin(file, hostFolder);
+        if (twin.empty())
+            return {};
+        const std::string below = twin.substr(hostFolder.size());
+        const std::size_t slash = below.rfind('/');
+        TLocalCopy stored = target;
+        stored.folder = slash == std::string::npos ? std::string() : below.substr(0, slash + 1);
+        stored.name = slash == std::string::npos ? below : below.substr(slash + 1);
+        return LocalLinkTo(stored, m_baseCopy);
+    }
+
     static bool StaysAsWritten(std::string_view link)
     {
         // Blank values (a quoted run of spaces) stand for the page itself;
@@ -86,6 +112,17 @@ struct LinkEdit {
     std::size_t length;
     std::string text;
 };
+
+// The names in folder, sorted so that a choice among twins is always the same.
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 bool StandsAt(const std::string& document, std::int64_t pos, std::string_view link)
 {
@@ -127,6 +164,32 @@ bool TStoredFiles::Exists(const std::string& file)
         entry->second = ::stat(file.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
     }
     return entry->second;
+}
+
+std::string TStoredFiles::FoldedTwin(const std::string& file, const std::string& folder)
+{
+    if (!file.starts_with(folder) || folder.empty() || folder.back() != '/')
+        return {};
+    if (m_listings.size() >= kMaxEntries)
+        m_listings.clear();
+    std::string found = folder;
+    std::string_view rest = std::string_view(file).substr(folder.size());
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        auto [listing, added] = m_listings.try_emplace(found);
+        if (added)
+            listing->second = FolderEntries(found);
+        const auto match = std::find_if(listing->second.begin(), listing->second.end(),
+            [part](const std::string& name) { return SameText(name, part); });
+        if (match == listing->second.end())
+            return {};
+        found += *match;
+        if (!rest.empty())
+            found += '/';
+    }
+    return found != file && Exists(found) ? found : std::string();
 }
 
 const TLocalCopy& TStoredFiles::CopyOf(const std::string& address, const TRenameList& renameList)

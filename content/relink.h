@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace ks {
 
@@ -42,6 +43,10 @@ namespace ks {
 class TStoredFiles {
 public:
     bool Exists(const std::string& file);
+    // A stored file whose path below folder differs from file's only in
+    // letter case (the queue takes such addresses for one), or empty.
+    //   FoldedTwin("/d/h/Docs/Intro.htm", "/d/h/") == "/d/h/docs/intro.htm"  (when stored)
+    std::string FoldedTwin(const std::string& file, const std::string& folder);
     // LocalCopyOf(address, renameList); the reference holds until the next call.
     const TLocalCopy& CopyOf(const std::string& address, const TRenameList& renameList);
 
@@ -51,6 +56,7 @@ private:
     static constexpr std::size_t kMaxEntries = 1 << 16;
 
     std::unordered_map<std::string, bool> m_exists;
+    std::unordered_map<std::string, std::vector<std::string>> m_listings; // folder -> its entries' names
     std::unordered_map<std::string, TLocalCopy> m_copies;
     const TRenameList* m_copiesList = nullptr; // the list and generation m_copies were named with
     std::uint64_t m_copiesGeneration = 0;

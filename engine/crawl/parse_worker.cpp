@@ -55,6 +55,18 @@ std::string WithoutFragment(const std::string& address)
     return address.substr(0, address.find('#'));
 }
 
+// An address too long to keep is not followed, but said: a link never
+// disappears without a word.
+void ReportRefusedLink(const std::string& link, const std::string& base, const std::string& page)
+{
+    if (link.size() + base.size() <= kMaxResolvedUrlLength)
+        return; // not an address at all (javascript:, data: …)
+    PostLog(TLogLevel::Warning,
+        "Address longer than " + std::to_string(kMaxResolvedUrlLength)
+            + " characters not followed: " + link.substr(0, 100) + "…",
+        page);
+}
+
 } // namespace
 
 std::chrono::microseconds ParsePause(int parserSpeed, std::chrono::microseconds busy)
@@ -143,7 +155,12 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const std::string& found)
     if (link.empty())
         return;
     const bool useBaseHref = !item.BaseHref.empty() && !NamesScheme(link);
-    const std::string absolute = AbsoluteUrl(link, useBaseHref ? item.BaseHref : item.BaseDirectory);
+    const std::string& base = useBaseHref ? item.BaseHref : item.BaseDirectory;
+    const std::string absolute = AbsoluteUrl(link, base);
+    if (absolute.empty()) {
+        ReportRefusedLink(link, base, item.URL);
+        return;
+    }
     // Most links of a page lead to addresses queued already: the cheap
     // question first.
     const std::string key = WithoutFragment(absolute);

@@ -105,3 +105,49 @@ TEST(LocalPathGuard, ClimbingOutOfTheDestinationIsCaught)
 
 } // namespace
 } // namespace ks
+
+namespace ks {
+namespace {
+
+bool IsWholeUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST(FittingSegment, LongNamesAreShortenedKeepingTheirExtensionAndStayingApart)
+{
+    const std::string longName = std::string(300, 'a') + ".html";
+    const std::string fitted = FittingSegment(longName);
+    EXPECT_EQ(fitted.size(), kMaxSegmentBytes);
+    EXPECT_TRUE(fitted.starts_with(std::string(kMaxSegmentBytes - 14, 'a') + "~"));
+    EXPECT_TRUE(fitted.ends_with(".html"));
+    EXPECT_EQ(FittingSegment(longName), fitted) << "the same name always gets the same short form";
+    EXPECT_NE(FittingSegment(std::string(300, 'a') + "b.html"), fitted);
+
+    std::string accents;
+    for (int i = 0; i < 200; ++i)
+        accents += "\xC3\xA9"; // é, two bytes each
+    const std::string fittedAccents = FittingSegment(accents + ".htm");
+    EXPECT_LE(fittedAccents.size(), kMaxSegmentBytes);
+    EXPECT_TRUE(IsWholeUtf8(fittedAccents));
+
+    EXPECT_EQ(FittingSegment(std::string(kMaxSegmentBytes, 'x')), std::string(kMaxSegmentBytes, 'x'));
+    EXPECT_EQ(SafePathSegment(longName), fitted);
+    const std::string folder = SafeFolderPath("a/" + std::string(400, 'f') + "/b/");
+    EXPECT_TRUE(folder.starts_with("a/")) << folder;
+    EXPECT_TRUE(folder.ends_with("/b/")) << folder;
+    EXPECT_EQ(folder.size(), 2 + kMaxSegmentBytes + 1 + 2);
+}
+
+} // namespace
+} // namespace ks

@@ -230,6 +230,11 @@ TEST_F(Crawl, ModernMarkupIsStoredAndRewritten)
         { "<meta http-equiv=\"Refresh\" content=\"0;URL=" + origin + "next.htm\">", { "next.htm" },
             "content=\"0;URL=next.htm\"" },
         { "<a href=\"with space.htm\">s</a>", { "with space.htm" }, "href=\"with space.htm\"" },
+        // A name longer than a file name may be is stored shortened.
+        { "<a href=\"" + std::string(300, 'n') + ".htm\">long</a>", { std::string(300, 'n') + ".htm" }, "~" },
+        // The queue takes addresses that differ only in letter case for one.
+        { "<a href=\"twin.htm\">t</a><a href=\"" + origin + "TWIN.htm\">T</a>", { "twin.htm" },
+            "<a href=\"twin.htm\">T</a>" },
     };
     std::string body;
     for (const auto& c : cases) {
@@ -243,6 +248,8 @@ TEST_F(Crawl, ModernMarkupIsStoredAndRewritten)
                     .contentType = page ? "text/html" : "image/png" });
         }
     }
+    // Too long to keep as an address: not followed, and said.
+    body += "<a href=\"" + std::string(1100, 'z') + ".htm\">too long</a>";
     server.Serve("/m/index.htm", { .body = Page("<img src=title.gif> Modern", body) });
     server.Serve("/m/title.gif", { .body = Body(10), .contentType = "image/gif" });
 
@@ -250,6 +257,7 @@ TEST_F(Crawl, ModernMarkupIsStoredAndRewritten)
     ASSERT_TRUE(task);
     EXPECT_EQ(task->PageErrors + task->ResourceErrors, 0);
     EXPECT_THAT(server.RequestsFor("/m/title.gif"), IsEmpty()) << "markup inside the title is no link";
+    EXPECT_TRUE(observer.Logged(TLogLevel::Warning, server.Url("/m/index.htm"))) << "the refused address is said";
 
     const std::string site = task->Destination;
     const std::string start = LoadTextFile(ItemOf(*task, server.Url("/m/index.htm"))->LocalFile());
@@ -263,7 +271,10 @@ TEST_F(Crawl, ModernMarkupIsStoredAndRewritten)
         }
         EXPECT_THAT(start, testing::HasSubstr(c.rewritten));
     }
-    EXPECT_THAT(test::BrokenOfflineLinks(site), IsEmpty());
+    // Only the refused address stays as the page wrote it.
+    const std::vector<std::string> broken = test::BrokenOfflineLinks(site);
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_THAT(broken.front(), testing::EndsWith("zzz.htm"));
     EXPECT_THAT(test::AbsoluteLinksTo(site, server.Origin()), IsEmpty());
 }
 
