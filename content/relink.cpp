@@ -113,15 +113,19 @@ struct LinkEdit {
     std::string text;
 };
 
-// The names in folder, sorted so that a choice among twins is always the same.
-std::vector<std::string> FolderEntries(const std::string& folder)
+// The names in folder by their letters folded; among names that fold alike
+// the first in sorted order, so that a choice among twins is always the same.
+std::unordered_map<std::string, std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    return names;
+    std::unordered_map<std::string, std::string> byFolded;
+    for (std::string& name : names)
+        byFolded.try_emplace(LowerCase(name), std::move(name));
+    return byFolded;
 }
 
 bool StandsAt(const std::string& document, std::int64_t pos, std::string_view link)
@@ -181,11 +185,10 @@ std::string TStoredFiles::FoldedTwin(const std::string& file, const std::string&
         auto [listing, added] = m_listings.try_emplace(found);
         if (added)
             listing->second = FolderEntries(found);
-        const auto match = std::find_if(listing->second.begin(), listing->second.end(),
-            [part](const std::string& name) { return SameText(name, part); });
+        const auto match = listing->second.find(LowerCase(part));
         if (match == listing->second.end())
             return {};
-        found += *match;
+        found += match->second;
         if (!rest.empty())
             found += '/';
     }

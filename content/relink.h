@@ -56,7 +56,9 @@ private:
     static constexpr std::size_t kMaxEntries = 1 << 16;
 
     std::unordered_map<std::string, bool> m_exists;
-    std::unordered_map<std::string, std::vector<std::string>> m_listings; // folder -> its entries' names
+    // folder -> its entries' names by their letters folded (the first in
+    // sorted order when several fold alike)
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> m_listings;
     std::unordered_map<std::string, TLocalCopy> m_copies;
     const TRenameList* m_copiesList = nullptr; // the list and generation m_copies were named with
     std::uint64_t m_copiesGeneration = 0;
