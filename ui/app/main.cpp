@@ -2,6 +2,7 @@
 // the main window and its engine, then the event loop.
 #include "engine/app/app_context.h"
 #include "engine/core/version.h"
+#include "ui/app/responsiveness_probe.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/splash.h"
 #include "ui/main_window/main_window.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     splash->show(); // closes and deletes itself once the start-up is done
     QApplication::processEvents();
     ks::TFormKestrow window;
+    const auto probe = ks::TResponsivenessProbe::FromEnvironment(window, window.Bridge());
     QObject::connect(&instance, &ks::TSingleInstance::received, &window, &ks::TFormKestrow::OpenCommandParameters);
     window.show();
     if (!parameters.isEmpty())
