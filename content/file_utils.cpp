@@ -1,10 +1,12 @@
 #include "content/file_utils.h"
 
+#include "content/test_kill_point.h"
 #include "content/text_utils.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,6 +157,40 @@ void CollectMatching(const fs::path& folder, std::string_view pattern, bool recu
     }
 }
 
+// A temporary file of WriteAndRename is named after the file it replaces,
+// then this mark, the writing process's id, a count and a random number:
+// "page.htm.tmp-4711-0-52113".
+constexpr std::string_view kTempMark = ".tmp-";
+
+// The process that wrote the temporary file of that name, or nullopt when
+// the name is not one of a temporary file.
+std::optional<pid_t> TempFileWriter(std::string_view name)
+{
+    const std::size_t mark = name.rfind(kTempMark);
+    if (mark == std::string_view::npos || mark == 0)
+        return std::nullopt;
+    const std::string_view numbers = name.substr(mark + kTempMark.size());
+    const auto isNumber = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t first = numbers.find('-');
+    const std::size_t second = first == std::string_view::npos ? first : numbers.find('-', first + 1);
+    if (second == std::string_view::npos || !isNumber(numbers.substr(0, first))
+        || !isNumber(numbers.substr(first + 1, second - first - 1)) || !isNumber(numbers.substr(second + 1)))
+        return std::nullopt;
+    long long pid = 0;
+    if (std::from_chars(numbers.data(), numbers.data() + first, pid).ec != std::errc() || pid <= 0
+        || pid > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// A process that exists, even one this process may not signal.
+bool ProcessRuns(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 // Swaps the new file's name with the old file's and removes the old file.
 // ext4 writes a file out at once when it is renamed over another (to guard
 // programs that never flush); a swap does not, and so costs a walk over
@@ -182,7 +219,7 @@ void WriteAndRename(const std::string& path, std::string_view text, std::optiona
     static const unsigned salt = std::random_device {}() & 0xffff;
     const fs::path target = PathOf(path);
     EnsureParentFolder(target);
-    const std::string temp = target.generic_string() + ".tmp-" + std::to_string(::getpid()) + "-"
+    const std::string temp = target.generic_string() + std::string(kTempMark) + std::to_string(::getpid()) + "-"
         + std::to_string(counter++) + "-" + std::to_string(salt);
 
     // 0666 lets the process's umask decide, as for any file it creates; an
@@ -226,6 +263,8 @@ void WriteAndRename(const std::string& path, std::string_view text, std::optiona
         ::unlink(temp.c_str());
         Fail("cannot write", path, error);
     }
+    if (!flush)
+        PassKillPoint(TKillPoint::Replace);
     if (!flush && SwappedInto(temp, target))
         return;
     if (::rename(temp.c_str(), target.c_str()) != 0) {
@@ -384,6 +423,22 @@ void FlushFileSystemOf(const std::string& path)
     ::close(fd);
     if (result != 0)
         Fail("cannot flush", path, error);
+}
+
+void RemoveAbandonedTempFiles(const std::string& folder)
+{
+    std::vector<fs::path> abandoned;
+    std::error_code error;
+    for (fs::directory_iterator it(PathOf(folder), error), end; !error && it != end; it.increment(error)) {
+        const std::optional<pid_t> writer = TempFileWriter(it->path().filename().native());
+        std::error_code ignored;
+        if (writer && !ProcessRuns(*writer) && it->is_regular_file(ignored))
+            abandoned.push_back(it->path());
+    }
+    for (const fs::path& file : abandoned) {
+        std::error_code ignored;
+        fs::remove(file, ignored);
+    }
 }
 
 void AppendTextFile(const std::string& path, std::string_view text)

@@ -43,6 +43,11 @@ void SaveTextFileAtomic(const std::string& path, std::string_view text, std::opt
 void ReplaceTextFile(const std::string& path, std::string_view text);
 // Writes everything of the file system that holds path to disk (syncfs).
 void FlushFileSystemOf(const std::string& path);
+// Deletes the temporary files a killed process left in folder (not below
+// it) while replacing files by the functions above: written, never renamed
+// into place. The file each was to replace is whole, old or new. The
+// temporary files of a process that still runs, and every other file, stay.
+void RemoveAbandonedTempFiles(const std::string& folder);
 // Creates the file and its folders when missing.
 void AppendTextFile(const std::string& path, std::string_view text);
 std::string LoadRawFile(const std::string& path);

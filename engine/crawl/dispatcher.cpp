@@ -1,6 +1,7 @@
 #include "engine/crawl/dispatcher.h"
 
 #include "content/file_utils.h"
+#include "content/test_kill_point.h"
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/app/app_context.h"
@@ -333,6 +334,8 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
         // The item keeps what was saved before; the worker is reset below.
         PostLog(TLogLevel::Error, std::string("Cannot record the finished download: ") + error.what(), w.URL);
     }
+    if (saved && item->State == TItemState::Saved)
+        PassKillPoint(TKillPoint::Stored);
     try {
         if (saved && AfterItemDone)
             AfterItemDone(*item);

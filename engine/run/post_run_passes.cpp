@@ -5,6 +5,7 @@
 #include "content/local_naming.h"
 #include "content/page_info.h"
 #include "content/relink.h"
+#include "content/test_kill_point.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
 #include "engine/core/engine_observer.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -222,6 +224,7 @@ public:
                 TKSTask::TQueueLock lock(m_task);
                 failure = FinishPage(m_work[index], stored);
             }
+            PassKillPoint(TKillPoint::Walk);
             LogSkippedPage(failure);
             Stepped(index + 1, m_work[index]);
         }
@@ -268,6 +271,7 @@ private:
             if (index >= m_work.size())
                 return nullptr;
             LogSkippedPage(FinishPage(m_work[index], stored));
+            PassKillPoint(TKillPoint::Walk);
             done.fetch_add(1);
             return &m_work[index];
         };
@@ -383,6 +387,19 @@ private:
     const std::string m_home;
 };
 
+// A walk cut short by a crash may have left a page's new text beside it,
+// never renamed into place (the page itself is whole, old or new, and this
+// walk does it again); a crash while the start files were written may have
+// left theirs in the destination. Those leftovers go before the walk.
+void RemoveLeftoversOfCutWalks(const std::string& destination, const std::vector<TPassWork>& work)
+{
+    std::set<std::string> folders { IncludeTrailingSlash(destination) };
+    for (const TPassWork& item : work)
+        folders.insert(ExtractFilePath(item.localFile));
+    for (const std::string& folder : folders)
+        RemoveAbandonedTempFiles(folder);
+}
+
 // Pages are renamed into place unflushed, each whole or not at all; one
 // flush after the walk puts them on disk against a power loss, far cheaper
 // than one per page.
@@ -411,6 +428,7 @@ void RunPasses(const std::string& projectFile, bool relink, bool pageInfo)
     }
     TQueueCopy queue = ReadQueue(std::move(loaded));
     std::vector<TPassWork> work = WorkOf(queue, relink, pageInfo);
+    RemoveLeftoversOfCutWalks(queue.task->Destination, work);
     if (!relink) {
         if (work.empty())
             return;
@@ -419,6 +437,7 @@ void RunPasses(const std::string& projectFile, bool relink, bool pageInfo)
     EngineObserver().PassMaximum(static_cast<int>(work.size()));
     const bool rewrites = !work.empty();
     TPagePass(queue, std::move(work), relink ? "放弃: " : "").Run();
+    PassKillPoint(TKillPoint::Walked);
     if (rewrites)
         FlushPages(queue.task->Destination);
 }

@@ -14,6 +14,9 @@
 //   InsertPageInfoPass("/docs/我的 Kestrow 方案/site.kprj");
 //       // every saved page with a title gets the block at the top of its body
 //
+// What a walk killed in the middle of replacing a page left beside it (the
+// page's new text, never renamed into place) is deleted before the walk
+// does that page again.
 // A missing project or queue file, or a page missing from the queue's
 // pages, is skipped; a page listed but unreadable or unwritable is skipped
 // with a Warning in the observer's log naming its file.

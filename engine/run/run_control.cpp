@@ -1,5 +1,6 @@
 #include "engine/run/run_control.h"
 
+#include "content/test_kill_point.h"
 #include "engine/app/app_context.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
@@ -110,6 +111,7 @@ void StopConnections(const TRunThreads& threads, const std::shared_ptr<TKSTask>&
 // The steps of a stop with a project; scope.finished says how it ended.
 void StopProject(TKSTask& task, const std::string& failure, bool showSummary, TStopScope& scope)
 {
+    PassKillPoint(TKillPoint::Stopping);
     task.ResetInFlightItems();
     // A repeating schedule marks the project scheduled again; a run that
     // completed still shows as complete, not as one to be continued. A run

@@ -179,6 +179,43 @@ TEST(ReplacingAFile, OldOrNewNeverHalf)
     }
 }
 
+// A process killed between writing a replacement and renaming it into
+// place leaves the temporary file; only such files of a process gone are
+// deleted, and only in the folder named.
+TEST(RemoveAbandonedTempFiles, DeletesOnlyWhatAGoneProcessLeft)
+{
+    // Above the largest process id Linux gives out (2^22): no such process.
+    const std::string gone = "999999999";
+    const std::string running = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool deleted;
+    } const cases[] = {
+        { "page.htm.tmp-" + gone + "-0-52113", true },
+        { "site.kprj.tmp-" + gone + "-12-7", true },
+        { "page.htm.tmp-" + running + "-0-52113", false }, // still being written, perhaps
+        { "page.htm", false },
+        { "page.htm.tmp-" + gone + "-0", false },
+        { "page.htm.tmp-" + gone + "-0-1-2", false },
+        { "page.htm.tmp-" + gone + "-0-x", false },
+        { "page.htm.tmp-0-0-1", false },
+        { ".tmp-" + gone + "-0-1", false },
+        { "page.htm:part", false },
+    };
+    TempDir dir;
+    for (const Case& c : cases)
+        WriteBytes(dir.path() / "site" / c.name, "x");
+    WriteBytes(dir.path() / "site/below" / cases[0].name, "x");
+    fs::create_directories(dir.path() / "site" / ("folder.tmp-" + gone + "-1-1"));
+
+    RemoveAbandonedTempFiles(dir.file("site"));
+    for (const Case& c : cases)
+        EXPECT_EQ(FileExists(dir.file("site/" + c.name)), !c.deleted) << c.name;
+    EXPECT_TRUE(FileExists(dir.file("site/below/" + cases[0].name)));
+    EXPECT_TRUE(FolderExists(dir.file("site/folder.tmp-" + gone + "-1-1")));
+    EXPECT_NO_THROW(RemoveAbandonedTempFiles(dir.file("missing")));
+}
+
 TEST(FlushFileSystemOf, FlushesAFolderAndNamesAMissingOne)
 {
     TempDir dir;
