@@ -4,7 +4,7 @@
 # driven by the window against the same crawl by kestrow-cli, with the
 # longest time the window's event loop was kept from running meanwhile.
 #
-#   bench/ui/run.sh [--pages N] [--reps N] [--port P] [--build DIR]
+#   bench/ui/run.sh [--pages N] [--reps N] [--port P] [--build DIR] [--keep]
 #
 # Builds kestrow and kestrow-cli in Release into DIR (default build-uibench/)
 # and prints medians. The window's figures come from the program's own
@@ -13,7 +13,7 @@ set -euo pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 SRC=$(cd "$HERE/../.." && pwd)
-PAGES=2000 REPS=3 PORT=18093 SEED=7
+PAGES=2000 REPS=3 PORT=18093 SEED=7 KEEP=0
 BUILD="$SRC/build-uibench"
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -21,6 +21,7 @@ while [ $# -gt 0 ]; do
         --reps) REPS=$2; shift 2 ;;
         --port) PORT=$2; shift 2 ;;
         --build) BUILD=$2; shift 2 ;;
+        --keep) KEEP=1; shift ;;
         -h|--help) sed -n 2,12p "$0"; exit 0 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
@@ -38,7 +39,7 @@ chmod 755 "$WORK"
 NGINX_PID="" XVFB_PID=""
 cleanup() {
     for pid in $NGINX_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-    rm -rf "$WORK"
+    if [ "$KEEP" = 1 ]; then echo "kept $WORK" >&2; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
 
@@ -86,7 +87,9 @@ for rep in $(seq "$REPS"); do
     # The same project run by the window: from the start of its run to its end.
     fresh_home "$WORK/home-gui"; rm -rf "$WORK/out-gui"
     project="$WORK/gui-site.kprj"
+    # A fresh project: no status, no counters (with bytes received a run would resume).
     sed -e "s|^Destination=.*|Destination=$WORK/out-gui/|" -e 's/^Status=.*/Status=0/' \
+        -e 's/^\(Total Bytes\|Total Pages\|Total Resources\|Pages Saved\|Resources Saved\|Page Errors\|Resource Errors\)=.*/\1=0/' \
         "$WORK/home-cli/Documents/我的 Kestrow 方案/General/"*.kprj > "$project"
     rm -f "$WORK/gui-figures"
     HOME="$WORK/home-gui" KESTROW_PROBE_FILE="$WORK/gui-figures" KESTROW_PROBE_QUIT_AFTER_RUN=1 \

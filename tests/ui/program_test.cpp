@@ -40,6 +40,8 @@ TEST(Program, ASecondInstanceHandsARunNowProjectToTheFirst)
         task.FileName = path;
         task.URL = server.Url("/gui/index.htm");
         task.Destination = world.Documents() + "sites/gui/";
+        task.Template.PageLocation = kLocationCurrentSite;
+        task.Template.Depth = kDepthAllLevels;
         task.SaveProject();
     }
 
@@ -70,7 +72,8 @@ TEST(Program, ASecondInstanceHandsARunNowProjectToTheFirst)
     };
     EXPECT_TRUE(test::WaitFor(complete)) << first.readAllStandardError().toStdString();
     EXPECT_TRUE(std::filesystem::exists(world.Documents() + "sites/gui/"));
-    EXPECT_GE(TKSTask::LoadProject(path)->PagesSaved, 1);
+    // The start page's link was followed: the program parses with its rules.
+    EXPECT_EQ(TKSTask::LoadProject(path)->PagesSaved, 2);
 
     first.terminate();
     first.waitForFinished(10000);

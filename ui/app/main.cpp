@@ -1,7 +1,9 @@
 // ui/app/main.cpp — the desktop program kestrow: the application context,
 // the main window and its engine, then the event loop.
+#include "content/link_parser.h"
 #include "engine/app/app_context.h"
 #include "engine/core/version.h"
+#include "platform/app_folders.h"
 #include "ui/app/responsiveness_probe.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/splash.h"
@@ -30,6 +32,13 @@ int main(int argc, char* argv[])
         app = std::make_unique<ks::TKSApp>();
     } catch (const ks::TMissingFileTypesError& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Kestrow"), QString::fromStdString(error.what()));
+        return 1;
+    }
+    // Without its rules the parser finds no links: the program cannot copy
+    // a site, and says so before it ends.
+    if (const ks::TParserRulesLoad rules = ks::LoadParserRules(ks::DataFolder() + "parser.ini", ks::SupportAddress());
+        !rules) {
+        QMessageBox::critical(nullptr, QStringLiteral("Kestrow"), QString::fromStdString(rules.Message));
         return 1;
     }
     // The language chosen last time, when its file is still there.
