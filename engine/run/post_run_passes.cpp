@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -317,11 +318,22 @@ private:
             std::rethrow_exception(helperFailure);
     }
 
+    // Progress and pending events every few milliseconds, and for the first
+    // and last page: a window repainting its progress for every page would
+    // spend more on it than on the pages.
     void Stepped(std::size_t position, const TPassWork& item)
     {
+        const auto now = std::chrono::steady_clock::now();
+        const bool firstOrLast = position <= 1 || position >= m_work.size();
+        if (!firstOrLast && now - m_lastStep < kStepEvery)
+            return;
+        m_lastStep = now;
         EngineObserver().PassPosition(static_cast<int>(position), m_stepPrefix + item.localFile);
         ProcessPendingEvents();
     }
+
+    static constexpr std::chrono::milliseconds kStepEvery { 10 };
+    std::chrono::steady_clock::time_point m_lastStep {};
 
     // A page that can no longer be read or written is skipped: it keeps
     // its links and gets no block. What failed is returned for the log,
