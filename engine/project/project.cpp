@@ -67,11 +67,11 @@ std::string TKSTask::ProjectName() const
     return FileNameNoExt(FileName);
 }
 
+// Always from the file's present name: a project renamed, or copied under a
+// new name, must never write its queue into the file of its old name.
 std::string TKSTask::GetDownloadStatePath()
 {
-    if (m_downloadStatePath.empty())
-        m_downloadStatePath = ExtractFilePath(FileName) + ProjectName() + std::string(kDownloadStateExt);
-    return m_downloadStatePath;
+    return ExtractFilePath(FileName) + ProjectName() + std::string(kDownloadStateExt);
 }
 
 std::string TKSTask::GetStartDirectory()

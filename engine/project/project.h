@@ -229,7 +229,6 @@ private:
     // Password kept in the keychain: its entry and the value known to be there.
     std::string m_passwordKeyId;
     std::string m_passwordInStore;
-    std::string m_downloadStatePath;
     std::string m_startDirectory;
 
     mutable std::recursive_mutex m_queueMutex;

@@ -96,7 +96,6 @@ std::vector<std::string> ReadUrlsSection(std::string_view text)
 
 void TKSTask::ReadProjectFile()
 {
-    m_downloadStatePath = ExtractFilePath(FileName) + ProjectName() + std::string(kDownloadStateExt);
     std::string text;
     try {
         text = LoadRawFile(FileName);

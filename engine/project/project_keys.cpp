@@ -226,6 +226,11 @@ void ReadProjectKeys(const TProfileFile& ini, TKSTask& task, const std::string& 
         ReadKey(ini, key, task, sitesFolder);
 }
 
+std::string ReadProjectDestination(const TProfileFile& ini, const std::string& sitesFolder)
+{
+    return ReadPath(ini.ReadString(kProjectSection, "Destination", ""), sitesFolder);
+}
+
 void WriteProjectKeys(TProfileFile& ini, const TKSTask& task, const std::string& filePassword)
 {
     for (const TProjectKey& key : kProjectKeys)

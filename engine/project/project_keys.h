@@ -25,6 +25,9 @@ inline constexpr std::string_view kProjectSection = "Project";
 // Sets every field of the table from ini; a missing key gives its default.
 // sitesFolder is what "<DEFAULTDIR>" in Destination stands for.
 void ReadProjectKeys(const TProfileFile& ini, TKSTask& task, const std::string& sitesFolder);
+// The Destination a project file holds, read as ReadProjectKeys reads it,
+// without reading the rest of the project.
+std::string ReadProjectDestination(const TProfileFile& ini, const std::string& sitesFolder);
 // Writes every key of the table into ini's [Project]. filePassword is what
 // the file keeps of the password: empty when the keychain holds it.
 void WriteProjectKeys(TProfileFile& ini, const TKSTask& task, const std::string& filePassword);

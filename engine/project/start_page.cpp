@@ -2,6 +2,7 @@
 
 #include "content/file_utils.h"
 #include "content/html_escape.h"
+#include "content/local_path_guard.h"
 #include "content/text_utils.h"
 #include "engine/core/version.h"
 #include "engine/project/project.h"
@@ -99,6 +100,24 @@ bool StartPageStep(TKSTask& task)
         return false;
     ApplyStartPage(task, { task.StartPageType, task.SelectedStartPage, task.CreateAutorun });
     return true;
+}
+
+std::string StartPageFile(TKSTask& task)
+{
+    const std::string folder = IncludeTrailingSlash(task.Destination);
+    switch (task.StartPageType) {
+    case TStartPageType::FirstSaved:
+        return task.LocalStartPage();
+    case TStartPageType::Selected:
+        if (task.SelectedStartPage.empty() || task.SelectedStartPage.front() == '/'
+            || !IsInsideFolder(folder + task.SelectedStartPage, folder))
+            return {};
+        return folder + task.SelectedStartPage;
+    case TStartPageType::SimpleContents:
+    case TStartPageType::FramedContents:
+        return folder + kContentsPageName;
+    }
+    return {};
 }
 
 } // namespace ks

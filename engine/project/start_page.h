@@ -45,6 +45,11 @@ bool StartPageStep(TKSTask& task);
 // escapes the titles and links it writes.
 std::string SimpleContentsPage(TKSTask& task);
 
+// The page the project opens with offline, as its launcher names it: the
+// local file of the first start address, the page the user chose (only one
+// inside the destination folder) or Start.htm. Empty when there is none.
+std::string StartPageFile(TKSTask& task);
+
 // The maker's notice that ends the contents page's disclaimer.
 std::string MakerNotice();
 

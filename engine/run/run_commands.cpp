@@ -44,16 +44,29 @@ TRunCommandStates RunCommandStates(const TKSTask* active)
     return states;
 }
 
+void ScheduleRun(TKSTask& task)
+{
+    task.RunMethod = task.TotalBytes > 0 ? TRunMethod::Resume : TRunMethod::New;
+    task.NextRun = TDateTime {};
+    task.ScheduleNow();
+    App().TrackActiveProject(task);
+    PostProjectChanged();
+}
+
+void RestartProject(TKSTask& task)
+{
+    task.Reset();
+    task.SaveProject();
+    App().TrackActiveProject(task);
+    ScheduleRun(task);
+}
+
 bool RunCommand()
 {
     const std::shared_ptr<TKSTask> task = Active();
     if (!task)
         return false;
-    task->RunMethod = task->TotalBytes > 0 ? TRunMethod::Resume : TRunMethod::New;
-    task->NextRun = TDateTime {};
-    task->ScheduleNow();
-    App().TrackActiveProject(*task);
-    PostProjectChanged();
+    ScheduleRun(*task);
     return true;
 }
 
@@ -76,10 +89,8 @@ bool RestartCommand()
     const std::shared_ptr<TKSTask> task = Active();
     if (!task)
         return false;
-    task->Reset();
-    task->SaveProject();
-    App().TrackActiveProject(*task);
-    return RunCommand();
+    RestartProject(*task);
+    return true;
 }
 
 bool SmartRecoveryCommand(TRunHost& host)

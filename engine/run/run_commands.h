@@ -48,6 +48,10 @@ TRunCommandStates RunCommandStates(const TKSTask* active);
 // when a repeating schedule had put it in the future. False when there is no
 // active project.
 bool RunCommand();
+// Run and Restart for a project that is not the active one (it waits for
+// the scheduler, after the project that runs now). Not for a running project.
+void ScheduleRun(TKSTask& task);
+void RestartProject(TKSTask& task);
 // Pause: a running project is stopped (no summary); any other one continues
 // at once as a resumed run.
 bool PauseCommand(TRunHost& host);

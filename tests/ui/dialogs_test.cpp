@@ -1,13 +1,18 @@
-// The progress window of long passes and the About dialog.
+// The progress window of long passes, the delete-project dialog and the
+// About dialog.
 #include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/delete_project_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
 
 #include "tests/support/temp_world.h"
 #include "tests/support/widget_application.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,6 +62,36 @@ TEST(AboutDialog, ShowsVersionAndTheLogoOnlyWhenThereIsOne)
 
     TdlgAbout with(QStringLiteral("7.0.0.1"), QStringLiteral(KESTROW_DATA_DIR_FOR_TESTS "/Media/"));
     EXPECT_TRUE(with.HasLogo());
+}
+
+TEST(DeleteProjectDialog, TheFolderIsUsableOnlyWhileItIsToGo)
+{
+    test::TempDir site;
+    test::WriteBytes(site.path() / "www.example.com/index.html", "<html></html>");
+    TdlgDeleteProject dialog;
+    dialog.SetFolder(QString::fromStdString(site.path().string()));
+    auto* folderBox = dialog.findChild<QCheckBox*>(QStringLiteral("cbDeleteFolder"));
+    auto* projectBox = dialog.findChild<QCheckBox*>(QStringLiteral("cbDeleteProject"));
+    auto* combo = dialog.findChild<QComboBox*>();
+    auto* tree = dialog.findChild<QTreeView*>();
+    EXPECT_TRUE(projectBox->isChecked());
+    EXPECT_FALSE(folderBox->isChecked());
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_FALSE(tree->isEnabled());
+
+    dialog.OfferFolder(true, false);
+    folderBox->click();
+    EXPECT_TRUE(dialog.DeleteFolder());
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_TRUE(tree->isEnabled());
+    EXPECT_EQ(combo->toolTip(), QString::fromStdString(site.path().string()));
+
+    dialog.OfferFolder(false, true, QStringLiteral("其它方案也使用这个文件夹"));
+    EXPECT_FALSE(folderBox->isEnabled());
+    EXPECT_FALSE(dialog.DeleteFolder()) << "a folder not offered never goes";
+    EXPECT_EQ(folderBox->toolTip(), QStringLiteral("其它方案也使用这个文件夹"));
+    projectBox->click();
+    EXPECT_FALSE(dialog.DeleteProject());
 }
 
 } // namespace

@@ -1,0 +1,220 @@
+// kestrow-view-host: shows one view of the desktop program on its own, over a
+// prepared projects folder in a private home folder, and saves a picture of
+// it: what scripts/screenshots draws for views the main window does not host
+// yet. Not installed; not the program.
+//
+//   kestrow-view-host --screenshot-view projects --out projects.png
+//
+// Views: projects (the tree with categories, an active and running project,
+// a listed one, and the context menu), schedule, start_page, delete.
+#include "engine/app/app_context.h"
+#include "engine/app/project_delete.h"
+#include "engine/project/project.h"
+#include "engine/run/kestrow_engine.h"
+#include "ui/dialogs/delete_project_dialog.h"
+#include "ui/dialogs/schedule_dialog.h"
+#include "ui/dialogs/start_page_dialog.h"
+#include "ui/projects/form_tasks.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using namespace ks;
+
+void Write(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string MakeProject(const std::string& relative, const std::string& schedule = {})
+{
+    TKSTask task;
+    task.FileName = App().ProjectsFolder() + relative + ".kprj";
+    task.URL = "http://www.example.com/";
+    task.Destination = App().MyWebsitesFolder() + std::filesystem::path(relative).filename().string() + "/";
+    task.StartPageType = TStartPageType::SimpleContents;
+    task.PagesSaved = 12;
+    if (!schedule.empty()) {
+        task.Schedule = schedule;
+        task.Status = TProjectStatus::Scheduled;
+        task.NextRun = EncodeDateTime(2030, 5, 17, 8, 0, 0);
+    }
+    task.SaveProject();
+    App().TrackActiveProject(task);
+    Write(task.Destination + "www.example.com/index.html", "<html></html>");
+    Write(task.Destination + "www.example.com/docs/guide.html", "<html></html>");
+    Write(task.Destination + "www.example.com/images/logo.png", "");
+    return task.FileName;
+}
+
+struct Projects {
+    std::string running;
+    std::string listed;
+    std::string other;
+};
+
+Projects MakeProjects()
+{
+    Projects made;
+    made.running = MakeProject("General/example_docs");
+    made.other = MakeProject("General/kestrow_org");
+    made.listed = MakeProject("General/news_site", "Weekly every Mon, Fri at 08:00:00");
+    MakeProject("General/博客");
+    MakeProject("文档站点/manual");
+    MakeProject("Work/intranet");
+    MakeProject("Work/Archive/old_site");
+    std::filesystem::create_directories(App().ProjectsFolder() + "新闻");
+    return made;
+}
+
+void SetUpHome(const QTemporaryDir& dir)
+{
+    const std::string base = dir.path().toStdString();
+    std::filesystem::create_directories(base + "/home/Documents");
+    ::setenv("HOME", (base + "/home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
+    ::setenv("KESTROW_NO_KEYCHAIN", "1", 1);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(base + "/config"));
+}
+
+void Wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The screen under the given windows, as one picture.
+bool Save(const QList<QWidget*>& windows, const QString& file)
+{
+    QRect area;
+    for (const QWidget* window : windows)
+        area = area.united(window->frameGeometry());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    return picture.save(file);
+}
+
+// The side bar's projects panel as the main window shows it.
+QWidget* ProjectsPanel(TFormTasks*& view, TKSEngine& engine)
+{
+    auto* panel = new QFrame;
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setWindowTitle(QStringLiteral("Kestrow"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* caption = new QLabel(QStringLiteral("方案"), panel);
+    caption->setContentsMargins(6, 3, 6, 3);
+    caption->setStyleSheet(QStringLiteral("background: palette(mid); color: palette(bright-text); font-weight: bold;"));
+    layout->addWidget(caption);
+    view = new TFormTasks(engine, panel);
+    layout->addWidget(view, 1);
+    return panel;
+}
+
+int ShowProjects(const Projects& made, TKSEngine& engine, const QString& out)
+{
+    App().SetLastTask(made.running);
+    TFormTasks* view = nullptr;
+    std::unique_ptr<QWidget> panel(ProjectsPanel(view, engine));
+    panel->setGeometry(20, 20, 280, 330);
+    panel->show();
+    Wait(200);
+    // The running project stays the active one while another is selected.
+    App().ActiveTask()->Status = TProjectStatus::Downloading;
+    view->SetRunningProject(QString::fromStdString(made.running));
+    view->Tree()->expandAll();
+    view->SelectPath(QString::fromStdString(made.other));
+    const QRect row = view->Tree()->visualRect(view->Tree()->currentIndex());
+    view->UpdateCommands();
+    view->ContextMenu()->popup(view->Tree()->viewport()->mapToGlobal(row.center() + QPoint(40, 0)));
+    Wait(400);
+    const bool saved = Save({ panel.get(), view->ContextMenu() }, out);
+    view->ContextMenu()->hide();
+    return saved ? 0 : 1;
+}
+
+int ShowDialog(QDialog& dialog, const QString& out)
+{
+    dialog.move(40, 40);
+    dialog.show();
+    Wait(600);
+    return Save({ &dialog }, out) ? 0 : 1;
+}
+
+int ShowView(const QString& name, const QString& out)
+{
+    TKSEngine engine;
+    const Projects made = MakeProjects();
+    if (name == QStringLiteral("projects"))
+        return ShowProjects(made, engine, out);
+    if (name == QStringLiteral("schedule")) {
+        TdlgSchedule dialog;
+        const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(made.listed);
+        dialog.SetSchedule(task->Schedule, task->NextRun);
+        return ShowDialog(dialog, out);
+    }
+    if (name == QStringLiteral("start_page")) {
+        const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(made.running);
+        TdlgProjectStartPage dialog(*task);
+        return ShowDialog(dialog, out);
+    }
+    if (name == QStringLiteral("delete")) {
+        const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(made.running);
+        const TSiteFolderCheck check = CheckSiteFolder(task->FileName, task->Destination);
+        TdlgDeleteProject dialog;
+        dialog.setWindowTitle(QString::fromUtf8(kDeleteProjectCaption) + QString::fromStdString(task->ProjectName()));
+        dialog.SetFolder(QString::fromStdString(task->Destination).chopped(1));
+        dialog.OfferFolder(check.offered, check.preTicked, QString::fromStdString(check.reason));
+        // The folder tree with what the site folder holds, opened.
+        dialog.show();
+        for (int pass = 0; pass < 3; ++pass) {
+            Wait(200);
+            dialog.findChild<QTreeView*>()->expandAll();
+        }
+        return ShowDialog(dialog, out);
+    }
+    std::cerr << "unknown view: " << name.toStdString() << "\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption(
+        { QStringLiteral("screenshot-view"), QStringLiteral("The view to show."), QStringLiteral("name") });
+    parser.addOption({ QStringLiteral("out"), QStringLiteral("The picture to write."), QStringLiteral("file") });
+    parser.addHelpOption();
+    parser.process(application);
+    if (!parser.isSet(QStringLiteral("screenshot-view")) || !parser.isSet(QStringLiteral("out")))
+        parser.showHelp(2);
+    QTemporaryDir home;
+    SetUpHome(home);
+    TKSApp app;
+    return ShowView(parser.value(QStringLiteral("screenshot-view")), parser.value(QStringLiteral("out")));
+}

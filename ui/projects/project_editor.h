@@ -1,0 +1,46 @@
+// ui/projects/project_editor.h — TProjectEditor, where the projects view asks
+// the user to confirm or change a project: a new one, an imported copy, or
+// the selected project with addresses to add. The project editor dialog
+// implements it; until one is installed the view falls back on the default
+// template (new), saves the imported copy as it is (import), and only tells
+// the host (properties).
+//
+//   class TdlgEditTask : public QDialog, public TProjectEditor { ... };
+//   view.SetProjectEditor(&editor);
+//   TProjectEditResult r = editor.Edit(task, {.caption = kNewProjectCaption}, window);
+//   if (r.confirmed) ...   // the editor saved the project (r.saved)
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ks {
+
+class TKSTask;
+
+inline constexpr const char* kNewProjectCaption = "创建一个新方案";
+inline constexpr const char* kImportProjectCaption = "添加一个方案";
+inline constexpr const char* kEditProjectCaption = "添加到方案";
+
+struct TProjectEditRequest {
+    QString caption; // one of the three captions above
+    bool importing = false; // an imported copy: its name and destination may still change
+    QStringList addresses; // start addresses to add
+};
+
+struct TProjectEditResult {
+    bool confirmed = false; // OK
+    bool saved = false; // the project file was written
+    bool fileNameChanged = false; // task.FileName names another file now
+};
+
+class TProjectEditor {
+public:
+    virtual ~TProjectEditor() = default;
+    // Shows the editor for task, modally over parent.
+    virtual TProjectEditResult Edit(TKSTask& task, const TProjectEditRequest& request, QWidget* parent) = 0;
+};
+
+} // namespace ks
