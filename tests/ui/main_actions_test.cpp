@@ -19,10 +19,19 @@ namespace {
 
 KS_TEST_WIDGET_APPLICATION("main_actions_test");
 
-QAction* ActionNamed(const TFormKestrow& window, const char* name)
+// The window's own command of that name (a hosted view keeps copies of its
+// commands, which the window's trigger).
+QAction* ActionNamed(TFormKestrow& window, const char* name)
 {
-    const QList<QAction*> found = window.findChildren<QAction*>(QLatin1String(name));
-    return found.size() == 1 ? found.front() : nullptr;
+    QAction* named = nullptr;
+    for (QAction* action : window.Actions().All()) {
+        if (action->objectName() != QLatin1String(name))
+            continue;
+        if (named != nullptr)
+            return nullptr; // not unique
+        named = action;
+    }
+    return named;
 }
 
 TEST(MainActions, EachNamedCommandOnceWithItsCaptionHintAndKeys)
@@ -110,12 +119,13 @@ TEST(MainActions, CommandsOfMissingViewsStayHiddenUntilTheyRegister)
         { "actNewBrowserTab", { TView::Browser } },
         { "actOptions", { TView::Options } },
         { "actSaveList", { TView::SaveList } },
-        { "actTasksSchedule", { TView::ScheduleDialog } },
-        { "actProjectNewFolder", { TView::ProjectsView } },
-        { "actProjectNew", { TView::ProjectsView, TView::ProjectEditor } },
-        { "actProjectDelete", { TView::ProjectsView, TView::DeleteDialog } },
+        // The projects view and its dialogs are there from the start.
+        { "actTasksSchedule", {} },
+        { "actProjectNewFolder", {} },
+        { "actProjectDelete", {} },
+        { "actProjectNew", { TView::ProjectEditor } },
         { "actAddPageToNewPageSaverProject", { TView::Browser, TView::PageSaver } },
-        { "actSaveListAddToNewProject", { TView::SaveList, TView::ProjectsView, TView::ProjectEditor } },
+        { "actSaveListAddToNewProject", { TView::SaveList, TView::ProjectEditor } },
     };
     test::TempApp world;
     for (const Case& c : cases) {
@@ -147,7 +157,7 @@ TEST(MainActions, MenusAndToolbarsWithNothingToOfferAreHidden)
     EXPECT_FALSE(bars.browse->menuAction()->isVisible()) << "every entry belongs to the browser";
     EXPECT_TRUE(bars.project->menuAction()->isVisible()) << "the run commands are the engine's";
     EXPECT_TRUE(bars.file->menuAction()->isVisible()) << "退出";
-    EXPECT_TRUE(bars.web->isHidden());
+    EXPECT_FALSE(bars.web->isHidden()) << "the export menu works on the selected project";
     EXPECT_TRUE(bars.search->isHidden());
     EXPECT_FALSE(bars.download->isHidden());
 

@@ -8,8 +8,10 @@
 #include "tests/support/widget_application.h"
 #include "ui/main_window/dropped_data.h"
 #include "ui/main_window/language_menu.h"
+#include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/main_window/main_window.h"
+#include "ui/projects/form_tasks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +162,28 @@ TEST(MainWindowViews, EachNavigationPageShowsItsPanels)
     window.SetNavPage(TNavPage::Explore);
     EXPECT_TRUE(explorer->isVisible());
     EXPECT_EQ(window.Panels().Panel(TPanel::Explorer)->findChild<QWidget*>(QStringLiteral("placeholder")), nullptr);
+}
+
+// The projects view sits in the side bar, and the window's commands of the
+// same names are the view's: they trigger it and follow its states.
+TEST(MainWindowViews, TheProjectsViewIsHostedAndItsCommandsAreTheWindows)
+{
+    test::TempApp world;
+    TFormKestrow window;
+    auto* view = window.Panels().Panel(TPanel::Projects)->findChild<TFormTasks*>();
+    ASSERT_NE(view, nullptr);
+    QAction& own = *window.Actions().actProjectsRefresh;
+    QAction& viewAction = *view->Actions().actProjectsRefresh;
+    EXPECT_TRUE(own.isVisible());
+    EXPECT_TRUE(viewAction.shortcut().isEmpty()) << "one key, one command";
+
+    viewAction.setEnabled(true);
+    EXPECT_TRUE(own.isEnabled());
+    QSignalSpy triggered(&viewAction, &QAction::triggered);
+    own.trigger();
+    EXPECT_EQ(triggered.count(), 1);
+    viewAction.setEnabled(false);
+    EXPECT_FALSE(own.isEnabled());
 }
 
 TEST(MainWindowViews, PaneSizesAndTheSaveListsStateAreKept)

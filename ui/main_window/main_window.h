@@ -108,6 +108,7 @@ private:
     void ConnectPassProgress();
     void BuildStatisticsStrip();
     void ConnectBridge();
+    void HostProjectsView(); // main_window_projects.cpp
     void OnProjectChanged();
     void OnRunStarted(bool fresh);
     void ShowError(const QString& text);

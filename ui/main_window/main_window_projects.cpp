@@ -1,0 +1,71 @@
+// The projects view in the main window's side bar. The window's menus and
+// toolbars carry the view's commands: a window command of the same name
+// triggers the view's and follows its state, so each command exists once
+// for the user and works on the selected project as the view decides.
+#include "ui/main_window/main_window.h"
+
+#include "ui/main_window/main_actions.h"
+#include "ui/main_window/main_panels.h"
+#include "ui/projects/form_tasks.h"
+
+#include <QAction>
+#include <QStatusBar>
+
+namespace ks {
+
+namespace {
+
+// The run commands stay the window's own (wired to the engine for the
+// active project); the view's copies lose their keys so that no shortcut is
+// claimed twice.
+bool IsWindowRunCommand(const TMainActions& window, const QAction* action)
+{
+    return action == window.actTasksRun || action == window.actTasksPause || action == window.actTasksRestart
+        || action == window.actTasksSmartRecovery || action == window.actTasksSmartUpdate;
+}
+
+void Forward(QAction& own, QAction& view)
+{
+    QObject::connect(&own, &QAction::triggered, &view, [&view] { view.trigger(); });
+    // Where the view gives a reason (the project runs) the command says it;
+    // otherwise it keeps the window's own hint.
+    auto follow = [&own, &view, ownTip = own.statusTip()] {
+        own.setEnabled(view.isEnabled());
+        const bool reason = view.statusTip() != HintOfCaption(view.text());
+        own.setStatusTip(reason ? view.statusTip() : ownTip);
+    };
+    QObject::connect(&view, &QAction::changed, &own, follow);
+    follow();
+}
+
+} // namespace
+
+void TFormKestrow::HostProjectsView()
+{
+    auto* view = new TFormTasks(*m_engine);
+    m_panels->SetView(TPanel::Projects, view);
+    view->ConnectBridge(*m_bridge);
+    for (QAction* own : m_actions->All()) {
+        for (QAction* viewAction : view->Actions().All()) {
+            if (viewAction->objectName() != own->objectName())
+                continue;
+            viewAction->setShortcut(QKeySequence());
+            if (!IsWindowRunCommand(*m_actions, own))
+                Forward(*own, *viewAction);
+        }
+    }
+    connect(view, &TFormTasks::projectSelected, this, [this] { UpdateActions(); });
+    connect(view, &TFormTasks::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
+    // The program's own browser comes with its own view; until then the
+    // offline copy is named, never opened with the desktop's generic opener.
+    connect(view, &TFormTasks::browseOffline, this,
+        [this](const QString& localFile) { statusBar()->showMessage(localFile); });
+    connect(
+        view, &TFormTasks::openInBrowser, this, [this](const QString& address) { statusBar()->showMessage(address); });
+    RegisterView(TView::ProjectsView);
+    // The view opens these dialogs itself.
+    RegisterView(TView::ScheduleDialog);
+    RegisterView(TView::DeleteDialog);
+}
+
+} // namespace ks
