@@ -309,6 +309,9 @@ TEST(MainWindowNewProjects, ADroppedAddressBecomesTheSelectedProject)
     EXPECT_EQ(App().SelectedTask()->FileName, file);
     EXPECT_EQ(App().ActiveTask()->FileName, file) << "nothing runs, so it is the active one too";
     EXPECT_TRUE(window.Actions().actTasksRun->isEnabled());
+    auto* view = window.Panels().Panel(TPanel::Projects)->findChild<TFormTasks*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->SelectedPath(), QString::fromStdString(file)) << "the tree shows it, selected";
 
     QMimeData text;
     text.setText(QStringLiteral("http://drop.test/docs/index.htm"));

@@ -20,6 +20,7 @@
 #include "ui/main_window/transfer_rate.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -32,6 +33,7 @@ class QMimeData;
 namespace ks {
 
 class TEngineBridge;
+class TFormTasks;
 class TKSEngine;
 class TMainPanels;
 
@@ -109,6 +111,7 @@ private:
     void BuildStatisticsStrip();
     void ConnectBridge();
     void HostProjectsView(); // main_window_projects.cpp
+    void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();
     void OnRunStarted(bool fresh);
     void ShowError(const QString& text);
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<TMainActions> m_actions;
     TMainBars m_bars;
     std::unique_ptr<TMainPanels> m_panels;
+    QPointer<TFormTasks> m_projectsView; // in the side bar, owned by its panel
     QStringList m_templateMenuPaths;
     bool m_wasMaximized = false; // before full-screen mode was switched on
     // Collects the news that asks for UpdateActions into one run, after the

@@ -188,7 +188,7 @@ void TFormKestrow::NewProjectFromURL(const QString& url, const QString& template
         return;
     }
     App().SelectTask(made.task->FileName);
-    UpdateActions();
+    ShowNewProject(made.task->FileName);
 }
 
 // The project editor will come in front of the copy (as "添加一个方案") once
@@ -209,7 +209,7 @@ void TFormKestrow::ImportProject(const QString& path)
         return;
     }
     App().SelectTask(made.task->FileName);
-    UpdateActions();
+    ShowNewProject(made.task->FileName);
 }
 
 // The browser's address box will show the address first, once it exists.

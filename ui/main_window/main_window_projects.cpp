@@ -43,6 +43,7 @@ void Forward(QAction& own, QAction& view)
 void TFormKestrow::HostProjectsView()
 {
     auto* view = new TFormTasks(*m_engine);
+    m_projectsView = view;
     m_panels->SetView(TPanel::Projects, view);
     view->ConnectBridge(*m_bridge);
     for (QAction* own : m_actions->All()) {
@@ -66,6 +67,15 @@ void TFormKestrow::HostProjectsView()
     // The view opens these dialogs itself.
     RegisterView(TView::ScheduleDialog);
     RegisterView(TView::DeleteDialog);
+}
+
+// A project the window made (from an address, a dropped or named file)
+// appears in the tree, selected.
+void TFormKestrow::ShowNewProject(const std::string& projectFile)
+{
+    if (m_projectsView)
+        m_projectsView->SelectPath(QString::fromStdString(projectFile));
+    UpdateActions();
 }
 
 } // namespace ks
