@@ -218,9 +218,9 @@ run_site() {  # site
                 || status=$?
             [ "$status" = 0 ] || echo "  $name exited with $status" >&2
             # A doc site links to files it does not ship, so "some items
-            # failed" (kestrow 3) and "the server answered an error" (wget and
-            # wget2 8) are what a whole copy ends with there; links % shows
-            # whether a file the server has was missed.
+            # failed" (kestrow 3) and "the server answered an error" (wget 8,
+            # a code wget2 shares) are what a whole copy ends with there;
+            # links % shows whether a file the server has was missed.
             if [ -n "$served" ]; then
                 case "$name:$status" in kestrow*:3|wget*:8) status=0 ;; esac
             fi
