@@ -1,43 +1,88 @@
 #!/bin/bash
 # Crawl benchmark: Kestrow's whole mirror against wget, wget2 and httrack on
-# the same generated site, served by a private nginx on 127.0.0.1.
+# the same sites, each served in turn by a private nginx on 127.0.0.1.
 #
-#   bench/crawl/run.sh [--pages N] [--reps N] [--port P] [--seed S]
+#   bench/crawl/run.sh [--site generated|postgresql|python|all] [--pages N]
+#                      [--reps N] [--rep-limit S] [--port P] [--seed S]
 #                      [--cli PATH] [--only a,b] [--keep]
 #
-# Prints per copier the median wall time, CPU time, peak memory, files and
-# bytes stored and the share of internal links that reach a stored file, then
-# Kestrow's ratio to each peer.
+# --site takes one name, a comma list or "all" (default: generated). The
+# generated site is made by gen_site.py (--pages, --seed); the others are
+# Debian documentation packages listed in sites.txt, installed when missing.
+# Copiers: kestrow (unpaced parsing), kestrow-default (the default parse
+# pacing), wget, wget2, httrack. A copier whose first run on a site takes
+# longer than --rep-limit seconds (default 180) runs only once there.
+# --port defaults to 18089, or the next free port when that one is taken.
+#
+# Prints per site and copier the median wall time, CPU time, peak memory,
+# files and bytes stored and the share of internal links that reach a stored
+# file, then Kestrow's ratio to each other row.
 set -euo pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 SRC=$(cd "$HERE/../.." && pwd)
-PAGES=2000 REPS=3 PORT=18089 SEED=7 KEEP=0
-ONLY="kestrow,wget,wget2,httrack"
+PAGES=2000 REPS=3 PORT="" SEED=7 KEEP=0 REP_LIMIT=180 SITE=generated
+ONLY="kestrow,kestrow-default,wget,wget2,httrack"
 CLI="$SRC/build-crawlbench/cli/kestrow-cli"
 while [ $# -gt 0 ]; do
     case "$1" in
+        --site) SITE=$2; shift 2 ;;
         --pages) PAGES=$2; shift 2 ;;
         --reps) REPS=$2; shift 2 ;;
+        --rep-limit) REP_LIMIT=$2; shift 2 ;;
         --port) PORT=$2; shift 2 ;;
         --seed) SEED=$2; shift 2 ;;
         --cli) CLI=$2; shift 2 ;;
         --only) ONLY=$2; shift 2 ;;
         --keep) KEEP=1; shift ;;
-        -h|--help) sed -n 2,10p "$0"; exit 0 ;;
+        -h|--help) sed -n 2,19p "$0"; exit 0 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
 done
 
+# Documentation sites: name -> "package folder".
+declare -A DOC_SITE
+DOC_NAMES=()
+while read -r name pkg folder; do
+    case "$name" in ''|'#'*) continue ;; esac
+    DOC_SITE[$name]="$pkg $folder"
+    DOC_NAMES+=("$name")
+done < "$HERE/sites.txt"
+
+if [ "$SITE" = all ]; then
+    SITES=(generated "${DOC_NAMES[@]}")
+else
+    IFS=, read -ra SITES <<< "$SITE"
+fi
+for s in "${SITES[@]}"; do
+    [ "$s" = generated ] || [ -n "${DOC_SITE[$s]:-}" ] || {
+        echo "unknown site: $s (generated, ${DOC_NAMES[*]}, all)" >&2; exit 2; }
+done
+IFS=, read -ra COPIERS <<< "$ONLY"
+for name in "${COPIERS[@]}"; do
+    case "$name" in kestrow|kestrow-default|wget|wget2|httrack) ;;
+        *) echo "unknown copier: $name" >&2; exit 2 ;; esac
+done
+
+apt_install() {
+    echo "installing: $*" >&2
+    # Without recommends: a documentation package would bring its server.
+    apt-get install -y --no-install-recommends "$@" >&2 ||
+        { apt-get update >&2 && apt-get install -y --no-install-recommends "$@" >&2; }
+}
 install_missing() {
     local missing=()
     while read -r cmd pkg; do
         case "$cmd" in ''|'#'*) continue ;; esac
         command -v "$cmd" >/dev/null 2>&1 || [ -x "$cmd" ] || missing+=("$pkg")
     done < "$HERE/packages.txt"
+    for s in "${SITES[@]}"; do
+        [ "$s" = generated ] && continue
+        read -r pkg folder <<< "${DOC_SITE[$s]}"
+        [ -f "$folder/index.html" ] || missing+=("$pkg")
+    done
     if [ ${#missing[@]} -gt 0 ]; then
-        echo "installing: ${missing[*]}" >&2
-        apt-get install -y "${missing[@]}" >&2
+        apt_install "${missing[@]}"
     fi
 }
 install_missing
@@ -46,38 +91,73 @@ install_missing
 WORK=$(mktemp -d /tmp/kestrow-crawlbench.XXXXXX)
 chmod 755 "$WORK"   # nginx workers started by root run as nobody
 NGINX_PID=""
-cleanup() {
+stop_nginx() {
     if [ -n "$NGINX_PID" ]; then kill "$NGINX_PID" 2>/dev/null || true; wait "$NGINX_PID" 2>/dev/null || true; fi
+    NGINX_PID=""
+    rm -f "$WORK/nginx/nginx.pid"
+}
+cleanup() {
+    stop_nginx
     if [ "$KEEP" = 1 ]; then echo "kept $WORK" >&2; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
 
-echo "generating $PAGES pages (seed $SEED) ..." >&2
-/usr/bin/python3 "$HERE/gen_site.py" --out "$WORK/site" --pages "$PAGES" --seed "$SEED"
-SITE_FILES=$(find "$WORK/site" -type f | wc -l)
-SITE_BYTES=$(du -sb "$WORK/site" | cut -f1)
-
-mkdir -p "$WORK/nginx"
-sed -e "s|@ROOT@|$WORK/site|" -e "s|@PORT@|$PORT|" -e "s|@TMP@|$WORK/nginx|" \
-    "$HERE/nginx.conf" > "$WORK/nginx/nginx.conf"
-nginx -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -e "$WORK/nginx/error.log" &
-NGINX_PID=$!
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+if [ -z "$PORT" ]; then
+    # Another benchmark may hold the usual port; take the next free one.
+    PORT=18089
+    while listening "$PORT"; do PORT=$((PORT + 1)); done
+elif listening "$PORT"; then
+    echo "port $PORT is busy" >&2; exit 1
+fi
 HOST="127.0.0.1:$PORT"
-URL="http://$HOST/"
-for _ in $(seq 50); do
-    curl -fs -o /dev/null "$URL" 2>/dev/null || wget -q -O /dev/null "$URL" 2>/dev/null && break
-    sleep 0.1
-done
-kill -0 "$NGINX_PID" 2>/dev/null || { echo "nginx did not start (port $PORT busy?)" >&2; NGINX_PID=""; exit 1; }
+
+start_nginx() {  # root url
+    mkdir -p "$WORK/nginx"
+    sed -e "s|@ROOT@|$1|" -e "s|@PORT@|$PORT|" -e "s|@TMP@|$WORK/nginx|" \
+        "$HERE/nginx.conf" > "$WORK/nginx/nginx.conf"
+    nginx -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -e "$WORK/nginx/error.log" &
+    NGINX_PID=$!
+    # nginx writes its pid file once it holds the port.
+    for _ in $(seq 100); do
+        [ -s "$WORK/nginx/nginx.pid" ] && { curl -fs -o /dev/null "$2" 2>/dev/null ||
+            wget -q -O /dev/null "$2" 2>/dev/null; } && break
+        kill -0 "$NGINX_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$WORK/nginx/nginx.pid" ] && kill -0 "$NGINX_PID" 2>/dev/null ||
+        { echo "nginx did not start (port $PORT busy?)" >&2; NGINX_PID=""; exit 1; }
+}
+
+# A documentation package as a web server would hold it: symbolic links
+# (Debian points pages at shared script libraries elsewhere on the system)
+# are followed, and pages Debian compressed are stored plain again, so that
+# every relative link between pages names a file the server can send.
+prepare_doc_site() {  # folder dest
+    mkdir -p "$2"
+    cp -rL "$1/." "$2/" 2> "$WORK/cp-errors.txt" ||
+        echo "  some files of $1 could not be copied: $(head -c 300 "$WORK/cp-errors.txt")" >&2
+    find "$2" -type f \( -name '*.html.gz' -o -name '*.htm.gz' -o -name '*.css.gz' \
+        -o -name '*.js.gz' -o -name '*.txt.gz' -o -name '*.svg.gz' \) -print0 |
+        while IFS= read -r -d '' f; do [ -e "${f%.gz}" ] || gunzip "$f"; done
+}
 
 run_copier() {  # name dest
     local name=$1 dest=$2
     case "$name" in
-        kestrow)
-            local home="$WORK/home-kestrow"
+        kestrow|kestrow-default)
+            # kestrow parses every waiting page at once; kestrow-default keeps
+            # the default parse pacing, so the two rows show what it costs.
+            # The whole-site template that takes files from this site only, as
+            # the peers do: the default one also fetches a page's files from
+            # other hosts, which the doc sites name and the bench cannot reach.
+            local home="$WORK/home-$name" pace=(--parse-batch 0)
+            local template="$SRC/data/Templates/[1-]整个网站/[2]仅本站文件.ktpl"
+            [ "$name" = kestrow-default ] && pace=()
             rm -rf "$home"; mkdir -p "$home/.config"
             HOME="$home" XDG_CONFIG_HOME="$home/.config" KESTROW_DATA_DIR="$SRC/data" \
-                "$CLI" mirror "$URL" --dest "$dest" --depth -1 --delay 0 --parse-batch 0 --connections 4 --quiet ;;
+                "$CLI" mirror "$URL" --dest "$dest" --template "$template" --depth -1 --delay 0 \
+                "${pace[@]}" --connections 4 --quiet ;;
         wget)
             (cd "$dest" && wget -q -r -l inf -np -k -p -E "$URL") ;;
         wget2)
@@ -90,26 +170,74 @@ run_copier() {  # name dest
     esac
 }
 
-RESULTS="$WORK/results.tsv"
-: > "$RESULTS"
-IFS=, read -ra COPIERS <<< "$ONLY"
-for rep in $(seq "$REPS"); do
-    for name in "${COPIERS[@]}"; do
-        dest="$WORK/out-$name"
-        rm -rf "$dest"; mkdir -p "$dest"
-        echo "rep $rep: $name ..." >&2
-        status=0
-        /usr/bin/time -v -o "$WORK/time-$name.txt" bash -c "$(declare -f run_copier); \
-            WORK='$WORK' SRC='$SRC' CLI='$CLI' URL='$URL' HOST='$HOST' run_copier $name '$dest'" \
-            || status=$?
-        [ "$status" = 0 ] || echo "  $name exited with $status" >&2
-        # Count only the copy, not each tool's own bookkeeping.
-        rm -rf "$dest/hts-cache" "$dest"/hts-*.txt "$dest/backblue.gif" "$dest/fade.gif" \
-            "$dest/kestrow.ico" "$dest/renamelist.txt" "$dest/Start.desktop" "$dest/autorun.inf"
-        files=$(find "$dest" -type f | wc -l)
-        bytes=$(find "$dest" -type f -printf '%s\n' | awk '{s+=$1} END {print s+0}')
-        read -r ok total < <(/usr/bin/python3 "$HERE/check_links.py" "$dest" --host "$HOST")
-        /usr/bin/python3 - "$WORK/time-$name.txt" "$name" "$files" "$bytes" "$ok" "$total" "$status" >> "$RESULTS" <<'PY'
+run_site() {  # site
+    local site=$1 root label served=""
+    if [ "$site" = generated ]; then
+        root="$WORK/site"
+        echo "generating $PAGES pages (seed $SEED) ..." >&2
+        /usr/bin/python3 "$HERE/gen_site.py" --out "$root" --pages "$PAGES" --seed "$SEED"
+        URL="http://$HOST/"
+    else
+        local pkg folder version
+        read -r pkg folder <<< "${DOC_SITE[$site]}"
+        root="$WORK/site-$site"
+        echo "copying $folder ($pkg) ..." >&2
+        prepare_doc_site "$folder" "$root"
+        served=$root
+        URL="http://$HOST/index.html"
+        version=$(dpkg-query -W -f '${Version}' "$pkg" 2>/dev/null || echo "?")
+    fi
+    local site_files site_bytes
+    site_files=$(find "$root" -type f | wc -l)
+    site_bytes=$(du -sb "$root" | cut -f1)
+    if [ "$site" = generated ]; then
+        label=$(printf "site: %s pages, %s files, %s MB" "$PAGES" "$site_files" \
+            "$(awk "BEGIN {printf \"%.1f\", $site_bytes / 1e6}")")
+    else
+        local pages largest
+        pages=$(find "$root" -type f \( -name '*.html' -o -name '*.htm' \) | wc -l)
+        largest=$(find "$root" -type f \( -name '*.html' -o -name '*.htm' \) -printf '%s\n' | sort -n | tail -1)
+        label=$(printf "site: %s (%s %s, start /index.html): %s pages (largest %s MB), %s files, %s MB" \
+            "$site" "$pkg" "$version" "$pages" "$(awk "BEGIN {printf \"%.1f\", $largest / 1e6}")" \
+            "$site_files" "$(awk "BEGIN {printf \"%.1f\", $site_bytes / 1e6}")")
+    fi
+
+    start_nginx "$root" "$URL"
+    local results="$WORK/results-$site.tsv" notes="$WORK/notes-$site.txt"
+    : > "$results"; : > "$notes"
+    declare -A once=()
+    for rep in $(seq "$REPS"); do
+        for name in "${COPIERS[@]}"; do
+            [ -n "${once[$name]:-}" ] && continue
+            dest="$WORK/out-$name"
+            rm -rf "$dest"; mkdir -p "$dest"
+            echo "$site rep $rep: $name ..." >&2
+            status=0
+            /usr/bin/time -v -o "$WORK/time-$name.txt" bash -c "$(declare -f run_copier); \
+                WORK='$WORK' SRC='$SRC' CLI='$CLI' URL='$URL' HOST='$HOST' run_copier $name '$dest'" \
+                || status=$?
+            [ "$status" = 0 ] || echo "  $name exited with $status" >&2
+            # A doc site links to files it does not ship, so "some items
+            # failed" (kestrow 3) and "the server answered an error" (wget 8,
+            # a code wget2 shares) are what a whole copy ends with there;
+            # links % shows whether a file the server has was missed.
+            if [ -n "$served" ]; then
+                case "$name:$status" in kestrow*:3|wget*:8) status=0 ;; esac
+            fi
+            # Count only the copy, not each tool's own bookkeeping.
+            rm -rf "$dest/hts-cache" "$dest"/hts-*.txt "$dest/backblue.gif" "$dest/fade.gif" \
+                "$dest/kestrow.ico" "$dest/renamelist.txt" "$dest/Start.desktop" "$dest/autorun.inf"
+            files=$(find "$dest" -type f | wc -l)
+            bytes=$(find "$dest" -type f -printf '%s\n' | awk '{s+=$1} END {print s+0}')
+            missing=""
+            if [ -n "$served" ]; then
+                read -r ok total missing < <(/usr/bin/python3 "$HERE/check_links.py" "$dest" \
+                    --host "$HOST" --served "$served")
+            else
+                read -r ok total < <(/usr/bin/python3 "$HERE/check_links.py" "$dest" --host "$HOST")
+            fi
+            /usr/bin/python3 - "$WORK/time-$name.txt" "$name" "$files" "$bytes" "$ok" "$total" "$status" \
+                "$missing" >> "$results" <<'PY'
 import sys
 t = {}
 for line in open(sys.argv[1]):
@@ -123,13 +251,23 @@ cpu = float(t["User time (seconds)"]) + float(t["System time (seconds)"])
 rss = int(t["Maximum resident set size (kbytes)"])
 print("\t".join([sys.argv[2], "%.3f" % wall, "%.3f" % cpu, str(rss)] + sys.argv[3:]))
 PY
+            if [ "$rep" = 1 ] && [ "$REPS" -gt 1 ]; then
+                wall=$(tail -1 "$results" | cut -f2)
+                if awk "BEGIN {exit !($wall > $REP_LIMIT)}"; then
+                    once[$name]=1
+                    printf "%s ran once: its first run took %.0f s (over --rep-limit %s)\n" \
+                        "$name" "$wall" "$REP_LIMIT" >> "$notes"
+                fi
+            fi
+        done
     done
-done
+    stop_nginx
+    [ "$KEEP" = 1 ] || rm -rf "$root" "$WORK"/out-*
 
-/usr/bin/python3 - "$RESULTS" "$PAGES" "$REPS" "$SITE_FILES" "$SITE_BYTES" <<'PY'
+    /usr/bin/python3 - "$results" "$REPS" "$label" "$notes" <<'PY'
 import statistics, sys
 rows = [l.rstrip("\n").split("\t") for l in open(sys.argv[1]) if l.strip()]
-pages, reps, site_files, site_bytes = sys.argv[2:6]
+reps, label, notes = sys.argv[2], sys.argv[3], sys.argv[4]
 by = {}
 for r in rows:
     by.setdefault(r[0], []).append(r)
@@ -139,21 +277,38 @@ for name, rs in by.items():
     ok, total = m(6), m(7)
     med[name] = dict(wall=m(1), cpu=m(2), rss=m(3) / 1024, files=m(4), mb=m(5) / 1e6,
                      links=100.0 * ok / total if total else 0.0,
-                     fails=sum(r[8] != "0" for r in rs))
-print("site: %s pages, %s files, %.1f MB; %s repetitions, medians" %
-      (pages, site_files, int(site_bytes) / 1e6, reps))
-print("%-9s %9s %9s %9s %7s %9s %8s %s" %
-      ("copier", "wall s", "cpu s", "peak MB", "files", "MB", "links %", "failed runs"))
+                     fails=sum(r[8] != "0" for r in rs),
+                     missing=m(9) if len(rs[0]) > 9 and rs[0][9] else None)
+w = max([9] + [len(n) for n in med])
+print("%s; %s repetitions, medians" % (label, reps))
+print("%-*s %9s %9s %9s %7s %9s %8s %s" %
+      (w, "copier", "wall s", "cpu s", "peak MB", "files", "MB", "links %", "failed runs"))
 for name, v in med.items():
-    print("%-9s %9.2f %9.2f %9.1f %7d %9.1f %8.1f %d" %
-          (name, v["wall"], v["cpu"], v["rss"], v["files"], v["mb"], v["links"], v["fails"]))
+    print("%-*s %9.2f %9.2f %9.1f %7d %9.1f %8.1f %d" %
+          (w, name, v["wall"], v["cpu"], v["rss"], v["files"], v["mb"], v["links"], v["fails"]))
+gone = {n: v["missing"] for n, v in med.items() if v["missing"] is not None}
+if gone:
+    print("links %: over internal links whose target the server has; left out as naming "
+          "files the server lacks: " + ", ".join("%s %d" % (n, c) for n, c in gone.items()))
+    print("failed runs: exits that report only error answers (kestrow 3, wget 8) do not count")
+for line in open(notes):
+    print(line.rstrip("\n"))
 if "kestrow" in med:
     k = med["kestrow"]
     print("\nkestrow / peer (below 1 = kestrow uses less)")
-    print("%-9s %9s %9s %9s" % ("peer", "wall", "cpu", "peak mem"))
+    print("%-*s %9s %9s %9s" % (w, "peer", "wall", "cpu", "peak mem"))
     for name, v in med.items():
         if name == "kestrow":
             continue
         r = lambda a: k[a] / v[a] if v[a] else float("nan")
-        print("%-9s %9.2f %9.2f %9.2f" % (name, r("wall"), r("cpu"), r("rss")))
+        f = lambda x: "%9.2f" % x if x >= 0.01 or x != x else "%9.4f" % x
+        print("%-*s %s %s %s" % (w, name, f(r("wall")), f(r("cpu")), f(r("rss"))))
 PY
+}
+
+first=1
+for s in "${SITES[@]}"; do
+    [ "$first" = 1 ] || echo
+    first=0
+    run_site "$s"
+done
