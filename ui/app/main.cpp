@@ -16,8 +16,16 @@
 #include <QIcon>
 #include <QMessageBox>
 
+#include <unistd.h>
+
 int main(int argc, char* argv[])
 {
+    // The browser's engine shares its drawing contexts with the window's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Chromium's sandbox cannot work for root, and the browser would not
+    // start at all; for any other user it stays on.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrow"));
     // Where the desktop names no icon theme (a bare X session), the common

@@ -71,6 +71,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     ConnectBridge();
     ConnectPassProgress();
     ConnectCommands();
+    HostBrowser();
     HostProjectsView();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();

@@ -33,6 +33,7 @@ class QMimeData;
 namespace ks {
 
 class TEngineBridge;
+class TBrowserPanel;
 class TFormTasks;
 class TKSEngine;
 class TMainPanels;
@@ -110,7 +111,8 @@ private:
     void ConnectPassProgress();
     void BuildStatisticsStrip();
     void ConnectBridge();
-    void HostProjectsView(); // main_window_projects.cpp
+    void HostBrowser(); // main_window_projects.cpp
+    void HostProjectsView();
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();
     void OnRunStarted(bool fresh);
@@ -122,6 +124,7 @@ private:
     TMainBars m_bars;
     std::unique_ptr<TMainPanels> m_panels;
     QPointer<TFormTasks> m_projectsView; // in the side bar, owned by its panel
+    TBrowserPanel* m_browser = nullptr; // in the browser panel, owned by it
     QStringList m_templateMenuPaths;
     bool m_wasMaximized = false; // before full-screen mode was switched on
     // Collects the news that asks for UpdateActions into one run, after the

@@ -4,6 +4,10 @@
 // for the user and works on the selected project as the view decides.
 #include "ui/main_window/main_window.h"
 
+#include "engine/project/project.h"
+#include "outputs/reports/project_report.h"
+#include "ui/bridge/engine_bridge.h"
+#include "ui/browser/browser_panel.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/projects/form_tasks.h"
@@ -57,16 +61,29 @@ void TFormKestrow::HostProjectsView()
     }
     connect(view, &TFormTasks::projectSelected, this, [this] { UpdateActions(); });
     connect(view, &TFormTasks::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
-    // The program's own browser comes with its own view; until then the
-    // offline copy is named, never opened with the desktop's generic opener.
+    // The offline copy opens in the program's own browser, never with the
+    // desktop's generic opener.
     connect(view, &TFormTasks::browseOffline, this,
-        [this](const QString& localFile) { statusBar()->showMessage(localFile); });
-    connect(
-        view, &TFormTasks::openInBrowser, this, [this](const QString& address) { statusBar()->showMessage(address); });
+        [this](const QString& localFile) { m_browser->Navigate(QUrl::fromLocalFile(localFile).toString()); });
+    connect(view, &TFormTasks::openInBrowser, this, [this](const QString& address) { m_browser->Navigate(address); });
     RegisterView(TView::ProjectsView);
     // The view opens these dialogs itself.
     RegisterView(TView::ScheduleDialog);
     RegisterView(TView::DeleteDialog);
+}
+
+void TFormKestrow::HostBrowser()
+{
+    m_browser = new TBrowserPanel;
+    m_panels->SetView(TPanel::Browser, m_browser);
+    // The summary of a finished run, when the settings ask for it.
+    connect(m_bridge.get(), &TEngineBridge::runFinished, this,
+        [this](const QString& projectFile, TRunOutcome, const QString&, bool showSummary) {
+            if (!showSummary)
+                return;
+            if (const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(projectFile.toStdString()))
+                ShowProjectSummary(task.get(), false, *m_browser);
+        });
 }
 
 // A project the window made (from an address, a dropped or named file)
