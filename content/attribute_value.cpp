@@ -1,6 +1,7 @@
 #include "content/attribute_value.h"
 
 #include "content/text_utils.h"
+#include "content/url_view.h"
 
 #include <algorithm>
 #include <array>
@@ -10,20 +11,11 @@ namespace ks {
 
 namespace {
 
+using url_detail::HexDigitValue;
+
 bool IsAsciiAlnum(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return url_detail::IsAsciiLetter(c) || url_detail::IsAsciiDigit(c);
 }
 
 void AppendUtf8(std::string& out, std::uint32_t code)
@@ -59,7 +51,7 @@ std::size_t NumericReference(std::string_view text, std::size_t at, std::string&
     const std::size_t digits = i;
     std::uint32_t code = 0;
     for (; i < text.size(); ++i) {
-        const int digit = hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        const int digit = hex ? HexDigitValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (digit < 0)
             break;
         code = std::min<std::uint32_t>(code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit), 0x110000);

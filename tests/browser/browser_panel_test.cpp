@@ -1,6 +1,7 @@
 // The main window's browser panel in a real browser engine: it shows local
 // pages and addresses, and a page of a copied site cannot read other local
 // files, while the program's own report pages read the texts beside them.
+#include "tests/support/browser_test_main.h"
 #include "tests/support/temp_world.h"
 #include "ui/browser/browser_panel.h"
 
@@ -79,18 +80,4 @@ TEST(BrowserPanel, OnlyReportPagesReadLocalFiles)
 } // namespace
 } // namespace ks
 
-// As the report viewer tests: the sandbox cannot run as root (CI), no GPU.
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    for (const char* flag : { "--no-sandbox", "--disable-gpu" }) {
-        if (!flags.contains(flag))
-            flags += QByteArray(flags.isEmpty() ? "" : " ") + flag;
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
+KS_BROWSER_TEST_MAIN()

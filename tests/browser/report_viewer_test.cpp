@@ -5,6 +5,7 @@
 // and keep every crawled text inert.
 #include "engine/project/project.h"
 #include "outputs/reports/project_report.h"
+#include "tests/support/browser_test_main.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
 
@@ -674,33 +675,4 @@ TEST(ReportViewerOfWrittenReports, ShowWhatTheProgramWrote)
 } // namespace
 } // namespace ks
 
-// Under AddressSanitizer: the browser engine (an uninstrumented system
-// library whose allocations still pass through the sanitizer's operator
-// new/delete) frees some objects through a base of another size, which the
-// sanitizer reports as new-delete-type-mismatch when a page is released, and
-// leaves allocations behind at exit. Neither is this program's fault; every
-// other check stays on.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0:new_delete_type_mismatch=0";
-}
-
-// WebEngine needs a QApplication that exists before any test and outlives
-// every page; it starts its browser process only when a test opens a page, so
-// listing the tests stays cheap. Chromium refuses to run as root with its
-// sandbox, and CI runs as root: the test program turns the sandbox off itself,
-// so that a run by hand behaves like a run under ctest.
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    for (const char* flag : { "--no-sandbox", "--disable-gpu" }) {
-        if (!flags.contains(flag))
-            flags += QByteArray(flags.isEmpty() ? "" : " ") + flag;
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
+KS_BROWSER_TEST_MAIN()
