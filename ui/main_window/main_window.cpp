@@ -171,10 +171,12 @@ void TFormKestrow::BuildStatisticsStrip()
     QToolBar* strip = m_bars.download;
     strip->addSeparator();
     m_statusLabel = new QLabel(QStringLiteral("方案状态"), strip);
+    m_statusLabel->setObjectName(QStringLiteral("ProjectStatusLabel"));
     m_statusLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: olive;"));
     m_nameLabel = new QLabel(QStringLiteral("Kestrow 7.0"), strip);
     m_nameLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_statisticsLabel = new QLabel(strip);
+    m_statisticsLabel->setObjectName(QStringLiteral("ProjectStatisticsLabel"));
     m_rateChart = new TRateChart(strip);
     strip->addWidget(m_statusLabel);
     strip->addWidget(m_nameLabel);
