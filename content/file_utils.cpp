@@ -194,17 +194,43 @@ bool ProcessRuns(pid_t pid)
 // Swaps the new file's name with the old file's and removes the old file.
 // ext4 writes a file out at once when it is renamed over another (to guard
 // programs that never flush); a swap does not, and so costs a walk over
-// thousands of unflushed pages half as much. False when there is no old
-// file or the file system cannot swap names: a rename does it then.
+// thousands of unflushed pages half as much. False when the file system
+// cannot swap names: a rename does it then.
 bool SwappedInto(const std::string& temp, const fs::path& target)
 {
-    struct stat old { };
-    if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
-        return false; // nothing, or something not to swap with (a folder, a link)
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
         return false;
     ::unlink(temp.c_str());
     return true;
+}
+
+// The permissions a file created with 0666 gets in this process: the
+// umask, read once (setting it to read it back would race with other threads).
+mode_t CreatedFileMode()
+{
+    static const mode_t mode = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("Umask:"))
+                return static_cast<mode_t>(0666 & ~std::stoul(line.substr(6), nullptr, 8));
+        }
+        return static_cast<mode_t>(0); // unknown: the mode is always set
+    }();
+    return mode;
+}
+
+// Opens a new file, making its folder only when it is missing (a rewritten
+// page's folder is there: looking first would cost every write a call).
+int CreateNewFile(const fs::path& target, const std::string& file, mode_t mode)
+{
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    int fd = ::open(file.c_str(), flags, mode);
+    if (fd < 0 && errno == ENOENT) {
+        EnsureParentFolder(target);
+        fd = ::open(file.c_str(), flags, mode);
+    }
+    return fd;
 }
 
 // Writes text to a new file beside path and renames it over path: a reader
@@ -218,14 +244,17 @@ void WriteAndRename(const std::string& path, std::string_view text, std::optiona
     // profiles, and the counter already tells this process's files apart.
     static const unsigned salt = std::random_device {}() & 0xffff;
     const fs::path target = PathOf(path);
-    EnsureParentFolder(target);
     const std::string temp = target.generic_string() + std::string(kTempMark) + std::to_string(::getpid()) + "-"
         + std::to_string(counter++) + "-" + std::to_string(salt);
 
+    // One look at what is there: its mode is kept, and only a plain file is
+    // swapped with (never a folder or a link).
+    struct stat old { };
+    const bool oldIsFile = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // 0666 lets the process's umask decide, as for any file it creates; an
     // exact mode is there from the first byte on (a secret is never readable
     // by others, not even for a moment).
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exactMode ? *exactMode : 0666);
+    const int fd = CreateNewFile(target, temp, exactMode ? *exactMode : 0666);
     if (fd < 0)
         Fail("cannot create", temp);
     auto abandon = [&](const char* what) {
@@ -234,12 +263,11 @@ void WriteAndRename(const std::string& path, std::string_view text, std::optiona
         ::unlink(temp.c_str());
         Fail(what, path, error);
     };
-    struct stat old { };
     if (exactMode) {
         // The umask can only take permissions away; this makes the mode exact.
         if (::fchmod(fd, *exactMode) != 0)
             abandon("cannot protect");
-    } else if (::stat(target.c_str(), &old) == 0) {
+    } else if (oldIsFile && (old.st_mode & 07777) != CreatedFileMode()) {
         ::fchmod(fd, old.st_mode & 07777);
     }
     const char* data = text.data();
@@ -265,7 +293,7 @@ void WriteAndRename(const std::string& path, std::string_view text, std::optiona
     }
     if (!flush)
         PassKillPoint(TKillPoint::Replace);
-    if (!flush && SwappedInto(temp, target))
+    if (!flush && oldIsFile && SwappedInto(temp, target))
         return;
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
