@@ -214,18 +214,14 @@ QWidget* TdlgOptions::BuildProxyPage()
     password->setEchoMode(QLineEdit::Password);
     password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 
-    auto* server = new QFormLayout;
-    server->addRow(QStringLiteral("地址:"), m_proxyEdits[0]);
-    server->addRow(QStringLiteral("端口："), m_proxyEdits[1]);
-    auto* login = new QFormLayout;
-    login->addRow(QStringLiteral("用户名:"), m_proxyEdits[2]);
-    login->addRow(QStringLiteral("口令："), password);
-    auto* layout = new QVBoxLayout(group);
-    layout->addWidget(m_useProxy);
-    layout->addLayout(server);
-    layout->addWidget(new QLabel(QStringLiteral("认证 (如果代理服务器需要密码):"), group));
-    layout->addLayout(login);
-    layout->addStretch(1);
+    // One form, so that the server's and the login's edits line up.
+    auto* form = new QFormLayout(group);
+    form->addRow(m_useProxy);
+    form->addRow(QStringLiteral("地址:"), m_proxyEdits[0]);
+    form->addRow(QStringLiteral("端口："), m_proxyEdits[1]);
+    form->addRow(new QLabel(QStringLiteral("认证 (如果代理服务器需要密码):"), group));
+    form->addRow(QStringLiteral("用户名:"), m_proxyEdits[2]);
+    form->addRow(QStringLiteral("口令："), password);
     return PageOf(group);
 }
 
