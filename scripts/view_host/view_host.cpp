@@ -6,12 +6,13 @@
 //   kestrow-view-host --screenshot-view projects --out projects.png
 //
 // Views: projects (the tree with categories, an active and running project,
-// a listed one, and the context menu), schedule, start_page, delete.
+// a listed one, and the context menu), schedule, start_page, delete, options.
 #include "engine/app/app_context.h"
 #include "engine/app/project_delete.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "ui/dialogs/delete_project_dialog.h"
+#include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/schedule_dialog.h"
 #include "ui/dialogs/start_page_dialog.h"
 #include "ui/projects/form_tasks.h"
@@ -194,6 +195,10 @@ int ShowView(const QString& name, const QString& out)
             Wait(200);
             dialog.findChild<QTreeView*>()->expandAll();
         }
+        return ShowDialog(dialog, out);
+    }
+    if (name == QStringLiteral("options")) {
+        TdlgOptions dialog;
         return ShowDialog(dialog, out);
     }
     std::cerr << "unknown view: " << name.toStdString() << "\n";

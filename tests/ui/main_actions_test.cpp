@@ -117,9 +117,10 @@ TEST(MainActions, CommandsOfMissingViewsStayHiddenUntilTheyRegister)
         std::vector<TView> views; // in the order they register; the last one shows it
     } cases[] = {
         { "actNewBrowserTab", { TView::Browser } },
-        { "actOptions", { TView::Options } },
         { "actSaveList", { TView::SaveList } },
-        // The projects view and its dialogs are there from the start.
+        // The projects view and its dialogs, and the options dialog, are
+        // there from the start.
+        { "actOptions", {} },
         { "actTasksSchedule", {} },
         { "actProjectNewFolder", {} },
         { "actProjectDelete", {} },
