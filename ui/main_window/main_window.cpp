@@ -73,6 +73,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     ConnectCommands();
     HostBrowser();
     HostProjectsView();
+    HostRunViews();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();
     UpdateActions();

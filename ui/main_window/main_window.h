@@ -113,6 +113,7 @@ private:
     void ConnectBridge();
     void HostBrowser(); // main_window_projects.cpp
     void HostProjectsView();
+    void HostRunViews(); // main_window_run_views.cpp
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();
     void OnRunStarted(bool fresh);

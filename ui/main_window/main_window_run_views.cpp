@@ -1,0 +1,69 @@
+// The views that watch a run: the progress graph above the connections list
+// in the Downloading panel. They read the engine only through the bridge's
+// news and value snapshots (counters, the workers' fields).
+#include "ui/main_window/main_window.h"
+
+#include "engine/app/app_context.h"
+#include "engine/core/engine_clock.h"
+#include "engine/crawl/connection_snapshot.h"
+#include "engine/project/project.h"
+#include "engine/run/kestrow_engine.h"
+#include "ui/bridge/engine_bridge.h"
+#include "ui/main_window/main_actions.h"
+#include "ui/main_window/main_panels.h"
+#include "ui/main_window/project_stats.h"
+#include "ui/main_window/transfer_rate.h"
+#include "ui/run_views/connections_frame.h"
+#include "ui/run_views/progress_graph.h"
+
+#include <QAction>
+#include <QSplitter>
+
+namespace ks {
+
+namespace {
+
+// The active project's elapsed time in whole seconds: counted up to now
+// while it runs, as last stored otherwise.
+std::int64_t ActiveElapsedSeconds(const TKSTask& task, bool running)
+{
+    return ElapsedSeconds(running ? EngineNow().days - task.RunStart.days : task.ElapsedTime.days);
+}
+
+} // namespace
+
+void TFormKestrow::HostRunViews()
+{
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("DownloadingSplitter"));
+    splitter->setChildrenCollapsible(false);
+    auto* graph = new TframeProgressGraph(splitter);
+    auto* connections = new TframeConnections(
+        [this] {
+            m_engine->RefreshPoolSize();
+            return ConnectionSnapshots(m_engine->Pool());
+        },
+        splitter);
+    splitter->addWidget(graph);
+    splitter->addWidget(connections);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ TframeProgressGraph::StoredHeight(), TframeProgressGraph::kDefaultHeight });
+    m_panels->SetView(TPanel::Downloading, splitter);
+
+    connect(m_bridge.get(), &TEngineBridge::statsChanged, graph, [graph] {
+        const std::shared_ptr<TKSTask> task = App().ActiveTask();
+        if (!task)
+            return;
+        const TProjectCounters counters = ReadProjectCounters(*task);
+        graph->Sample(counters, ActiveElapsedSeconds(*task, counters.running), counters.running);
+    });
+    connect(m_bridge.get(), &TEngineBridge::runStarted, graph, [graph](const QString&, bool fresh) {
+        if (fresh)
+            graph->Clear();
+    });
+    connect(graph, &TframeProgressGraph::pagesClicked, m_actions->actTasksPagesReport, &QAction::trigger);
+    connect(graph, &TframeProgressGraph::mediaClicked, m_actions->actTasksMediaReport, &QAction::trigger);
+    connect(graph, &TframeProgressGraph::errorsClicked, m_actions->actTasksErrorReport, &QAction::trigger);
+}
+
+} // namespace ks
