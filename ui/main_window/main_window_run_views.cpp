@@ -1,6 +1,7 @@
 // The views that watch a run: the progress graph above the connections list
-// in the Downloading panel. They read the engine only through the bridge's
-// news and value snapshots (counters, the workers' fields).
+// in the Downloading panel, and the selected project's pages in the Pages
+// panel. They read the engine only through the bridge's news and value
+// snapshots (counters, the workers' fields, queue rows).
 #include "ui/main_window/main_window.h"
 
 #include "engine/app/app_context.h"
@@ -9,15 +10,19 @@
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "ui/bridge/engine_bridge.h"
+#include "ui/browser/browser_panel.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/main_window/project_stats.h"
 #include "ui/main_window/transfer_rate.h"
+#include "ui/project_pages/project_pages_frame.h"
+#include "ui/projects/form_tasks.h"
 #include "ui/run_views/connections_frame.h"
 #include "ui/run_views/progress_graph.h"
 
 #include <QAction>
 #include <QSplitter>
+#include <QUrl>
 
 namespace ks {
 
@@ -64,6 +69,14 @@ void TFormKestrow::HostRunViews()
     connect(graph, &TframeProgressGraph::pagesClicked, m_actions->actTasksPagesReport, &QAction::trigger);
     connect(graph, &TframeProgressGraph::mediaClicked, m_actions->actTasksMediaReport, &QAction::trigger);
     connect(graph, &TframeProgressGraph::errorsClicked, m_actions->actTasksErrorReport, &QAction::trigger);
+
+    auto* pages = new TframeProjectPages;
+    m_panels->SetView(TPanel::Pages, pages);
+    if (m_projectsView)
+        connect(m_projectsView, &TFormTasks::projectSelected, pages, &TframeProjectPages::FillForProject);
+    connect(m_bridge.get(), &TEngineBridge::queueItemsChanged, pages, &TframeProjectPages::AddQueueItems);
+    connect(pages, &TframeProjectPages::openPage, this,
+        [this](const QString& localFile) { m_browser->Navigate(QUrl::fromLocalFile(localFile).toString()); });
 }
 
 } // namespace ks
