@@ -270,8 +270,11 @@ TEST(ConnectionsFrame, BarsSetTheSettingsAndTheListFollowsTheSource)
         frame.Refresh();
         EXPECT_EQ(frame.Model().rowCount(), 8);
 
+        QSignalSpy changed(&frame, &TframeConnections::connectionsChanged);
         frame.ConnectionsBar().setValue(3);
         EXPECT_EQ(App().Connections(), 3);
+        ASSERT_EQ(changed.count(), 1);
+        EXPECT_EQ(changed[0][0].toInt(), 3);
         EXPECT_EQ(frame.findChild<QLabel*>(QStringLiteral("lblConnections"))->text(), QStringLiteral("3"));
         frame.Refresh();
         EXPECT_EQ(frame.Model().rowCount(), 3) << "surplus rows go once the pool shrank";

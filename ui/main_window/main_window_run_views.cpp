@@ -35,6 +35,23 @@ std::int64_t ActiveElapsedSeconds(const TKSTask& task, bool running)
     return ElapsedSeconds(running ? EngineNow().days - task.RunStart.days : task.ElapsedTime.days);
 }
 
+// The pool's workers for the connections list. A pool larger than the
+// "Connections" setting is shrunk again on every refresh: busy workers
+// leave only once they are idle. The refresh never grows the pool (the
+// connections bar does, at once), so one that runs while the engine shuts
+// its pool down cannot bring workers back.
+std::vector<TConnectionSnapshot> PoolSnapshots(TKSEngine& engine)
+{
+    if (!engine.Started())
+        return {};
+    std::vector<TConnectionSnapshot> workers = ConnectionSnapshots(engine.Pool());
+    if (static_cast<int>(workers.size()) > App().Connections()) {
+        engine.RefreshPoolSize();
+        workers = ConnectionSnapshots(engine.Pool());
+    }
+    return workers;
+}
+
 } // namespace
 
 void TFormKestrow::HostRunViews()
@@ -43,12 +60,8 @@ void TFormKestrow::HostRunViews()
     splitter->setObjectName(QStringLiteral("DownloadingSplitter"));
     splitter->setChildrenCollapsible(false);
     auto* graph = new TframeProgressGraph(splitter);
-    auto* connections = new TframeConnections(
-        [this] {
-            m_engine->RefreshPoolSize();
-            return ConnectionSnapshots(m_engine->Pool());
-        },
-        splitter);
+    auto* connections = new TframeConnections([this] { return PoolSnapshots(*m_engine); }, splitter);
+    connect(connections, &TframeConnections::connectionsChanged, this, [this] { m_engine->RefreshPoolSize(); });
     splitter->addWidget(graph);
     splitter->addWidget(connections);
     splitter->setStretchFactor(1, 1);

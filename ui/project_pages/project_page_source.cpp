@@ -37,7 +37,10 @@ char SeparatorOf(const std::string& record)
 
 std::optional<TPageRow> RowOf(TKSTask& task, const TPageCandidate& candidate, const std::string& viewFileTypes)
 {
-    if (candidate.state < static_cast<int>(TItemState::Saved))
+    // The local name is worked out (under the queue's lock) only for a page
+    // the list would show.
+    if (candidate.state < static_cast<int>(TItemState::Saved)
+        || !PageListed(PageExtension(candidate.address), candidate.state, candidate.mimeType, viewFileTypes))
         return std::nullopt;
     const std::string local = task.LocalFileOfAddress(candidate.address, candidate.mimeType);
     return PageRowOf(candidate, local, task.Destination, viewFileTypes);

@@ -101,6 +101,7 @@ QWidget* TframeConnections::BuildSettingsStrip()
             m_connectionsBar->mapToGlobal(QPoint(m_connectionsBar->width(), 0)), number, m_connectionsBar);
         m_connectionsLabel->setText(number);
         App().SetConnections(value);
+        emit connectionsChanged(value);
     });
     connect(m_priorityBar, &QSlider::valueChanged, this, [](int value) { App().SetPriority(value); });
     return strip;

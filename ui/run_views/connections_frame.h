@@ -2,14 +2,13 @@
 // Downloading page: what every connection worker fetches (TConnectionsModel)
 // and the strip with the number of connections and the download priority.
 //
-//   TframeConnections frame([&engine] {
-//       engine.RefreshPoolSize();                    // the pool follows the setting
-//       return ConnectionSnapshots(engine.Pool());
-//   });
+//   TframeConnections frame([&engine] { return ConnectionSnapshots(engine.Pool()); });
+//   connect(&frame, &TframeConnections::connectionsChanged, ... engine.RefreshPoolSize() ...);
 //
 // While the frame shows, it refreshes every 200 ms from the source it was
 // given; it never holds a worker. The bars write the "Connections" and
-// "Priority" settings at once; the column widths are kept in the settings.
+// "Priority" settings at once, and connectionsChanged lets the pool follow
+// at once too. The column widths are kept in the settings.
 #pragma once
 
 #include "engine/crawl/connection_snapshot.h"
@@ -46,6 +45,10 @@ public:
     QTreeView& List() const { return *m_list; }
     QSlider& ConnectionsBar() const { return *m_connectionsBar; }
     QSlider& PriorityBar() const { return *m_priorityBar; }
+
+signals:
+    // The "Connections" setting was changed with the bar.
+    void connectionsChanged(int count);
 
 private:
     QWidget* BuildSettingsStrip();
