@@ -55,7 +55,8 @@ TframeProgressGraph::TframeProgressGraph(QWidget* parent)
 
     m_rateLabel = new QLabel(kInitialClock, this);
     m_rateLabel->setObjectName(QStringLiteral("RateLabel"));
-    m_rateLabel->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    m_rateLabel->setStyleSheet(
+        QStringLiteral("color: white; font-weight: bold; background: rgba(0, 0, 0, 120); padding: 1px 4px;"));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
     m_progress->setRange(0, 100);
@@ -84,6 +85,7 @@ void TframeProgressGraph::BuildSeries()
     bars->setBarWidth(0.9);
     m_rateBars = new QBarSet(QStringLiteral("传送速度"), bars);
     m_rateBars->setColor(QColor(0x5d, 0xa5, 0xe8));
+    m_rateBars->setBorderColor(QColor(0x20, 0x3a, 0x5c));
     bars->append(m_rateBars);
     chart->addSeries(bars);
     m_total = new QLineSeries(chart);
@@ -97,10 +99,10 @@ void TframeProgressGraph::BuildSeries()
 
     // The bars stand at the positions 0, 1, 2 …; the lines use the same
     // positions, so a bar and its total line up.
-    auto* positions = new QBarCategoryAxis(chart);
-    positions->setVisible(false);
-    chart->addAxis(positions, Qt::AlignBottom);
-    bars->attachAxis(positions);
+    m_positions = new QBarCategoryAxis(chart);
+    m_positions->setVisible(false);
+    chart->addAxis(m_positions, Qt::AlignBottom);
+    bars->attachAxis(m_positions);
     m_timeAxis = new QValueAxis(chart);
     m_timeAxis->setVisible(false);
     chart->addAxis(m_timeAxis, Qt::AlignBottom);
@@ -125,7 +127,9 @@ QLabel* TframeProgressGraph::NewCounterLabel(const QString& name)
     label->setObjectName(name);
     label->setCursor(Qt::PointingHandCursor);
     label->setAttribute(Qt::WA_Hover);
-    label->setStyleSheet(QStringLiteral("QLabel { color: white; } QLabel:hover { text-decoration: underline; }"));
+    // Readable over the bars; underlined while the mouse is over it, as a link.
+    label->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 120); padding: 1px 4px; }"
+                                        " QLabel:hover { text-decoration: underline; }"));
     label->installEventFilter(this);
     return label;
 }
@@ -185,6 +189,10 @@ void TframeProgressGraph::ShowPoints()
         rates.append(point.y());
     m_rateBars->remove(0, m_rateBars->count());
     m_rateBars->append(rates);
+    QStringList positions;
+    for (qsizetype i = 0; i < rates.size(); ++i)
+        positions.append(QString::number(i));
+    m_positions->setCategories(positions);
     QList<QPointF> totals;
     totals.reserve(m_totalPoints.size());
     for (qsizetype i = 0; i < m_totalPoints.size(); ++i)

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+class QBarCategoryAxis;
 class QBarSet;
 class QLabel;
 class QLineSeries;
@@ -69,6 +70,7 @@ private:
     QBarSet* m_rateBars = nullptr;
     QLineSeries* m_total = nullptr;
     QLineSeries* m_connections = nullptr;
+    QBarCategoryAxis* m_positions = nullptr;
     QValueAxis* m_rateAxis = nullptr;
     QValueAxis* m_totalAxis = nullptr;
     QValueAxis* m_timeAxis = nullptr;
