@@ -202,6 +202,40 @@ TEST_F(ProjectPagesTest, TheActiveProjectsReportedPagesJoinOnce)
     EXPECT_EQ(frame.Model().rowCount(), 0) << "only while the list shows the active project";
 }
 
+TEST_F(ProjectPagesTest, APageSaverProjectListsThePagesItStartedFrom)
+{
+    TKSTask task;
+    task.FileName = world.ProjectsFolder() + "General/saver.kprj";
+    task.URL = "http://127.0.0.1:9/a.htm";
+    task.Destination = world.Documents() + "sites/saver/";
+    task.IsPageSaverProject = true;
+    task.SaveProject();
+    struct Record {
+        const char* mime;
+        const char* address;
+        const char* title;
+        bool onDisk;
+    };
+    std::string list;
+    for (const Record& r : {
+             Record { "text/html", "http://127.0.0.1:9/a.htm", "Page A", true },
+             Record { "text/css", "http://127.0.0.1:9/a.css", "", true }, // a resource: no title
+             Record { "text/html", "http://127.0.0.1:9/frame.htm", "", true }, // a frame, not a start page
+             Record { "image/png", "http://127.0.0.1:9/b.png", "Picture", true },
+             Record { "text/html", "http://127.0.0.1:9/gone.htm", "Gone", false },
+             Record { "text/html", "http://127.0.0.1:9/", "首页", true },
+         }) {
+        list += std::string("200 OK\t") + r.mime + "\t" + r.address + "\t" + r.title
+            + "\t12 KB\t12/01/2026 10:00:00\r\n";
+        if (r.onDisk)
+            test::WriteBytes(task.LocalFileOfAddress(r.address, r.mime), "x");
+    }
+    test::WriteBytes(task.GetDownloadStatePath(), list);
+    frame.FillForProject(QString::fromStdString(task.FileName));
+    EXPECT_EQ(Captions(), Texts({ "Page A", "首页" }));
+    EXPECT_EQ(frame.Model().Row(1).extension, QStringLiteral(".htm"));
+}
+
 TEST_F(ProjectPagesTest, ChoosingARowOpensItsFileOnce)
 {
     const std::string file = MakeProject({

@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTreeView>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QChart>
 #include <gtest/gtest.h>
 
 namespace ks {
@@ -109,6 +111,12 @@ TEST_F(ProgressGraphTest, SamplesAddPointsOnlyWhileRunningAndAfterTheFirstSecond
     EXPECT_EQ(graph.RatePoints()[2], QPointF(4, 3.0));
     EXPECT_EQ(graph.TotalPoints()[2], QPointF(4, 12.0));
     EXPECT_EQ(graph.BarCount(), 3);
+    QBarCategoryAxis* positions = nullptr;
+    for (QAbstractAxis* axis : graph.chart()->axes(Qt::Horizontal))
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+            positions = categories;
+    ASSERT_TRUE(positions);
+    EXPECT_EQ(positions->count(), 3) << "each bar stands at a place of its own";
     EXPECT_EQ(Text("RateLabel"), QStringLiteral("12.0 KB 在 3.0 KB/秒    0: 00: 04"));
 
     graph.Clear();

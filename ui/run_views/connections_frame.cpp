@@ -71,7 +71,11 @@ TframeConnections::TframeConnections(TConnectionSource source, QWidget* parent)
 
 TframeConnections::~TframeConnections()
 {
-    SaveColumnWidths();
+    // A store that cannot be written loses only the remembered widths.
+    try {
+        SaveColumnWidths();
+    } catch (const TSettingsError&) {
+    }
 }
 
 QWidget* TframeConnections::BuildSettingsStrip()

@@ -70,7 +70,11 @@ TframeProgressGraph::TframeProgressGraph(QWidget* parent)
 
 TframeProgressGraph::~TframeProgressGraph()
 {
-    WriteSetting(kSettingsKey, kHeightName, height());
+    // A store that cannot be written loses only the remembered height.
+    try {
+        WriteSetting(kSettingsKey, kHeightName, height());
+    } catch (const TSettingsError&) {
+    }
 }
 
 int TframeProgressGraph::StoredHeight()
