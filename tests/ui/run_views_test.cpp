@@ -94,10 +94,13 @@ TEST_F(ProgressGraphTest, SamplesAddPointsOnlyWhileRunningAndAfterTheFirstSecond
     EXPECT_EQ(Text("RateLabel"), QStringLiteral("00: 00: 00"));
     auto* progress = graph.findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
     EXPECT_TRUE(progress->isHidden()) << "hidden until the first sample";
+    auto* pages = graph.findChild<QLabel*>(QStringLiteral("PagesLabel"));
+    EXPECT_TRUE(pages->isHidden()) << "no empty counter before the first sample";
 
     graph.Sample(Counters(), 0, true);
     EXPECT_TRUE(graph.RatePoints().isEmpty()) << "a run shorter than a second adds no point";
     EXPECT_FALSE(progress->isHidden());
+    EXPECT_FALSE(pages->isHidden());
     EXPECT_EQ(progress->value(), 45);
     EXPECT_EQ(progress->toolTip(), QStringLiteral("45% 完成"));
     EXPECT_EQ(Text("PagesLabel"), QStringLiteral("页面: 4/8 (50%)"));

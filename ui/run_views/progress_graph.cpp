@@ -118,11 +118,12 @@ void TframeProgressGraph::BuildSeries()
     chart->addAxis(m_rateAxis, Qt::AlignLeft);
     bars->attachAxis(m_rateAxis);
     m_totalAxis = new QValueAxis(chart);
-    m_totalAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_totalAxis->setLabelFormat(QStringLiteral("%.1f"));
     m_totalAxis->setLabelsColor(Qt::darkGray);
     chart->addAxis(m_totalAxis, Qt::AlignRight);
     m_total->attachAxis(m_totalAxis);
     m_connections->attachAxis(m_totalAxis);
+    ShowPoints();
 }
 
 QLabel* TframeProgressGraph::NewCounterLabel(const QString& name)
@@ -135,6 +136,7 @@ QLabel* TframeProgressGraph::NewCounterLabel(const QString& name)
     label->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 120); padding: 1px 4px; }"
                                         " QLabel:hover { text-decoration: underline; }"));
     label->installEventFilter(this);
+    label->hide(); // until the first sample gives it a text
     return label;
 }
 
@@ -157,6 +159,8 @@ void TframeProgressGraph::Sample(const TProjectCounters& counters, std::int64_t 
     m_pagesLabel->setText(texts.pages);
     m_mediaLabel->setText(texts.media);
     m_errorsLabel->setText(texts.errors);
+    for (QLabel* label : { m_pagesLabel, m_mediaLabel, m_errorsLabel })
+        label->show();
     if (seconds != 0 && running) {
         const double kilobytes = static_cast<double>(counters.totalBytes) / 1024.0;
         AddSlidingPoint(m_ratePoints, seconds, AverageRate(kilobytes, seconds));
@@ -204,7 +208,9 @@ void TframeProgressGraph::ShowPoints()
     m_total->replace(totals);
     m_timeAxis->setRange(-0.5, std::max<double>(0.5, static_cast<double>(m_ratePoints.size()) - 0.5));
     m_rateAxis->setRange(0, Highest(m_ratePoints) * 1.1);
+    m_rateAxis->applyNiceNumbers();
     m_totalAxis->setRange(0, Highest(m_totalPoints) * 1.1);
+    m_totalAxis->applyNiceNumbers();
 }
 
 void TframeProgressGraph::resizeEvent(QResizeEvent* event)
