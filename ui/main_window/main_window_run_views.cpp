@@ -68,13 +68,18 @@ void TFormKestrow::HostRunViews()
     splitter->setSizes({ TframeProgressGraph::StoredHeight(), TframeProgressGraph::kDefaultHeight });
     m_panels->SetView(TPanel::Downloading, splitter);
 
-    connect(m_bridge.get(), &TEngineBridge::statsChanged, graph, [graph] {
+    // A sample whenever the statistics strip is refreshed: on the engine's
+    // statistics requests while a project runs, and on a change of project
+    // (which brings a run's final counters).
+    auto sample = [graph] {
         const std::shared_ptr<TKSTask> task = App().ActiveTask();
         if (!task)
             return;
         const TProjectCounters counters = ReadProjectCounters(*task);
         graph->Sample(counters, ActiveElapsedSeconds(*task, counters.running), counters.running);
-    });
+    };
+    connect(m_bridge.get(), &TEngineBridge::statsChanged, graph, sample);
+    connect(m_bridge.get(), &TEngineBridge::projectChanged, graph, sample);
     connect(m_bridge.get(), &TEngineBridge::runStarted, graph, [graph](const QString&, bool fresh) {
         if (fresh)
             graph->Clear();
