@@ -6,16 +6,23 @@
 //   kestrow-view-host --screenshot-view projects --out projects.png
 //
 // Views: projects (the tree with categories, an active and running project,
-// a listed one, and the context menu), schedule, start_page, delete, options.
+// a listed one, and the context menu), schedule, start_page, delete, options,
+// downloading (the progress graph and the connections a minute into a
+// crawl) and pages (a project's stored pages).
 #include "engine/app/app_context.h"
 #include "engine/app/project_delete.h"
+#include "engine/crawl/connection_snapshot.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "ui/dialogs/delete_project_dialog.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/schedule_dialog.h"
 #include "ui/dialogs/start_page_dialog.h"
+#include "ui/main_window/project_stats.h"
+#include "ui/project_pages/project_pages_frame.h"
 #include "ui/projects/form_tasks.h"
+#include "ui/run_views/connections_frame.h"
+#include "ui/run_views/progress_graph.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,10 +33,12 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,8 +174,109 @@ int ShowDialog(QDialog& dialog, const QString& out)
     return Save({ &dialog }, out) ? 0 : 1;
 }
 
+TConnectionSnapshot Worker(int slot, const std::string& address, std::int64_t received, std::int64_t size)
+{
+    TConnectionSnapshot worker;
+    worker.slot = slot;
+    worker.busy = !address.empty();
+    worker.address = address;
+    worker.statusText = worker.busy ? "HTTP/1.1 200 OK" : "";
+    worker.bytesReceived = received;
+    worker.contentLength = size;
+    return worker;
+}
+
+// The Downloading panel a minute into a crawl: its samples and five
+// connections, one of them idle and one fetching a file of unknown size.
+int ShowDownloading(const QString& out)
+{
+    App().SetConnections(5);
+    const std::vector<TConnectionSnapshot> workers {
+        Worker(0, "http://www.example.com/docs/guide/installation.html", 18432, 24576),
+        Worker(1, "http://www.example.com/images/screenshot-large.png", 102400, 409600),
+        Worker(2, "http://www.example.com/news/archive.php?year=2025", 6144, 0),
+        Worker(3, "http://www.example.com/downloads/manual.pdf", 1843200, 2048000),
+        Worker(4, "", 0, 0),
+    };
+    QSplitter splitter(Qt::Vertical);
+    splitter.setWindowTitle(QStringLiteral("Kestrow"));
+    auto* graph = new TframeProgressGraph(&splitter);
+    auto* connections = new TframeConnections([workers] { return workers; }, &splitter);
+    splitter.addWidget(graph);
+    splitter.addWidget(connections);
+    splitter.setGeometry(20, 20, 760, 560);
+    splitter.setSizes({ 320, 240 });
+    // A crawl that gathers speed over its first minute.
+    TProjectCounters counters;
+    double kilobytes = 0;
+    for (int second = 1; second <= 64; ++second) {
+        kilobytes += 15.0 + 1.6 * second + 12.0 * std::sin(second / 2.5);
+        counters.pagesSaved = second * 2;
+        counters.pageErrors = second / 20;
+        counters.totalPages = second * 3 + 40;
+        counters.resourcesSaved = second * 3;
+        counters.resourceErrors = second / 30;
+        counters.totalResources = second * 4 + 60;
+        counters.totalBytes = static_cast<std::int64_t>(kilobytes * 1024);
+        graph->Sample(counters, second, true);
+    }
+    splitter.show();
+    Wait(300);
+    connections->Refresh();
+    Wait(300);
+    return Save({ &splitter }, out) ? 0 : 1;
+}
+
+// A project whose queue file lists pages stored on disk, and a few items
+// the list leaves out (media, a page not stored).
+std::string MakePagesProject()
+{
+    TKSTask task;
+    task.FileName = App().ProjectsFolder() + "General/example_docs.kprj";
+    task.URL = "http://www.example.com/";
+    task.Destination = App().MyWebsitesFolder() + "example_docs/";
+    task.SaveProject();
+    const std::vector<std::pair<std::string, std::string>> pages {
+        { "http://www.example.com/", "Example — Home" },
+        { "http://www.example.com/docs/", "Documentation" },
+        { "http://www.example.com/docs/guide/installation.html", "Installation guide" },
+        { "http://www.example.com/docs/guide/first-project.html", "Your first project" },
+        { "http://www.example.com/docs/reference/settings.html", "Settings reference" },
+        { "http://www.example.com/news/archive.php?year=2025", "News archive 2025" },
+        { "http://www.example.com/news/2025/12/release.html", "版本 7.0 发布" },
+        { "http://www.example.com/about.html", "关于我们" },
+        { "http://www.example.com/contact.html", "" },
+        { "http://www.example.com/faq.html", "Frequently asked questions" },
+    };
+    std::string queue;
+    for (const auto& [address, title] : pages) {
+        queue += address + "\r\n10\tHTTP/1.1 200 OK\tHTML\ttext/html\t1\t\t\t1\t" + title + "\t5120\t\t\r\n";
+        Write(task.LocalFileOfAddress(address, "text/html"), "<html></html>");
+    }
+    queue += "http://www.example.com/images/logo.png\r\n5\tHTTP/1.1 200 OK\tImages\timage/png\t1\t\t\t1\t\t900\t\t\r\n";
+    queue += "http://www.example.com/later.html\r\n0\t\tHTML\t\t1\t\t\t1\t\t0\t\t\r\n";
+    Write(task.GetDownloadStatePath(), queue);
+    return task.FileName;
+}
+
+int ShowPages(const QString& out)
+{
+    TframeProjectPages pages;
+    pages.setWindowTitle(QStringLiteral("Kestrow"));
+    pages.setGeometry(20, 20, 300, 360);
+    pages.FillForProject(QString::fromStdString(MakePagesProject()));
+    pages.show();
+    pages.setCurrentIndex(pages.model()->index(2, 0));
+    Wait(400);
+    return Save({ &pages }, out) ? 0 : 1;
+}
+
 int ShowView(const QString& name, const QString& out)
 {
+    if (name == QStringLiteral("downloading"))
+        return ShowDownloading(out);
+    if (name == QStringLiteral("pages"))
+        return ShowPages(out);
     TKSEngine engine;
     const Projects made = MakeProjects();
     if (name == QStringLiteral("projects"))

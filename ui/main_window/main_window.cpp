@@ -74,6 +74,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     HostBrowser();
     HostProjectsView();
     HostOptions();
+    HostRunViews();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();
     UpdateActions();

@@ -114,6 +114,7 @@ private:
     void HostBrowser(); // main_window_projects.cpp
     void HostProjectsView();
     void HostOptions(); // main_window_options.cpp
+    void HostRunViews(); // main_window_run_views.cpp
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();
     void OnRunStarted(bool fresh);

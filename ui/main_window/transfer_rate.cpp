@@ -15,15 +15,20 @@ void TTransferRateSeries::AddPoint(std::int64_t seconds, double kilobytes)
     const double rate = kilobytes / static_cast<double>(seconds);
     m_hint = QString::number(kilobytes, 'f', 1) + QStringLiteral(" KB 在 ") + QString::number(rate, 'f', 1)
         + QStringLiteral(" KB/秒");
-    if (m_points.isEmpty()) {
-        m_points.append(QPointF(0, 0));
+    AddSlidingPoint(m_points, seconds, rate);
+}
+
+void AddSlidingPoint(QList<QPointF>& points, std::int64_t seconds, double value)
+{
+    if (points.isEmpty()) {
+        points.append(QPointF(0, 0));
         if (seconds > kShownPoints)
             for (std::int64_t x = seconds - kShownPoints; x < seconds; ++x)
-                m_points.append(QPointF(static_cast<double>(x), rate));
+                points.append(QPointF(static_cast<double>(x), value));
     }
-    if (m_points.size() >= kShownPoints)
-        m_points.removeFirst();
-    m_points.append(QPointF(static_cast<double>(seconds), rate));
+    if (points.size() >= kShownPoints)
+        points.removeFirst();
+    points.append(QPointF(static_cast<double>(seconds), value));
 }
 
 void TTransferRateSeries::Clear()

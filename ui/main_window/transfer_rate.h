@@ -33,6 +33,11 @@ private:
     QString m_hint;
 };
 
+// Adds the point (seconds, value) to a window of the last minute or so of
+// points: an empty window starts at (0, 0) and, more than a minute into the
+// run, with a flat history at value; a full one drops its oldest point.
+void AddSlidingPoint(QList<QPointF>& points, std::int64_t seconds, double value);
+
 // Whole seconds of an elapsed time given in days, days included (a run of
 // more than a day keeps counting).
 std::int64_t ElapsedSeconds(double elapsedDays);

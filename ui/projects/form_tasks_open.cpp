@@ -12,6 +12,7 @@
 #include "outputs/export/zip_export.h"
 #include "outputs/reports/project_report.h"
 #include "outputs/reports/report_browser.h"
+#include "ui/app/wait_cursor.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/projects/form_tasks.h"
 
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QUrl>
 
 namespace ks {
@@ -31,15 +31,6 @@ QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
 }
-
-// The hourglass while a command works.
-class TWaitCursor {
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // A view flag that is set while a command of its own runs.
 class TBusyFlag {

@@ -1,0 +1,105 @@
+#include "ui/project_pages/project_pages_model.h"
+
+#include <QFileIconProvider>
+#include <QMimeDatabase>
+
+namespace ks {
+
+TProjectPagesModel::TProjectPagesModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+bool TProjectPagesModel::Listable(const TPageRow& row) const
+{
+    return rowCount() < m_cap && !m_listed.contains(row.localPath);
+}
+
+void TProjectPagesModel::Reset(const std::vector<TPageRow>& rows)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_listed.clear();
+    for (const TPageRow& row : rows) {
+        if (!Listable(row))
+            continue;
+        m_rows.push_back(row);
+        m_listed.insert(row.localPath);
+    }
+    endResetModel();
+}
+
+bool TProjectPagesModel::Add(const TPageRow& row)
+{
+    if (!Listable(row))
+        return false;
+    const int at = rowCount();
+    beginInsertRows({}, at, at);
+    m_rows.push_back(row);
+    m_listed.insert(row.localPath);
+    endInsertRows();
+    return true;
+}
+
+int TProjectPagesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int TProjectPagesModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TProjectPagesModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const TPageRow& row = Row(index.row());
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        switch (index.column()) {
+        case ItemsColumn:
+            return role == Qt::ToolTipRole ? row.relativePath : row.caption;
+        case LocalUrlColumn:
+            return row.localPath;
+        default:
+            return row.relativePath;
+        }
+    }
+    if (role == Qt::DecorationRole && index.column() == ItemsColumn)
+        return IconOf(row.extension);
+    return {};
+}
+
+QVariant TProjectPagesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case ItemsColumn:
+        return QStringLiteral("Items");
+    case LocalUrlColumn:
+        return QStringLiteral("LocalURL");
+    case PathColumn:
+        return QStringLiteral("Path");
+    default:
+        return {};
+    }
+}
+
+// The desktop's icon for the file type of the extension, looked up once.
+QIcon TProjectPagesModel::IconOf(const QString& extension) const
+{
+    const QString key = extension.toLower();
+    auto found = m_icons.constFind(key);
+    if (found != m_icons.constEnd())
+        return *found;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("page") + key, QMimeDatabase::MatchExtension);
+    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    if (icon.isNull())
+        icon = QFileIconProvider().icon(QFileIconProvider::File);
+    m_icons.insert(key, icon);
+    return icon;
+}
+
+} // namespace ks
