@@ -9,6 +9,7 @@
 #include "tests/support/temp_world.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/widget_application.h"
+#include "tests/support/window_run_site.h"
 #include "ui/bridge/engine_bridge.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_panels.h"
@@ -92,28 +93,15 @@ TEST(MainWindowRunViews, PanelsHoldTheViewsAndFollowTheSelectedProject)
 TEST(MainWindowRunViews, ARunAddsItsPagesAndSamples)
 {
     test::TempApp world;
-    ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
-    test::UseUnpacedCliSettings();
-    App().SetShowSummaryOnCompletion(false); // no browser engine in this test
-    test::TestHttpServer server;
-    server.Serve("/s/index.htm", { .body = test::Page("Start", "<a href=\"a.htm\">a</a><img src=\"p.gif\">") });
-    server.Serve("/s/a.htm", { .body = test::Page("Second", "a") });
-    server.Serve("/s/p.gif", { .body = test::Body(2048), .contentType = "image/gif" });
-
-    TKSTask project;
-    project.FileName = world.ProjectsFolder() + "General/live.kprj";
-    project.URL = server.Url("/s/index.htm");
-    project.Destination = world.Documents() + "sites/live/";
-    project.Template.PageLocation = kLocationCurrentSite;
-    project.Template.ResourceLocation = kLocationAnywhere;
-    project.Template.Depth = kDepthAllLevels;
-    project.SaveProject();
+    const test::TWindowRunSite site(world, "live");
+    ASSERT_TRUE(site.rulesLoaded);
+    const std::string& projectFile = site.projectFile;
 
     TFormKestrow window;
     window.show();
-    window.findChild<TFormTasks*>()->SelectPath(QString::fromStdString(project.FileName));
+    window.findChild<TFormTasks*>()->SelectPath(QString::fromStdString(projectFile));
     auto* pages = window.Panels().Panel(TPanel::Pages)->findChild<TframeProjectPages*>();
-    ASSERT_EQ(pages->ProjectFile(), QString::fromStdString(project.FileName));
+    ASSERT_EQ(pages->ProjectFile(), QString::fromStdString(projectFile));
     EXPECT_EQ(pages->Model().rowCount(), 0) << "nothing stored yet";
 
     window.UpdateActions();

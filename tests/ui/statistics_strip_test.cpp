@@ -1,13 +1,10 @@
 // The statistics strip of the real window through a whole run: the engine
 // the window started crawls a loopback site, and the strip ends on the
 // project's final counters.
-#include "content/link_parser.h"
 #include "engine/app/app_context.h"
-#include "engine/project/project.h"
-#include "tests/support/cli_process.h"
 #include "tests/support/temp_app.h"
-#include "tests/support/test_http_server.h"
 #include "tests/support/widget_application.h"
+#include "tests/support/window_run_site.h"
 #include "ui/bridge/engine_bridge.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_window.h"
@@ -25,25 +22,11 @@ KS_TEST_WIDGET_APPLICATION("statistics_strip_test");
 TEST(StatisticsStrip, EndsOnTheFinalCountersOfARun)
 {
     test::TempApp world;
-    ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
-    test::UseUnpacedCliSettings();
-    App().SetShowSummaryOnCompletion(false); // no browser engine in this test
-    test::TestHttpServer server;
-    server.Serve("/s/index.htm", { .body = test::Page("S", "<a href=\"a.htm\">a</a><img src=\"p.gif\">") });
-    server.Serve("/s/a.htm", { .body = test::Page("A", "a") });
-    server.Serve("/s/p.gif", { .body = test::Body(2048), .contentType = "image/gif" });
-
-    TKSTask project;
-    project.FileName = world.ProjectsFolder() + "General/strip.kprj";
-    project.URL = server.Url("/s/index.htm");
-    project.Destination = world.Documents() + "sites/strip/";
-    project.Template.PageLocation = kLocationCurrentSite;
-    project.Template.ResourceLocation = kLocationAnywhere;
-    project.Template.Depth = kDepthAllLevels;
-    project.SaveProject();
+    const test::TWindowRunSite site(world, "strip");
+    ASSERT_TRUE(site.rulesLoaded);
 
     TFormKestrow window;
-    App().ReloadActiveTask(project.FileName);
+    App().ReloadActiveTask(site.projectFile);
     window.UpdateActions();
     QSignalSpy finished(&window.Bridge(), &TEngineBridge::runFinished);
     window.Actions().actTasksRun->trigger();
