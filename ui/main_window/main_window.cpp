@@ -75,6 +75,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     HostProjectsView();
     HostOptions();
     HostRunViews();
+    HostLocalFiles();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();
     UpdateActions();

@@ -115,6 +115,8 @@ private:
     void HostProjectsView();
     void HostOptions(); // main_window_options.cpp
     void HostRunViews(); // main_window_run_views.cpp
+    void HostLocalFiles(); // main_window_local_files.cpp
+    QString LocalFilesPath() const;
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();
     void OnRunStarted(bool fresh);

@@ -77,4 +77,10 @@ void TframeProjectPages::Open(const QModelIndex& index)
         emit openPage(row.localPath);
 }
 
+QString TframeProjectPages::CurrentLocalFile() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? m_model->Row(current.row()).localPath : QString();
+}
+
 } // namespace ks

@@ -33,6 +33,8 @@ public:
     void AddQueueItems(const QList<int>& indexes);
 
     QString ProjectFile() const { return m_projectFile; }
+    // The local file of the row the user chose, or empty.
+    QString CurrentLocalFile() const;
     TProjectPagesModel& Model() const { return *m_model; }
 
 signals:

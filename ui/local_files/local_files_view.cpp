@@ -1,0 +1,125 @@
+#include "ui/local_files/local_files_view.h"
+
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTreeView>
+
+namespace ks {
+
+namespace {
+
+QString WithoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+// True when path is folder or lies below it.
+bool IsWithin(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+TFormPersonalIntranet::TFormPersonalIntranet(const QString& baseFolder, QWidget* parent)
+    : QWidget(parent)
+    , m_folderModel(new QFileSystemModel(this))
+    , m_fileModel(new QFileSystemModel(this))
+{
+    setWindowTitle(QStringLiteral("个人 Intranet"));
+    m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_fileModel->setFilter(QDir::Files);
+
+    auto* splitter = new QSplitter(this);
+    m_folders = new QTreeView(splitter);
+    m_folders->setModel(m_folderModel);
+    for (int column = 1; column < m_folderModel->columnCount(); ++column)
+        m_folders->hideColumn(column);
+    m_folders->setHeaderHidden(true);
+    m_folders->setRootIsDecorated(false);
+    m_files = new QTreeView(splitter);
+    m_files->setModel(m_fileModel);
+    m_files->setRootIsDecorated(false);
+    m_files->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_files->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    splitter->setStretchFactor(1, 2);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+
+    connect(
+        m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+            if (current.isValid())
+                ListFolder(m_folderModel->filePath(current));
+        });
+    connect(m_files, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit openFile(m_fileModel->filePath(index));
+    });
+    connect(m_fileModel, &QFileSystemModel::directoryLoaded, this, [this] { SelectPendingFile(); });
+    RootAt(WithoutTrailingSlash(baseFolder));
+}
+
+void TFormPersonalIntranet::ShowPath(const QString& path)
+{
+    const QString target = WithoutTrailingSlash(path.isEmpty() ? m_base : path);
+    const QFileInfo info(target);
+    const QString folder = info.isDir() ? target : info.absolutePath();
+    if (!IsWithin(target, m_base))
+        RootAt(folder);
+    m_pendingName = info.isDir() ? QString() : info.fileName();
+    m_folders->setCurrentIndex(m_folderModel->index(folder));
+    ListFolder(folder);
+    SelectPendingFile();
+}
+
+QString TFormPersonalIntranet::SelectedFile() const
+{
+    const QModelIndex current = m_files->currentIndex();
+    return current.isValid() && m_files->selectionModel()->isSelected(current) ? m_fileModel->filePath(current)
+                                                                               : QString();
+}
+
+void TFormPersonalIntranet::RootAt(const QString& folder)
+{
+    m_base = folder;
+    m_folders->setRootIndex(m_folderModel->setRootPath(folder));
+}
+
+void TFormPersonalIntranet::ListFolder(const QString& folder)
+{
+    if (folder == m_shownFolder)
+        return;
+    m_shownFolder = folder;
+    m_files->clearSelection();
+    m_files->setCurrentIndex({});
+    m_files->setRootIndex(m_fileModel->setRootPath(folder));
+}
+
+// The list reads its folder in the background: the file is selected once it
+// is there (letter case ignored), and every other row loses the selection.
+void TFormPersonalIntranet::SelectPendingFile()
+{
+    m_files->clearSelection();
+    if (m_pendingName.isEmpty())
+        return;
+    const QModelIndex root = m_files->rootIndex();
+    for (int row = 0; row < m_fileModel->rowCount(root); ++row) {
+        const QModelIndex index = m_fileModel->index(row, 0, root);
+        if (m_fileModel->fileName(index).compare(m_pendingName, Qt::CaseInsensitive) != 0)
+            continue;
+        m_files->setCurrentIndex(index);
+        m_files->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_files->scrollTo(index);
+        m_pendingName.clear();
+        return;
+    }
+}
+
+} // namespace ks
