@@ -83,6 +83,13 @@ TEST(LocalFilesView, APathOutsideTheBaseReRootsTheTree)
     EXPECT_EQ(view.ShownFolder(), Q(sites.elsewhere));
     view.ShowPath({});
     EXPECT_EQ(view.ShownFolder(), Q(sites.elsewhere)) << "an empty path shows the base";
+
+    // A project that never ran has no folder yet: its nearest existing parent.
+    view.ShowPath(Q(sites.base / "never-ran") + QStringLiteral("/"));
+    EXPECT_EQ(view.ShownFolder(), Q(sites.base));
+    TFormPersonalIntranet missingBase(Q(sites.dir.path() / "no such folder"));
+    EXPECT_EQ(missingBase.BaseFolder(), Q(sites.dir.path()));
+    EXPECT_EQ(missingBase.FolderRoot(), Q(sites.dir.path())) << "the tree shows it too";
 }
 
 TEST(LocalFilesView, AClickedFileIsAskedForInTheBrowser)

@@ -18,6 +18,20 @@ QString WithoutTrailingSlash(QString path)
     return path;
 }
 
+// The folder itself when it exists, else its nearest existing parent: a
+// project that never ran has no folder yet, and a missing root would show
+// whatever folder the program happens to run in.
+QString ExistingFolder(QString folder)
+{
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            return QStringLiteral("/");
+        folder = parent;
+    }
+    return folder;
+}
+
 // True when path is folder or lies below it.
 bool IsWithin(const QString& path, const QString& folder)
 {
@@ -70,13 +84,21 @@ void TFormPersonalIntranet::ShowPath(const QString& path)
 {
     const QString target = WithoutTrailingSlash(path.isEmpty() ? m_base : path);
     const QFileInfo info(target);
-    const QString folder = info.isDir() ? target : info.absolutePath();
-    if (!IsWithin(target, m_base))
+    // A name, even one written in another letter case than on disk, unless
+    // it is a folder or written as one.
+    const bool isFile = !info.isDir() && !path.endsWith(QLatin1Char('/')) && !path.isEmpty();
+    const QString folder = ExistingFolder(isFile ? info.absolutePath() : target);
+    if (!IsWithin(folder, m_base))
         RootAt(folder);
-    m_pendingName = info.isDir() ? QString() : info.fileName();
+    m_pendingName = isFile ? info.fileName() : QString();
     m_folders->setCurrentIndex(m_folderModel->index(folder));
     ListFolder(folder);
     SelectPendingFile();
+}
+
+QString TFormPersonalIntranet::FolderRoot() const
+{
+    return m_folderModel->filePath(m_folders->rootIndex());
 }
 
 QString TFormPersonalIntranet::SelectedFile() const
@@ -88,8 +110,8 @@ QString TFormPersonalIntranet::SelectedFile() const
 
 void TFormPersonalIntranet::RootAt(const QString& folder)
 {
-    m_base = folder;
-    m_folders->setRootIndex(m_folderModel->setRootPath(folder));
+    m_base = ExistingFolder(folder);
+    m_folders->setRootIndex(m_folderModel->setRootPath(m_base));
 }
 
 void TFormPersonalIntranet::ListFolder(const QString& folder)

@@ -29,6 +29,8 @@ public:
 
     QString BaseFolder() const { return m_base; }
     QString ShownFolder() const { return m_shownFolder; }
+    // The folder the tree shows at its top.
+    QString FolderRoot() const;
     // The file selected in the list, or empty.
     QString SelectedFile() const;
     QTreeView* Files() const { return m_files; }
