@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -184,6 +186,22 @@ TEST(MainWindowViews, TheProjectsViewIsHostedAndItsCommandsAreTheWindows)
     EXPECT_EQ(triggered.count(), 1);
     viewAction.setEnabled(false);
     EXPECT_FALSE(own.isEnabled());
+}
+
+// The project's name in the statistics strip is a link to its summary.
+TEST(MainWindowViews, AClickOnTheProjectNameShowsTheSummary)
+{
+    test::TempApp world;
+    TFormKestrow window;
+    window.show();
+    auto* name = window.findChild<QLabel*>(QStringLiteral("ProjectNameLabel"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->cursor().shape(), Qt::PointingHandCursor);
+    QAction& summary = *window.Actions().actProjectSummary;
+    summary.setEnabled(true);
+    QSignalSpy triggered(&summary, &QAction::triggered);
+    QTest::mouseClick(name, Qt::LeftButton);
+    EXPECT_EQ(triggered.count(), 1);
 }
 
 TEST(MainWindowViews, PaneSizesAndTheSaveListsStateAreKept)

@@ -8,6 +8,7 @@
 #include "platform/app_folders.h"
 #include "platform/settings.h"
 #include "ui/app/desktop_integration.h"
+#include "ui/app/link_label.h"
 #include "ui/bridge/engine_bridge.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
@@ -176,8 +177,12 @@ void TFormKestrow::BuildStatisticsStrip()
     m_statusLabel = new QLabel(QStringLiteral("方案状态"), strip);
     m_statusLabel->setObjectName(QStringLiteral("ProjectStatusLabel"));
     m_statusLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: olive;"));
-    m_nameLabel = new QLabel(QStringLiteral("Kestrow 7.0"), strip);
-    m_nameLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    // A click on the project's name shows its summary.
+    auto* name = new TLinkLabel(strip, QStringLiteral("font-weight: bold;"));
+    name->setObjectName(QStringLiteral("ProjectNameLabel"));
+    name->setText(QStringLiteral("Kestrow 7.0"));
+    connect(name, &TLinkLabel::clicked, m_actions->actProjectSummary, &QAction::trigger);
+    m_nameLabel = name;
     m_statisticsLabel = new QLabel(strip);
     m_statisticsLabel->setObjectName(QStringLiteral("ProjectStatisticsLabel"));
     m_rateChart = new TRateChart(strip);

@@ -1,12 +1,12 @@
 #include "ui/run_views/progress_graph.h"
 
 #include "platform/settings.h"
+#include "ui/app/link_label.h"
 #include "ui/main_window/project_stats.h"
 #include "ui/main_window/transfer_rate.h"
 #include "ui/run_views/progress_graph_texts.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -63,9 +63,9 @@ TframeProgressGraph::TframeProgressGraph(QWidget* parent)
     m_progress->setTextVisible(false);
     m_progress->setFixedSize(160, 10);
     m_progress->hide();
-    m_pagesLabel = NewCounterLabel(QStringLiteral("PagesLabel"));
-    m_mediaLabel = NewCounterLabel(QStringLiteral("MediaLabel"));
-    m_errorsLabel = NewCounterLabel(QStringLiteral("ErrorsLabel"));
+    m_pagesLabel = NewCounterLabel(QStringLiteral("PagesLabel"), &TframeProgressGraph::pagesClicked);
+    m_mediaLabel = NewCounterLabel(QStringLiteral("MediaLabel"), &TframeProgressGraph::mediaClicked);
+    m_errorsLabel = NewCounterLabel(QStringLiteral("ErrorsLabel"), &TframeProgressGraph::errorsClicked);
 }
 
 TframeProgressGraph::~TframeProgressGraph()
@@ -126,31 +126,15 @@ void TframeProgressGraph::BuildSeries()
     ShowPoints();
 }
 
-QLabel* TframeProgressGraph::NewCounterLabel(const QString& name)
+QLabel* TframeProgressGraph::NewCounterLabel(const QString& name, void (TframeProgressGraph::*clicked)())
 {
-    auto* label = new QLabel(this);
-    label->setObjectName(name);
-    label->setCursor(Qt::PointingHandCursor);
-    label->setAttribute(Qt::WA_Hover);
     // Readable over the bars; underlined while the mouse is over it, as a link.
-    label->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 120); padding: 1px 4px; }"
-                                        " QLabel:hover { text-decoration: underline; }"));
-    label->installEventFilter(this);
+    auto* label
+        = new TLinkLabel(this, QStringLiteral("color: white; background: rgba(0, 0, 0, 120); padding: 1px 4px;"));
+    label->setObjectName(name);
+    connect(label, &TLinkLabel::clicked, this, clicked);
     label->hide(); // until the first sample gives it a text
     return label;
-}
-
-bool TframeProgressGraph::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == m_pagesLabel)
-            emit pagesClicked();
-        else if (watched == m_mediaLabel)
-            emit mediaClicked();
-        else if (watched == m_errorsLabel)
-            emit errorsClicked();
-    }
-    return QChartView::eventFilter(watched, event);
 }
 
 void TframeProgressGraph::Sample(const TProjectCounters& counters, std::int64_t seconds, bool running)

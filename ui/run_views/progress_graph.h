@@ -59,11 +59,10 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildSeries();
-    QLabel* NewCounterLabel(const QString& name);
+    QLabel* NewCounterLabel(const QString& name, void (TframeProgressGraph::*clicked)());
     void ShowPoints();
     void PlaceOverlays();
 
