@@ -89,7 +89,7 @@ TEST(MainWindowRunViews, PanelsHoldTheViewsAndFollowTheSelectedProject)
 }
 
 // A whole run of a loopback site: its pages join the list as they are
-// stored, and the graph ends on the final counters.
+// stored, and the graph and the statistics strip end on the final counters.
 TEST(MainWindowRunViews, ARunAddsItsPagesAndSamples)
 {
     test::TempApp world;
@@ -120,6 +120,14 @@ TEST(MainWindowRunViews, ARunAddsItsPagesAndSamples)
     const auto* graph = window.Panels().Panel(TPanel::Downloading)->findChild<TframeProgressGraph*>();
     EXPECT_EQ(graph->findChild<QLabel*>(QStringLiteral("PagesLabel"))->text(), QStringLiteral("页面: 2/2 (100%)"));
     EXPECT_EQ(graph->findChild<QLabel*>(QStringLiteral("MediaLabel"))->text(), QStringLiteral("媒体: 1/1 (100%)"));
+
+    // The statistics strip ends on the run's final counters too.
+    const auto* status = window.findChild<QLabel*>(QStringLiteral("ProjectStatusLabel"));
+    const auto* statistics = window.findChild<QLabel*>(QStringLiteral("ProjectStatisticsLabel"));
+    ASSERT_TRUE(status && statistics);
+    EXPECT_EQ(status->text(), QStringLiteral("方案完成: "));
+    EXPECT_TRUE(statistics->text().startsWith(QStringLiteral("已下载: 3 "))) << statistics->text().toStdString();
+    EXPECT_TRUE(statistics->text().contains(QStringLiteral("排队: 0 "))) << statistics->text().toStdString();
 }
 
 } // namespace
