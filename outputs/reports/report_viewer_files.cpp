@@ -34,4 +34,16 @@ void CopyViewerFiles(const std::string& reportFolder, std::string_view viewerPag
     CopyFileForce(InFolder(MediaDataFolder(), kReportLogo), InFolder(reportFolder, kReportLogo));
 }
 
+bool IsDeliveredViewerPage(const std::string& file)
+{
+    const std::string name = ExtractFileName(file);
+    if (name != kSummaryViewerPage && name != kPageViewerPage)
+        return false;
+    try {
+        return LoadRawFile(file) == LoadRawFile(InFolder(ReportsDataFolder(), name));
+    } catch (const TFileError&) {
+        return false;
+    }
+}
+
 } // namespace ks

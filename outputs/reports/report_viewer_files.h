@@ -15,4 +15,9 @@ namespace ks {
 // cannot be copied is left out: the text files are of use without it.
 void CopyViewerFiles(const std::string& reportFolder, std::string_view viewerPage);
 
+// True when file is one of the two viewer pages as the program delivers them
+// (same name, same bytes): the only local pages a browser may let read the
+// report texts beside them. A copied site's page of the same name is not.
+bool IsDeliveredViewerPage(const std::string& file);
+
 } // namespace ks

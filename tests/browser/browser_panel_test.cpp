@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +21,11 @@ namespace ks {
 namespace {
 
 namespace fs = std::filesystem;
+
+QString Q(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
 
 // A page that tries to read secret.txt beside it and puts the outcome in its title.
 const std::string kReadingPage = "<html><head><title>start</title></head><body><script>"
@@ -61,20 +68,62 @@ TEST(BrowserPanel, ShowsAPageAndTheEngineStartsWithIt)
     EXPECT_EQ(browser.View()->title(), QStringLiteral("Page"));
 }
 
-TEST(BrowserPanel, OnlyReportPagesReadLocalFiles)
+// The report pages the program delivers, by their bytes: a page of a copied
+// site under the same name is not one.
+fs::path DeliveredSummaryPage()
+{
+    const char* data = std::getenv("KESTROW_DATA_DIR");
+    return fs::path(data && *data ? data : KESTROW_DATA_DIR_FOR_TESTS) / "Reports/project_summary.htm";
+}
+
+TEST(BrowserPanel, OnlyTheDeliveredReportPagesAreTrusted)
 {
     test::TempDir dir;
+    fs::create_directories(dir.path() / "site/_Reports");
+    fs::copy_file(DeliveredSummaryPage(), dir.path() / "site/_Reports/project_summary.htm");
+    fs::copy_file(DeliveredSummaryPage(), dir.path() / "site/_Reports/other.htm");
+    test::WriteBytes(dir.path() / "site/host/_Reports/project_summary.htm", kReadingPage);
+    auto trusted
+        = [&](const char* file) { return TBrowserPanel::IsReportPage(QUrl::fromLocalFile(Q(dir.path() / file))); };
+    EXPECT_TRUE(trusted("site/_Reports/project_summary.htm"));
+    EXPECT_FALSE(trusted("site/_Reports/other.htm")) << "another name";
+    EXPECT_FALSE(trusted("site/host/_Reports/project_summary.htm")) << "a copied page of the same name";
+    EXPECT_FALSE(TBrowserPanel::IsReportPage(QUrl(QStringLiteral("http://h/_Reports/project_summary.htm"))));
+}
+
+TEST(BrowserPanel, APageOfACopiedSiteCannotReadLocalFilesHoweverItIsReached)
+{
+    test::TempDir dir;
+    fs::create_directories(dir.path() / "site/_Reports");
     for (const char* folder : { "site/host", "site/_Reports" }) {
-        fs::create_directories(dir.path() / folder);
         test::WriteBytes(dir.path() / folder / "secret.txt", "secret");
         test::WriteBytes(dir.path() / folder / "page.htm", kReadingPage);
     }
+    // A lookalike of a report page's name, beside the report texts.
+    test::WriteBytes(dir.path() / "site/_Reports/project_report.htm", kReadingPage);
+    fs::copy_file(DeliveredSummaryPage(), dir.path() / "site/_Reports/project_summary.htm");
     TBrowserPanel browser;
     browser.resize(400, 300);
     EXPECT_EQ(TitleAfterLoading(browser, dir.path() / "site/host/page.htm"), QStringLiteral("blocked"));
-    EXPECT_EQ(TitleAfterLoading(browser, dir.path() / "site/_Reports/page.htm"), QStringLiteral("read:secret"));
-    EXPECT_EQ(TitleAfterLoading(browser, dir.path() / "site/host/page.htm"), QStringLiteral("blocked"))
-        << "the trust of a report page does not stay for the next page";
+    EXPECT_EQ(TitleAfterLoading(browser, dir.path() / "site/_Reports/project_report.htm"), QStringLiteral("blocked"));
+
+    // After a trusted report page, a page the view reaches by itself (not
+    // through Navigate, as by a link or back) is judged afresh.
+    EXPECT_TRUE(TBrowserPanel::IsReportPage(QUrl::fromLocalFile(Q(dir.path() / "site/_Reports/project_summary.htm"))));
+    QSignalSpy loaded(&browser, &TBrowserPanel::loadFinished);
+    browser.Navigate(QUrl::fromLocalFile(Q(dir.path() / "site/_Reports/project_summary.htm")).toString());
+    ASSERT_TRUE(loaded.wait(30000));
+    loaded.clear();
+    browser.View()->load(QUrl::fromLocalFile(Q(dir.path() / "site/_Reports/page.htm")));
+    ASSERT_TRUE(loaded.wait(30000));
+    QString title;
+    for (int i = 0; i < 100 && (title = browser.View()->title()) != QLatin1String("blocked")
+         && !title.startsWith(QLatin1String("read:"));
+         ++i) {
+        QSignalSpy changed(&browser, &TBrowserPanel::titleChanged);
+        changed.wait(100);
+    }
+    EXPECT_EQ(title, QStringLiteral("blocked"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/browser/browser_panel.h"
 
+#include "outputs/reports/report_viewer_files.h"
+
 #include <QLabel>
 #include <QStackedLayout>
 #include <QWebEnginePage>
@@ -34,18 +36,34 @@ QString TBrowserPanel::CurrentLocation() const
 void TBrowserPanel::Navigate(const QString& url)
 {
     const QUrl target = QUrl::fromUserInput(url);
-    QWebEngineView& view = EnsureView();
-    ApplyTrust(target);
-    view.load(target);
+    EnsureView().load(target);
 }
 
 bool TBrowserPanel::IsReportPage(const QUrl& url)
 {
-    if (!url.isLocalFile())
-        return false;
-    const QString path = url.toLocalFile();
-    return path.contains(QLatin1String("/_Reports/")) && path.endsWith(QLatin1String(".htm"));
+    return url.isLocalFile() && IsDeliveredViewerPage(url.toLocalFile().toStdString());
 }
+
+namespace {
+
+// Decides the trust of every page the view loads, however it got there
+// (a link, back and forward, a script): set before the navigation is
+// accepted, so a page never inherits what the page before it was allowed.
+class TTrustingPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame)
+            settings()->setAttribute(
+                QWebEngineSettings::LocalContentCanAccessFileUrls, TBrowserPanel::IsReportPage(url));
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+};
+
+} // namespace
 
 QWebEngineView& TBrowserPanel::EnsureView()
 {
@@ -58,19 +76,12 @@ QWebEngineView& TBrowserPanel::EnsureView()
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     m_view = new QWebEngineView(this);
-    m_view->setPage(new QWebEnginePage(m_profile, m_view));
+    m_view->setPage(new TTrustingPage(m_profile, m_view));
     connect(m_view, &QWebEngineView::loadFinished, this, &TBrowserPanel::loadFinished);
     connect(m_view, &QWebEngineView::titleChanged, this, &TBrowserPanel::titleChanged);
     m_stack->addWidget(m_view);
     m_stack->setCurrentWidget(m_view);
     return *m_view;
-}
-
-// Only the program's report pages read local files (the report texts beside
-// them); a page of a copied site reads nothing but what it links.
-void TBrowserPanel::ApplyTrust(const QUrl& url)
-{
-    m_view->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, IsReportPage(url));
 }
 
 } // namespace ks

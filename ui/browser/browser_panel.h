@@ -11,8 +11,8 @@
 // The browser engine starts with the first page, not with the window, so
 // the window appears at once. Pages of a copied site are outside input: they
 // may not read other local files, reach the network from a local page or
-// open windows. Only the report viewer pages, which the program writes
-// itself, read the text files beside them.
+// open windows, whichever way the view got to them. Only the report viewer
+// pages, which the program writes itself, read the text files beside them.
 #pragma once
 
 #include "outputs/reports/report_browser.h"
@@ -40,7 +40,7 @@ public:
     // The page shown, once the engine runs; null before.
     QWebEngineView* View() const { return m_view; }
 
-    // True for the program's own report viewer pages ("_Reports/*.htm").
+    // True for the program's own report viewer pages, as delivered.
     static bool IsReportPage(const QUrl& url);
 
 signals:
@@ -49,7 +49,6 @@ signals:
 
 private:
     QWebEngineView& EnsureView();
-    void ApplyTrust(const QUrl& url);
 
     QStackedLayout* m_stack = nullptr;
     QWebEngineProfile* m_profile = nullptr; // child of this panel

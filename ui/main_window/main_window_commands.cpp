@@ -15,6 +15,8 @@
 #include "ui/main_window/language_menu.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/main_window/main_window.h"
+
+#include "engine/run/run_commands.h"
 #include "ui/main_window/ui_texts.h"
 
 #include <QClipboard>
@@ -156,8 +158,7 @@ void TFormKestrow::OpenCommandParameters(const QStringList& parameters, const QS
     if (!task)
         return;
     try {
-        task->ScheduleNow();
-        App().TrackActiveProject(*task);
+        ScheduleRun(*task);
     } catch (const std::exception& error) {
         statusBar()->showMessage(QString::fromStdString(error.what()));
     }

@@ -20,6 +20,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -31,22 +32,6 @@ QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
 }
-
-// A view flag that is set while a command of its own runs.
-class TBusyFlag {
-public:
-    explicit TBusyFlag(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~TBusyFlag() { m_flag = false; }
-    TBusyFlag(const TBusyFlag&) = delete;
-    TBusyFlag& operator=(const TBusyFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 // A compiled help file starts with "ITSF"; anything else under its name is
 // not opened.
@@ -153,7 +138,7 @@ void TFormTasks::ExportHtmlHelp()
         return;
     TExportResult result;
     {
-        TBusyFlag busy(m_busy);
+        const QScopedValueRollback busy(m_busy, true);
         UpdateCommands();
         TWaitCursor wait;
         result = ks::ExportToHtmlHelp(SelectedPath().toStdString());
@@ -184,7 +169,7 @@ void TFormTasks::ExportZip()
         return;
     TExportResult result;
     {
-        TBusyFlag busy(m_busy);
+        const QScopedValueRollback busy(m_busy, true);
         UpdateCommands();
         TdlgProgress progress(this);
         bool cancelled = false;
@@ -213,7 +198,7 @@ void TFormTasks::Relink()
     if (!active || active->IsRunning() || Busy())
         return;
     {
-        TBusyFlag busy(m_busy);
+        const QScopedValueRollback busy(m_busy, true);
         UpdateCommands();
         try {
             TDestinationLock lock;

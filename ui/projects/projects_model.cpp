@@ -1,5 +1,8 @@
 #include "ui/projects/projects_model.h"
 
+#include "engine/project/project.h"
+#include "ui/app/command_line.h"
+
 #include "platform/app_folders.h"
 
 #include <QApplication>
@@ -16,11 +19,10 @@ namespace ks {
 
 namespace {
 
-const QString kProjectSuffix = QStringLiteral(".kprj");
-
+// A project file with a name before its extension.
 bool IsProjectName(const QString& name)
 {
-    return name.size() > kProjectSuffix.size() && name.endsWith(kProjectSuffix, Qt::CaseInsensitive);
+    return name.size() > static_cast<qsizetype>(kProjectFileExt.size()) && IsProjectFile(name);
 }
 
 QIcon ProjectIcon()
@@ -259,7 +261,7 @@ QVariant TProjectsModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return node->isProject ? node->name.chopped(kProjectSuffix.size()) : node->name;
+        return node->isProject ? node->name.chopped(static_cast<qsizetype>(kProjectFileExt.size())) : node->name;
     case Qt::ToolTipRole:
         return node->path;
     case Qt::DecorationRole:

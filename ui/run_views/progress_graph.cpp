@@ -96,10 +96,6 @@ void TframeProgressGraph::BuildSeries()
     m_total->setName(QStringLiteral("总的字节传送"));
     m_total->setPen(QPen(QColor(0xff, 0xc8, 0x3c), 2));
     chart->addSeries(m_total);
-    m_connections = new QLineSeries(chart);
-    m_connections->setName(QStringLiteral("连接"));
-    m_connections->setVisible(false);
-    chart->addSeries(m_connections);
 
     // The bars stand at the positions 0, 1, 2 …; the lines use the same
     // positions, so a bar and its total line up.
@@ -111,7 +107,6 @@ void TframeProgressGraph::BuildSeries()
     m_timeAxis->setVisible(false);
     chart->addAxis(m_timeAxis, Qt::AlignBottom);
     m_total->attachAxis(m_timeAxis);
-    m_connections->attachAxis(m_timeAxis);
     m_rateAxis = new QValueAxis(chart);
     m_rateAxis->setLabelFormat(QStringLiteral("%.1f"));
     m_rateAxis->setLabelsColor(Qt::darkGray);
@@ -122,7 +117,6 @@ void TframeProgressGraph::BuildSeries()
     m_totalAxis->setLabelsColor(Qt::darkGray);
     chart->addAxis(m_totalAxis, Qt::AlignRight);
     m_total->attachAxis(m_totalAxis);
-    m_connections->attachAxis(m_totalAxis);
     ShowPoints();
 }
 
@@ -162,7 +156,6 @@ void TframeProgressGraph::Clear()
 {
     m_ratePoints.clear();
     m_totalPoints.clear();
-    m_connections->clear();
     ShowPoints();
     m_rateLabel->setText(kInitialClock);
     PlaceOverlays();

@@ -68,7 +68,6 @@ private:
 
     QBarSet* m_rateBars = nullptr;
     QLineSeries* m_total = nullptr;
-    QLineSeries* m_connections = nullptr;
     QBarCategoryAxis* m_positions = nullptr;
     QValueAxis* m_rateAxis = nullptr;
     QValueAxis* m_totalAxis = nullptr;
