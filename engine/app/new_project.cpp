@@ -1,5 +1,7 @@
 #include "engine/app/new_project.h"
 
+#include "engine/app/project_import.h"
+
 #include "content/file_utils.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
@@ -134,15 +136,11 @@ TNewProject MakeNewProject(const TNewProjectOptions& options)
 
 TNewProject ImportProjectFile(const std::string& path)
 {
-    auto task = std::make_unique<TKSTask>();
-    task->FileName = path;
-    task->ReadProjectFile();
-    if (task->URL.empty())
+    // The copy starts afresh, as the projects view's import makes it: its
+    // queue stayed with the original.
+    const std::unique_ptr<TKSTask> task = PrepareImportedProject(path);
+    if (!task || task->URL.empty())
         return Failed(TNewProjectError::BadAddress, path + " holds no start address");
-    const std::string name = SuggestProjectName(task->ProjectName(), App().MyWebsitesFolder());
-    task->FileName = ProjectFileOf(name);
-    task->Destination = App().MyWebsitesFolder() + name + "/";
-    task->Status = TProjectStatus::Idle;
     task->SaveProject();
     // Read afresh from the copy's own file, so that nothing of it (such as
     // where its queue file lies) still points at the original.

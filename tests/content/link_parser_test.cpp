@@ -46,6 +46,7 @@ struct Found {
     std::int64_t pos = 0;
     std::string tag;
     std::string attribute;
+    bool attributeLink = false; // stood in an attribute's value
 };
 
 constexpr const char* kAny = nullptr;
@@ -73,7 +74,7 @@ std::vector<Found> Walk(TKSParser& parser, NextLink next = &TKSParser::NextPageL
         if (parser.LinkPos >= 1) {
             EXPECT_EQ(parser.Document.substr(static_cast<std::size_t>(parser.LinkPos - 1), link.size()), link);
         }
-        found.push_back({ link, parser.LinkPos, parser.CurrentTag, parser.CurrentAttribute });
+        found.push_back({ link, parser.LinkPos, parser.CurrentTag, parser.CurrentAttribute, parser.AttributeLink });
     }
     ADD_FAILURE() << "the walk did not end";
     return found;
@@ -225,7 +226,8 @@ TEST(LinkParserPage, ModernMarkupWithTheDeliveredRules)
         std::vector<std::string> links;
         for (const Found& found : Walk(parser)) {
             links.push_back(found.link);
-            EXPECT_TRUE(parser.AttributeLink || found.tag == "style") << found.link;
+            // A style element's links are CSS, not attribute values.
+            EXPECT_EQ(found.attributeLink, found.tag != "style") << found.link;
         }
         EXPECT_EQ(links, c.links);
     }

@@ -191,6 +191,9 @@ TEST(ImportProject, ACopyUnderAFreeNameInTheCurrentCategory)
         task.URL = "http://import.test/";
         task.Destination = world.Path("elsewhere/");
         task.Status = TProjectStatus::Downloading;
+        task.TotalBytes = 5000;
+        task.PagesSaved = 7;
+        task.Schedule = "2,8,0";
         task.SaveProject();
     }
     const std::string saved = test::ReadBytes(original);
@@ -201,6 +204,11 @@ TEST(ImportProject, ACopyUnderAFreeNameInTheCurrentCategory)
     EXPECT_EQ(first.task->URL, "http://import.test/");
     EXPECT_EQ(first.task->Destination, world.SitesFolder() + "Site/");
     EXPECT_EQ(first.task->Status, TProjectStatus::Idle);
+    // Its queue stayed with the original: the copy starts afresh, not resumed.
+    EXPECT_EQ(first.task->TotalBytes, 0);
+    EXPECT_EQ(first.task->PagesSaved, 0);
+    EXPECT_TRUE(first.task->Schedule.empty());
+    EXPECT_EQ(first.task->RunMethod, TRunMethod::New);
     EXPECT_EQ(test::ReadBytes(original), saved) << "the original is only read";
 
     const TNewProject second = ImportProjectFile(original);
