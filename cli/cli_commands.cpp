@@ -93,19 +93,24 @@ int ReportRunEnd(
     TKSTask& task, TProgressReporter& reporter, bool interrupted, int interruptStatus, const TRunFinished& finished)
 {
     reporter.EndRun();
-    if (finished.outcome == TRunOutcome::Failed) {
-        // The stop could not save the run (a full disk): what is on disk is
-        // the last save that succeeded.
+    if (finished.outcome == TRunOutcome::Failed && !finished.saved) {
+        // The stop could not save the run: what is on disk is the last save
+        // that succeeded.
         PrintError("the run was not saved: " + finished.reason);
         return kExitFailure;
     }
+    // A run that failed (a full disk) stopped and saved itself: why, then
+    // what it did and what failed, as for any run.
+    const bool runFailed = finished.outcome == TRunOutcome::Failed;
+    if (runFailed)
+        PrintError(finished.reason);
     const int failed = task.PageErrors + task.ResourceErrors;
-    reporter.Note(std::string(interrupted ? "Stopped: " : "Done: ") + IntToStr(task.PagesSaved) + " pages, "
-        + IntToStr(task.ResourcesSaved) + " media, " + SizeText64(task.TotalBytes) + " in "
+    reporter.Note(std::string(interrupted || runFailed ? "Stopped: " : "Done: ") + IntToStr(task.PagesSaved)
+        + " pages, " + IntToStr(task.ResourcesSaved) + " media, " + SizeText64(task.TotalBytes) + " in "
         + ElapsedText(task.ElapsedTime) + " -> " + task.Destination);
-    if (interrupted) {
+    if (interrupted || runFailed) {
         reporter.Note("The project is saved; continue with: kestrow-cli run \"" + task.FileName + "\" --method resume");
-        return interruptStatus;
+        return interrupted ? interruptStatus : kExitFailure;
     }
     const std::string startPage = StartPageOf(task);
     if (task.PagesSaved > 0 && FileExists(startPage))

@@ -64,6 +64,9 @@ struct TRunFinished {
     // The run ended on its own and ShowSummaryOnCompletion is on: the
     // front end shows the project's summary.
     bool showSummary = false;
+    // Failed only: whether the project (and its queue) was saved at the end
+    // (a run stopped by a full disk is; a stop or start that failed is not).
+    bool saved = true;
 };
 
 enum class TLogLevel { Debug, Info, Warning, Error };

@@ -158,7 +158,7 @@ void StartActiveProject(const TRunThreads& threads)
         RunDestinationLock().Release();
         // The caller reports the failure (it gets the exception); the front
         // end learns that no run came of it.
-        EngineObserver().RunFinished({ task->FileName, TRunOutcome::Failed, error.what(), false });
+        EngineObserver().RunFinished({ task->FileName, TRunOutcome::Failed, error.what(), false, false });
         throw;
     }
     // Told once the queue is prepared: its counters are the new run's.
@@ -185,7 +185,7 @@ void StopActiveProject(const TRunThreads& threads, bool showSummary)
     try {
         StopProject(*task, threads.dispatcher.RunFailure(), showSummary, scope);
     } catch (const std::exception& error) {
-        scope.finished = { task->FileName, TRunOutcome::Failed, error.what(), false };
+        scope.finished = { task->FileName, TRunOutcome::Failed, error.what(), false, false };
         PostLog(TLogLevel::Error, std::string("Stopping the run failed: ") + error.what(), task->FileName);
         throw;
     }

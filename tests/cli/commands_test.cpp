@@ -149,6 +149,7 @@ TEST_F(Cli, AFullDiskStopsTheRunWithItsReason)
     }
     EXPECT_NE(mirror.exitCode, 0);
     EXPECT_THAT(mirror.err, HasSubstr("kestrow-cli: error: File too large: "));
+    EXPECT_THAT(mirror.err, testing::Not(HasSubstr("not saved"))) << "the run stopped and saved itself";
 
     const std::string project = world.ProjectsFolder() + App().LastCategory() + "/full.kprj";
     const test::CliResult recover = test::RunCli({ "run", project, "--method", "recover", "--quiet" });
