@@ -20,8 +20,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QScopedValueRollback>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 namespace ks {
