@@ -13,8 +13,6 @@ namespace ks {
 
 namespace {
 
-constexpr int kCacheUpdateMs = 10000;
-
 // Written whole or not at all, its folder made when missing.
 bool WriteReplacing(const QString& to, const QByteArray& bytes)
 {
@@ -46,7 +44,8 @@ bool WriteLauncher(const TDesktopFiles& files, const QString& to)
 }
 
 // The desktop's caches learn of the new files; a desktop without the tools
-// finds them on its own later.
+// finds them on its own later. The tools run on their own: a slow cache
+// update must not hold up the window's start.
 void RefreshCaches(const QString& dataHome)
 {
     const struct {
@@ -60,9 +59,7 @@ void RefreshCaches(const QString& dataHome)
         const QString tool = QStandardPaths::findExecutable(QString::fromLatin1(cache.tool));
         if (tool.isEmpty())
             continue;
-        QProcess process;
-        process.start(tool, { cache.folder });
-        process.waitForFinished(kCacheUpdateMs);
+        QProcess::startDetached(tool, { cache.folder });
     }
 }
 

@@ -33,8 +33,15 @@ int main(int argc, char* argv[])
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     const QStringList parameters = QApplication::arguments().mid(1);
     ks::TSingleInstance instance(ks::TSingleInstance::DefaultName());
-    if (!instance.Start(parameters, QDir::currentPath()))
+    switch (instance.Start(parameters, QDir::currentPath())) {
+    case ks::TInstanceRole::First:
+        break;
+    case ks::TInstanceRole::HandedOver:
         return 0; // the running instance took the parameters
+    case ks::TInstanceRole::Unreachable:
+        QMessageBox::critical(nullptr, QStringLiteral("Kestrow"), QStringLiteral("Kestrow 已在运行，但没有应答。"));
+        return 1;
+    }
     std::unique_ptr<ks::TKSApp> app;
     try {
         app = std::make_unique<ks::TKSApp>();

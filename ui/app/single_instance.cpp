@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -42,22 +43,31 @@ QString TSingleInstance::DefaultName()
     return QStringLiteral("kestrow-%1").arg(getuid());
 }
 
-bool TSingleInstance::Start(const QStringList& parameters, const QString& workingFolder)
+TInstanceRole TSingleInstance::Start(const QStringList& parameters, const QString& workingFolder)
 {
     m_lock = std::make_unique<QLockFile>(LockPath(m_name));
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(100)) {
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            qWarning("Kestrow: cannot make the lock %s; running without hand-over", qPrintable(LockPath(m_name)));
+            return TInstanceRole::First;
+        }
         // Another instance holds the lock: it listens, or is about to.
-        for (int attempt = 0; attempt < 20; ++attempt)
+        for (int attempt = 0; attempt < 20; ++attempt) {
             if (HandOver(parameters, workingFolder))
-                return false;
-        return false;
+                return TInstanceRole::HandedOver;
+            QThread::msleep(kWaitMs / 40);
+        }
+        return TInstanceRole::Unreachable;
     }
     QLocalServer::removeServer(m_name); // left by an instance that crashed
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &TSingleInstance::ReadConnection);
-    return m_server->listen(m_name);
+    if (!m_server->listen(m_name))
+        qWarning("Kestrow: cannot listen on %s (%s); later starts cannot hand over", qPrintable(m_name),
+            qPrintable(m_server->errorString()));
+    return TInstanceRole::First;
 }
 
 bool TSingleInstance::HandOver(const QStringList& parameters, const QString& workingFolder)

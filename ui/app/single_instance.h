@@ -3,8 +3,8 @@
 // working folder and ends, and the first raises its window and acts on them.
 //
 //   TSingleInstance instance(TSingleInstance::DefaultName());
-//   if (!instance.Start(arguments, QDir::currentPath()))
-//       return 0;                         // handed over to the first instance
+//   if (instance.Start(arguments, QDir::currentPath()) == TInstanceRole::HandedOver)
+//       return 0;                         // the first instance took them
 //   connect(&instance, &TSingleInstance::received, window, &Window::open);
 //
 // The socket lives in the user's runtime folder and is made accessible to
@@ -22,6 +22,12 @@ class QLockFile;
 
 namespace ks {
 
+enum class TInstanceRole {
+    First, // this instance runs the program (listening for later ones where it can)
+    HandedOver, // the running instance took the parameters
+    Unreachable, // an instance holds the lock but did not answer
+};
+
 class TSingleInstance : public QObject {
     Q_OBJECT
 
@@ -32,10 +38,10 @@ public:
     // "<runtime folder>/kestrow-instance", or "kestrow-<user id>" without one.
     static QString DefaultName();
 
-    // True: this is the first instance and now listens. False: another
-    // instance took parameters and workingFolder (or could not be reached
-    // while it holds the lock: then nothing more is to be done either).
-    bool Start(const QStringList& parameters, const QString& workingFolder);
+    // First also when the lock or the socket cannot be made at all (no
+    // runtime folder, say): the program then runs without hand-over rather
+    // than not at all.
+    TInstanceRole Start(const QStringList& parameters, const QString& workingFolder);
 
 signals:
     void received(const QStringList& parameters, const QString& workingFolder);
