@@ -6,6 +6,7 @@
 #include "engine/app/app_context.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/core_application.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
 #include "tests/support/test_http_server.h"
@@ -85,7 +86,7 @@ TEST_F(CliRunSafety, ARunThatCannotBeSavedFailsAndKeepsTheOldFiles)
 
     test::CliResult run;
     {
-        test::FileSizeLimit limit(links.size() + 4000);
+        const test::TFileSizeLimit limit(links.size() + 4000);
         run = test::RunCli({ "mirror", server.Url("/full/index.htm"), "--name", "full", "--dest",
             world.Path("full") + "/", "--quiet" });
     }

@@ -1,5 +1,6 @@
 #include "content/file_utils.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_world.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST(ReplacingAFile, OldOrNewNeverHalf)
         EXPECT_EQ(info.st_mode & 0777, 0604u) << c.name;
 
         {
-            test::FileSizeLimit limit(100);
+            const test::TFileSizeLimit limit(100);
             EXPECT_THROW(c.replace(path, std::string(5000, 'n')), TFileError) << c.name;
         }
         EXPECT_EQ(ReadBytes(path), "new") << c.name;

@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_settings.h"
 #include "tests/support/temp_world.h"
 
@@ -179,7 +180,7 @@ TEST(Settings, FailedWriteKeepsTheOldStore)
     const std::string before = ReadBytes(settings.StoreFile());
     ASSERT_FALSE(before.empty());
     {
-        test::FileSizeLimit limit(before.size() + 10);
+        const test::TFileSizeLimit limit(before.size() + 10);
         EXPECT_THROW(WriteSetting(kSettingsKey, "User Agent", std::string(4000, 'x')), TSettingsError);
     }
     EXPECT_EQ(ReadBytes(settings.StoreFile()), before);

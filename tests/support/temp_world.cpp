@@ -4,9 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <signal.h>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace ks::test {
@@ -48,26 +46,6 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + file.string());
-}
-
-FileSizeLimit::FileSizeLimit(unsigned long bytes)
-{
-    m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit {};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    m_oldLimit = limit.rlim_cur;
-    limit.rlim_cur = bytes;
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-        throw std::runtime_error("cannot limit the file size");
-}
-
-FileSizeLimit::~FileSizeLimit()
-{
-    rlimit limit {};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = m_oldLimit;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::signal(SIGXFSZ, m_oldHandler);
 }
 
 } // namespace ks::test

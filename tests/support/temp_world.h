@@ -28,19 +28,4 @@ std::string ReadBytes(const std::filesystem::path& file);
 // Writes bytes exactly, creating the file's folders.
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 
-// While it lives, no file of this process may grow beyond bytes (a nearly
-// full disk, as writes see it): a write past the limit fails with EFBIG
-// instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(unsigned long bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    unsigned long m_oldLimit = 0;
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 } // namespace ks::test
