@@ -116,6 +116,8 @@ private:
     void HostOptions(); // main_window_options.cpp
     void HostRunViews(); // main_window_run_views.cpp
     void HostLocalFiles(); // main_window_local_files.cpp
+    void HostNewProjectWizard(); // main_window_new_project.cpp
+    void OpenNewProjectWizard(const QString& templateFile);
     QString LocalFilesPath() const;
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();

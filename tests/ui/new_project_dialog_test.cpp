@@ -1,0 +1,365 @@
+// The new-project wizard over a real application context in a private world
+// and a real template file: what it shows for the address it is handed,
+// when it lets the user go on, what typing may put into its edits, the
+// project file it writes, and how it treats a project of the same name.
+#include "ui/dialogs/new_project_dialog.h"
+
+#include "engine/app/app_context.h"
+#include "engine/project/project.h"
+#include "tests/support/dialog_answers.h"
+#include "tests/support/temp_app.h"
+#include "tests/support/widget_application.h"
+#include "ui/main_window/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+
+KS_TEST_WIDGET_APPLICATION("new_project_dialog_test");
+
+template <class Control> Control* Find(const QWidget& dialog, const char* name)
+{
+    auto* control = dialog.findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A world with one template file of its own.
+class NewProjectWorld {
+public:
+    NewProjectWorld()
+    {
+        templateFile = world.Home() + "tpl/Two levels.ktpl";
+        test::WriteBytes(templateFile,
+            "[Template]\r\nTemplate Name=两层\r\nDescription=这个网页和 2 层\r\nDepth=2\r\n"
+            "Page Location=0\r\nResource Location=2\r\nFile Types=.gif,.jpg\r\n");
+    }
+
+    std::string ProjectFile(const std::string& name) const
+    {
+        return App().ProjectsFolder() + "General/" + name + ".kprj";
+    }
+
+    test::TempApp world;
+    std::string templateFile;
+};
+
+struct Shown {
+    QString address;
+    QString name;
+    bool canGoOn;
+};
+
+Shown ShownBy(const TdlgNewProject& dialog)
+{
+    return { Find<QComboBox>(dialog, "cbAddress")->currentText(), Find<QLineEdit>(dialog, "edtName")->text(),
+        Find<QPushButton>(dialog, "btnOK")->isEnabled() };
+}
+
+TEST(NewProjectDialog, ShowsTheAddressOnlyWhenAProjectCanStartFromIt)
+{
+    struct Case {
+        const char* why;
+        const char* handed;
+        const char* address;
+        const char* name;
+    } cases[] = {
+        { "a local file", "", "http://", "" },
+        { "another scheme", "ftp://ftp.example.com/pub/", "http://", "" },
+        { "the scheme written in capitals", "HTTP://www.example.com/", "http://", "" },
+        { "no host", "http://", "http://", "" },
+        { "a web page", "http://www.example.com/a/b/x.htm", "http://www.example.com/a/b/x.htm", "example_a_b" },
+        { "a secure page", "https://docs.example.org/", "https://docs.example.org/", "docs_example" },
+    };
+    NewProjectWorld w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TdlgNewProject dialog(QString::fromUtf8(c.handed), QStringLiteral("Title"), Q(w.templateFile));
+        const Shown shown = ShownBy(dialog);
+        EXPECT_EQ(shown.address, QString::fromUtf8(c.address));
+        EXPECT_EQ(shown.name, QString::fromUtf8(c.name));
+        const bool named = *c.name != '\0';
+        EXPECT_EQ(shown.canGoOn, named);
+        EXPECT_EQ(Find<QPushButton>(dialog, "btnRunNow")->isEnabled(), named);
+        const QString sites = Q(App().MyWebsitesFolder());
+        EXPECT_EQ(Find<QLineEdit>(dialog, "edtDestination")->text(),
+            named ? sites + QString::fromUtf8(c.name) + QStringLiteral("/") : sites);
+    }
+}
+
+TEST(NewProjectDialog, ShowsTheTemplateTheFoldersAndTheDefaults)
+{
+    NewProjectWorld w;
+    for (const char* folder : { "General", "Work" })
+        fs::create_directories(App().ProjectsFolder() + folder);
+    App().SetLastCategory("Work");
+    TdlgNewProject dialog(QStringLiteral("http://www.example.com/"), QStringLiteral("Example"), Q(w.templateFile));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("新建方案"));
+    EXPECT_EQ(Find<QLabel>(dialog, "lblTemplate")->text(), QStringLiteral("两层"));
+    auto* description = Find<QLabel>(dialog, "lblTemplateDescription");
+    EXPECT_EQ(description->text(), QStringLiteral("这个网页和 2 层"));
+    auto* folder = Find<QComboBox>(dialog, "cbFolder");
+    EXPECT_EQ(folder->currentText(), QStringLiteral("Work"));
+    QStringList folders;
+    for (int i = 0; i < folder->count(); ++i)
+        folders << folder->itemText(i);
+    EXPECT_TRUE(folders.contains(QStringLiteral("General")));
+    EXPECT_TRUE(folders.contains(QStringLiteral("Work")));
+    EXPECT_TRUE(Find<QCheckBox>(dialog, "cbSaveFullPath")->isChecked());
+
+    dialog.show();
+    EXPECT_TRUE(description->isVisible());
+    QTest::mouseClick(Find<QLabel>(dialog, "lblTemplate"), Qt::LeftButton);
+    EXPECT_FALSE(description->isVisible()) << "the template's name shows and hides its description";
+    QTest::mouseClick(Find<QLabel>(dialog, "lblTemplate"), Qt::LeftButton);
+    EXPECT_TRUE(description->isVisible());
+}
+
+TEST(NewProjectDialog, GoesOnOnlyWithAWebAddressADestinationANameAndAFolder)
+{
+    struct Case {
+        const char* why;
+        std::function<void(TdlgNewProject&)> change;
+        bool canGoOn;
+    } cases[] = {
+        { "everything given", [](TdlgNewProject&) {}, true },
+        { "no address", [](TdlgNewProject& d) { Find<QComboBox>(d, "cbAddress")->setEditText(QString()); }, false },
+        { "only the scheme",
+            [](TdlgNewProject& d) { Find<QComboBox>(d, "cbAddress")->setEditText(QStringLiteral("http://")); }, false },
+        { "an ftp address",
+            [](TdlgNewProject& d) {
+                Find<QComboBox>(d, "cbAddress")->setEditText(QStringLiteral("ftp://example.com/"));
+            },
+            false },
+        { "a secure address",
+            [](TdlgNewProject& d) {
+                Find<QComboBox>(d, "cbAddress")->setEditText(QStringLiteral("https://example.com/"));
+            },
+            true },
+        { "no destination", [](TdlgNewProject& d) { Find<QLineEdit>(d, "edtDestination")->clear(); }, false },
+        { "no name", [](TdlgNewProject& d) { Find<QLineEdit>(d, "edtName")->clear(); }, false },
+        { "no folder", [](TdlgNewProject& d) { Find<QComboBox>(d, "cbFolder")->setEditText(QString()); }, false },
+    };
+    NewProjectWorld w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TdlgNewProject dialog(QStringLiteral("http://www.example.com/"), QString(), Q(w.templateFile));
+        c.change(dialog);
+        EXPECT_EQ(Find<QPushButton>(dialog, "btnOK")->isEnabled(), c.canGoOn);
+        EXPECT_EQ(Find<QPushButton>(dialog, "btnRunNow")->isEnabled(), c.canGoOn);
+    }
+}
+
+TEST(NewProjectDialog, TypingKeepsWhatANameOrAFolderMayHold)
+{
+    struct Case {
+        const char* why;
+        const char* edit;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        { "a colon is typed, then cleaned away", "edtName", "a:b", "ab" },
+        { "a name refuses a slash, a star and a question mark", "edtName", "a/b*c?d", "abcd" },
+        { "a name refuses quotes, angle brackets, a backslash and a bar", "edtName", "x\"<y>\\z|", "xyz" },
+        { "a folder keeps its separators", "edtDestination", "/srv/sites/x", "/srv/sites/x" },
+        { "a folder refuses a star and a bar", "edtDestination", "/srv/a*b|c", "/srv/abc" },
+    };
+    NewProjectWorld w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TdlgNewProject dialog(QString(), QString(), Q(w.templateFile));
+        auto* edit = Find<QLineEdit>(dialog, c.edit);
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.kept));
+    }
+    // Text that arrives without typing (a paste) is cleaned too.
+    TdlgNewProject dialog(QString(), QString(), Q(w.templateFile));
+    auto* folder = Find<QComboBox>(dialog, "cbFolder");
+    folder->lineEdit()->setText(QStringLiteral("Wo*rk?"));
+    EXPECT_EQ(folder->currentText(), QStringLiteral("Work"));
+    auto* name = Find<QLineEdit>(dialog, "edtName");
+    name->setText(QStringLiteral("a::b"));
+    EXPECT_EQ(name->text(), QStringLiteral("ab"));
+}
+
+TEST(NewProjectDialog, WritesTheProjectRunNowOrNot)
+{
+    struct Case {
+        const char* button;
+        const char* schedule;
+        TProjectStatus status;
+        bool listedActive;
+    } cases[] = {
+        { "btnOK", "", TProjectStatus::Idle, false },
+        { "btnRunNow", "Now", TProjectStatus::Scheduled, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        NewProjectWorld w;
+        TdlgNewProject dialog(QStringLiteral("http://www.example.com/docs/"), QString(), Q(w.templateFile));
+        Find<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("docs"));
+        const std::string destination = w.world.Documents() + "copies/docs";
+        Find<QLineEdit>(dialog, "edtDestination")->setText(Q(destination));
+        Find<QCheckBox>(dialog, "cbSaveFullPath")->setChecked(false);
+        Find<QPushButton>(dialog, c.button)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.ProjectFile(), Q(w.ProjectFile("docs")));
+
+        const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(w.ProjectFile("docs"));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->URL, "http://www.example.com/docs/");
+        EXPECT_EQ(task->Destination, destination + "/") << "saved with a trailing separator";
+        EXPECT_FALSE(task->SaveFullPath);
+        EXPECT_EQ(task->Schedule, c.schedule);
+        EXPECT_EQ(task->Status.load(), c.status);
+        EXPECT_EQ(task->Template.TemplateName, "两层");
+        EXPECT_EQ(task->Template.Depth, 2);
+        EXPECT_EQ(task->Template.PageLocation, 0);
+        EXPECT_EQ(task->Template.FileTypes, (std::vector<std::string> { ".gif", ".jpg" }));
+        const std::string listed = test::ReadBytes(App().ActiveProjectsPath());
+        EXPECT_EQ(listed.find(w.ProjectFile("docs")) != std::string::npos, c.listedActive);
+    }
+}
+
+// An old project of the same name, with a queue file that a new project of
+// that name would otherwise take up.
+class SameName : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TKSTask old;
+        old.FileName = w.ProjectFile("docs");
+        old.URL = "http://old.example.com/";
+        old.Destination = w.world.Documents() + "old/";
+        old.SaveProject();
+        test::WriteBytes(QueueFile(), "http://old.example.com/\t5\r\n");
+    }
+
+    std::string QueueFile() const { return App().ProjectsFolder() + "General/docs.dwn"; }
+
+    // The wizard for the same name; answer handles the question.
+    std::unique_ptr<TdlgNewProject> ClickOK(test::DialogAnswers::Handler answer, QString* asked = nullptr)
+    {
+        auto dialog = std::make_unique<TdlgNewProject>(
+            QStringLiteral("http://new.example.com/docs/"), QString(), Q(w.templateFile));
+        Find<QLineEdit>(*dialog, "edtName")->setText(QStringLiteral("docs"));
+        test::DialogAnswers answers;
+        answers.Then([answer, asked](QWidget* box) {
+            if (asked)
+                *asked = qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text() : QString();
+            answer(box);
+        });
+        Find<QPushButton>(*dialog, "btnOK")->click();
+        EXPECT_EQ(answers.Remaining(), 0) << "one question";
+        return dialog;
+    }
+
+    NewProjectWorld w;
+};
+
+TEST_F(SameName, NoKeepsTheOldProjectAndTheDialogOpen)
+{
+    QString asked;
+    const auto dialog = ClickOK(test::AnswerBox(QMessageBox::No), &asked);
+    EXPECT_EQ(asked, QStringLiteral("这个方案名称已经存在。你确定要替换它吗？"));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog->ProjectFile().isEmpty());
+    EXPECT_EQ(TKSTask::LoadProject(w.ProjectFile("docs"))->URL, "http://old.example.com/");
+    EXPECT_TRUE(fs::exists(QueueFile()));
+}
+
+TEST_F(SameName, YesReplacesTheProjectAndItsQueueGoesWithIt)
+{
+    const auto dialog = ClickOK(test::AnswerBox(QMessageBox::Yes));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(TKSTask::LoadProject(w.ProjectFile("docs"))->URL, "http://new.example.com/docs/");
+    EXPECT_FALSE(fs::exists(QueueFile())) << "no queue of the old project is left for the new one";
+    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(w.ProjectFile("docs"));
+    task->LoadDownloadState();
+    EXPECT_EQ(task->DownloadListCount(), 0);
+}
+
+TEST_F(SameName, AQueueFileWithoutItsProjectIsNotTakenUp)
+{
+    fs::remove(w.ProjectFile("docs"));
+    TdlgNewProject dialog(QStringLiteral("http://new.example.com/docs/"), QString(), Q(w.templateFile));
+    Find<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("docs"));
+    Find<QPushButton>(dialog, "btnOK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(fs::exists(w.ProjectFile("docs")));
+    EXPECT_FALSE(fs::exists(QueueFile()));
+}
+
+TEST_F(SameName, TheRunningProjectIsNeverReplaced)
+{
+    App().LoadActiveTask(w.ProjectFile("docs"));
+    App().ActiveTask()->Status = TProjectStatus::Downloading;
+    QString told;
+    const auto dialog = ClickOK(test::AnswerBox(QMessageBox::Ok), &told);
+    EXPECT_TRUE(told.contains(QStringLiteral("方案正在运行中"))) << told.toStdString();
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(fs::exists(QueueFile()));
+    EXPECT_EQ(TKSTask::LoadProject(w.ProjectFile("docs"))->URL, "http://old.example.com/");
+    App().ActiveTask()->Status = TProjectStatus::Stopped;
+}
+
+TEST(NewProjectDialog, AProjectFolderStaysInsideTheProjectsFolder)
+{
+    NewProjectWorld w;
+    for (const char* folder : { "../outside", "/tmp", "General/../../x" }) {
+        SCOPED_TRACE(folder);
+        TdlgNewProject dialog(QStringLiteral("http://www.example.com/"), QString(), Q(w.templateFile));
+        Find<QComboBox>(dialog, "cbFolder")->setEditText(QString::fromUtf8(folder));
+        QString told;
+        test::DialogAnswers answers;
+        answers.Then(test::AnswerBox(QMessageBox::Ok, &told));
+        Find<QPushButton>(dialog, "btnOK")->click();
+        EXPECT_EQ(told, QStringLiteral("一个有效的文件夹是必须的"));
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+}
+
+// The Save-web menu's template opens the wizard for the browser's page; a
+// browser showing no web page hands it no address.
+TEST(NewProjectWizardInTheWindow, ATemplateOfTheSaveWebMenuOpensTheWizard)
+{
+    NewProjectWorld w;
+    TFormKestrow window;
+    ASSERT_TRUE(window.Actions().IsRegistered(TView::NewProjectWizard));
+    QString address = QStringLiteral("none");
+    QString caption;
+    test::DialogAnswers answers;
+    answers.Then([&](QWidget* shown) {
+        caption = shown->windowTitle();
+        if (auto* box = shown->findChild<QComboBox*>(QStringLiteral("cbAddress")))
+            address = box->currentText();
+        test::RejectDialog(shown);
+    });
+    emit window.saveWebTemplateChosen(Q(w.templateFile));
+    EXPECT_EQ(answers.Remaining(), 0);
+    EXPECT_EQ(caption, QStringLiteral("新建方案"));
+    EXPECT_EQ(address, QStringLiteral("http://"));
+}
+
+} // namespace
+} // namespace ks
