@@ -78,14 +78,17 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     HostRunViews();
     HostLocalFiles();
     HostNewProjectWizard();
+    HostStartPage();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();
     UpdateActions();
     // After the first paint: what the window does not need to appear.
-    QTimer::singleShot(0, this, [] {
+    QTimer::singleShot(0, this, [this] {
         ShowStartupStep("记录落下目标...");
         RegisterFileTypes(
             App(), { QString::fromStdString(DataFolder()), QCoreApplication::applicationFilePath(), XdgDataHome() });
+        ShowStartupStep("启动 Kestrow 浏览器...");
+        OpenStartupPage();
         App().SetStartupDone(true);
     });
 }

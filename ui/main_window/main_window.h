@@ -118,6 +118,9 @@ private:
     void HostLocalFiles(); // main_window_local_files.cpp
     void HostNewProjectWizard(); // main_window_new_project.cpp
     void OpenNewProjectWizard(const QString& templateFile);
+    void HostStartPage(); // main_window_start_page.cpp
+    void ShowStartPage();
+    void OpenStartupPage();
     QString LocalFilesPath() const;
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();

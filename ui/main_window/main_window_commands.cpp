@@ -77,8 +77,8 @@ void TFormKestrow::ConnectViewCommands()
     connect(a.actSaveList, &QAction::toggled, this, [this] { UpdateActions(); });
     connect(&m_panels->Navigation(), &TNavigationPane::pageChanged, this, [this](TNavPage page) {
         m_panels->ShowPage(page);
-        if (page == TNavPage::Welcome && m_actions->actLinksStart->isVisible())
-            m_actions->actLinksStart->trigger();
+        if (page == TNavPage::Welcome)
+            ShowStartPage();
     });
 }
 

@@ -26,10 +26,13 @@ void TFormKestrow::OpenNewProjectWizard(const QString& templateFile)
         title.clear();
     }
     TdlgNewProject wizard(address, title, templateFile, this);
-    if (wizard.exec() == QDialog::Accepted) {
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    // The new project becomes the selected one, as one made from an address
+    // does; not while a stop or a pass holds the active project.
+    if (!EngineBusy())
         App().SelectTask(wizard.ProjectFile().toStdString());
-        ShowNewProject(wizard.ProjectFile().toStdString());
-    }
+    ShowNewProject(wizard.ProjectFile().toStdString());
 }
 
 } // namespace ks
