@@ -145,6 +145,8 @@ TdlgNewProject::TdlgNewProject(
     , m_title(title)
 {
     setWindowTitle(kCaption);
+    // Wide enough for an address and a destination of common length.
+    setMinimumWidth(560);
     auto* layout = new QVBoxLayout(this);
     auto* banner = new QLabel(QStringLiteral("  新建 Kestrow 方案"), this);
     banner->setObjectName(QStringLiteral("lblTitle"));

@@ -20,8 +20,7 @@ void TFormKestrow::HostStartPage()
 
 void TFormKestrow::ShowStartPage()
 {
-    const TStartPageRequest request = ProgramStartPage(QString::fromStdString(App().Version()));
-    m_browser->Post(request.address, request.form);
+    ShowProgramStartPage(*m_browser, ProgramStartPage(QString::fromStdString(App().Version())));
 }
 
 void TFormKestrow::OpenStartupPage()

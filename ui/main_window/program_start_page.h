@@ -7,12 +7,18 @@
 //   request.form    == "vers=7.0.0.1"      (application/x-www-form-urlencoded)
 //
 // With the start page switched off the browser opens kBlankPage instead.
+// A start page that cannot be reached (no network) leaves an empty page
+// rather than the browser engine's error page:
+//
+//   ShowProgramStartPage(browser, ProgramStartPage(version));
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 namespace ks {
+
+class TBrowserPanel;
 
 inline constexpr const char* kBlankPage = "about:blank";
 
@@ -23,5 +29,9 @@ struct TStartPageRequest {
 
 // version is the stored "Vers" value, sent URL-encoded as "vers".
 TStartPageRequest ProgramStartPage(const QString& version);
+
+// Sends browser to the start page; should that page fail to load, to
+// kBlankPage.
+void ShowProgramStartPage(TBrowserPanel& browser, const TStartPageRequest& request);
 
 } // namespace ks
