@@ -9,11 +9,14 @@
 #include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
+#include "ui/browser/browser_panel.h"
 #include "ui/main_window/main_window.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +26,14 @@
 
 #include <filesystem>
 #include <functional>
+
+QT_BEGIN_NAMESPACE
+// Failures show the text, not its code units.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace ks {
 namespace {
@@ -323,42 +334,143 @@ TEST_F(SameName, TheRunningProjectIsNeverReplaced)
     App().ActiveTask()->Status = TProjectStatus::Stopped;
 }
 
-TEST(NewProjectDialog, AProjectFolderStaysInsideTheProjectsFolder)
+// The project file stays inside the projects folder and the site goes to
+// a folder named in full.
+TEST(NewProjectDialog, RefusesAPlaceOutsideTheProjectsFolderOrADestinationNotInFull)
 {
+    const QString badFolder = QStringLiteral("一个有效的文件夹是必须的");
+    const QString badDestination
+        = QStringLiteral("一个有效的文件夹是必须的\n提示: Kestrow 在你的电脑中需要一个文件夹完全路径");
+    struct Case {
+        const char* folder;
+        const char* destination;
+        const QString& told;
+    } cases[] = {
+        { "../outside", nullptr, badFolder },
+        { "/tmp", nullptr, badFolder },
+        { "General/../../x", nullptr, badFolder },
+        { "General", "sites/docs", badDestination },
+        { "General", "docs/", badDestination },
+    };
     NewProjectWorld w;
-    for (const char* folder : { "../outside", "/tmp", "General/../../x" }) {
-        SCOPED_TRACE(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + (c.destination ? c.destination : ""));
         TdlgNewProject dialog(QStringLiteral("http://www.example.com/"), QString(), Q(w.templateFile));
-        Find<QComboBox>(dialog, "cbFolder")->setEditText(QString::fromUtf8(folder));
+        Find<QComboBox>(dialog, "cbFolder")->setEditText(QString::fromUtf8(c.folder));
+        if (c.destination)
+            Find<QLineEdit>(dialog, "edtDestination")->setText(QString::fromUtf8(c.destination));
         QString told;
         test::DialogAnswers answers;
         answers.Then(test::AnswerBox(QMessageBox::Ok, &told));
         Find<QPushButton>(dialog, "btnOK")->click();
-        EXPECT_EQ(told, QStringLiteral("一个有效的文件夹是必须的"));
+        EXPECT_EQ(told, c.told);
         EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.ProjectFile().isEmpty());
+    }
+    EXPECT_TRUE(fs::is_empty(App().ProjectsFolder())) << "no project file written";
+}
+
+TEST(NewProjectDialog, CancelAndEscapeWriteNothing)
+{
+    NewProjectWorld w;
+    const std::function<void(TdlgNewProject&)> ways[] = {
+        [](TdlgNewProject& d) { Find<QPushButton>(d, "btnCancel")->click(); },
+        [](TdlgNewProject& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+    };
+    for (const auto& leave : ways) {
+        TdlgNewProject dialog(QStringLiteral("http://www.example.com/"), QString(), Q(w.templateFile));
+        dialog.show();
+        leave(dialog);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(dialog.ProjectFile().isEmpty());
+    }
+    EXPECT_TRUE(fs::is_empty(App().ProjectsFolder()));
+}
+
+// The folder dialog starts in the destination when it exists, else in the
+// sites folder; the folder chosen becomes the destination.
+TEST(NewProjectDialog, BrowseStartsInTheDestinationAndTakesTheFolderChosen)
+{
+    NewProjectWorld w;
+    const std::string existing = w.world.Documents() + "here";
+    fs::create_directories(existing);
+    fs::create_directories(App().MyWebsitesFolder());
+    const std::string chosen = w.world.Documents() + "chosen";
+    fs::create_directories(chosen);
+    struct Case {
+        std::string destination;
+        std::string startsIn;
+    } cases[] = {
+        { existing, existing },
+        { existing + "/not yet", App().MyWebsitesFolder() },
+        { "", App().MyWebsitesFolder() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        TdlgNewProject dialog(QStringLiteral("http://www.example.com/"), QString(), Q(w.templateFile));
+        Find<QLineEdit>(dialog, "edtDestination")->setText(Q(c.destination));
+        QString startedIn;
+        test::DialogAnswers answers;
+        answers.Then([&](QWidget* shown) {
+            auto* files = qobject_cast<QFileDialog*>(shown);
+            ASSERT_NE(files, nullptr);
+            EXPECT_EQ(files->windowTitle(), QStringLiteral("浏览文件夹"));
+            startedIn = files->directory().absolutePath();
+            files->setDirectory(Q(chosen));
+            files->selectFile(Q(chosen));
+            static_cast<QDialog*>(files)->accept();
+        });
+        Find<QPushButton>(dialog, "btnBrowse")->click();
+        EXPECT_EQ(answers.Remaining(), 0);
+        EXPECT_EQ(startedIn, QDir(Q(c.startsIn)).absolutePath());
+        EXPECT_EQ(Find<QLineEdit>(dialog, "edtDestination")->text(), Q(chosen + "/"));
     }
 }
 
 // The Save-web menu's template opens the wizard for the browser's page; a
-// browser showing no web page hands it no address.
-TEST(NewProjectWizardInTheWindow, ATemplateOfTheSaveWebMenuOpensTheWizard)
+// browser showing a local file (an offline copy) or nothing hands it no
+// address. Accepted, the new project is the selected one.
+TEST(NewProjectWizardInTheWindow, ATemplateOfTheSaveWebMenuOpensTheWizardForTheBrowsersPage)
 {
+    struct Case {
+        QString location;
+        QString address;
+    } cases[] = {
+        { QString(), QStringLiteral("http://") },
+        { QStringLiteral("file:///srv/copies/docs/index.htm"), QStringLiteral("http://") },
+        { QStringLiteral("http://www.example.com/docs/"), QStringLiteral("http://www.example.com/docs/") },
+    };
     NewProjectWorld w;
     TFormKestrow window;
     ASSERT_TRUE(window.Actions().IsRegistered(TView::NewProjectWizard));
-    QString address = QStringLiteral("none");
-    QString caption;
+    auto* browser = window.findChild<TBrowserPanel*>();
+    ASSERT_NE(browser, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        if (!c.location.isEmpty())
+            browser->Navigate(c.location);
+        QString address = QStringLiteral("none");
+        QString caption;
+        test::DialogAnswers answers;
+        answers.Then([&](QWidget* shown) {
+            caption = shown->windowTitle();
+            if (auto* box = shown->findChild<QComboBox*>(QStringLiteral("cbAddress")))
+                address = box->currentText();
+            test::RejectDialog(shown);
+        });
+        emit window.saveWebTemplateChosen(Q(w.templateFile));
+        EXPECT_EQ(answers.Remaining(), 0);
+        EXPECT_EQ(caption, QStringLiteral("新建方案"));
+        EXPECT_EQ(address, c.address);
+    }
+
     test::DialogAnswers answers;
-    answers.Then([&](QWidget* shown) {
-        caption = shown->windowTitle();
-        if (auto* box = shown->findChild<QComboBox*>(QStringLiteral("cbAddress")))
-            address = box->currentText();
-        test::RejectDialog(shown);
-    });
+    answers.Then([](QWidget* shown) { Find<QPushButton>(*shown, "btnOK")->click(); });
     emit window.saveWebTemplateChosen(Q(w.templateFile));
     EXPECT_EQ(answers.Remaining(), 0);
-    EXPECT_EQ(caption, QStringLiteral("新建方案"));
-    EXPECT_EQ(address, QStringLiteral("http://"));
+    ASSERT_TRUE(App().SelectedTask());
+    EXPECT_EQ(App().SelectedTask()->FileName, w.ProjectFile("example_docs"));
+    EXPECT_EQ(App().SelectedTask()->Template.TemplateName, "两层");
 }
 
 } // namespace

@@ -302,12 +302,12 @@ void TdlgNewProject::ToggleDescription()
     m_description->setVisible(!m_description->isVisible());
 }
 
+// The dialog starts in the destination when that folder exists, else in the
+// sites folder.
 void TdlgNewProject::BrowseDestination()
 {
-    if (m_destination->text().isEmpty())
-        return;
     QString start = m_destination->text();
-    if (!QFileInfo(start).isDir())
+    if (start.isEmpty() || !QFileInfo(start).isDir())
         start = FromStd(App().MyWebsitesFolder());
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("浏览文件夹"), start);
     if (!folder.isEmpty())
@@ -331,6 +331,13 @@ void TdlgNewProject::CreateProject(bool runNow)
     const QString folder = m_folder->currentText();
     if (!IsInsideProjectsFolder(folder)) {
         QMessageBox::warning(this, kCaption, QStringLiteral("一个有效的文件夹是必须的"));
+        return;
+    }
+    // A relative destination would put the site wherever the program
+    // happened to be started.
+    if (!QDir::isAbsolutePath(m_destination->text())) {
+        QMessageBox::warning(this, kCaption,
+            QStringLiteral("一个有效的文件夹是必须的\n提示: Kestrow 在你的电脑中需要一个文件夹完全路径"));
         return;
     }
     const QString projectFile = FromStd(App().ProjectsFolder()) + folder + QLatin1Char('/') + m_name->text()
