@@ -206,6 +206,10 @@ TEST(NewProjectDialog, TypingKeepsWhatANameOrAFolderMayHold)
     // Text that arrives without typing (a paste) is cleaned too.
     TdlgNewProject dialog(QString(), QString(), Q(w.templateFile));
     auto* folder = Find<QComboBox>(dialog, "cbFolder");
+    folder->setEditText(QString());
+    QTest::keyClicks(folder, QStringLiteral("Sub/Fo*ld|er"));
+    EXPECT_EQ(folder->currentText(), QStringLiteral("Sub/Folder"))
+        << "the project folder refuses what a folder may not hold";
     folder->lineEdit()->setText(QStringLiteral("Wo*rk?"));
     EXPECT_EQ(folder->currentText(), QStringLiteral("Work"));
     auto* name = Find<QLineEdit>(dialog, "edtName");
