@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -202,6 +203,22 @@ TEST(NewProjectDialog, TypingKeepsWhatANameOrAFolderMayHold)
         edit->clear();
         QTest::keyClicks(edit, QString::fromUtf8(c.typed));
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.kept));
+    }
+    // A refused key never reaches the text (it beeps); a colon in a name does,
+    // and is cleaned away.
+    struct Key {
+        const char* edit;
+        char key;
+        int changes;
+    } keys[] = { { "edtName", '*', 0 }, { "edtName", '|', 0 }, { "edtName", ':', 2 }, { "edtDestination", '?', 0 },
+        { "edtDestination", '"', 0 } };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(std::string(k.edit) + " " + k.key);
+        TdlgNewProject dialog(QString(), QString(), Q(w.templateFile));
+        auto* edit = Find<QLineEdit>(dialog, k.edit);
+        QSignalSpy changed(edit, &QLineEdit::textChanged);
+        QTest::keyClick(edit, k.key);
+        EXPECT_EQ(changed.count(), k.changes);
     }
     // Text that arrives without typing (a paste) is cleaned too.
     TdlgNewProject dialog(QString(), QString(), Q(w.templateFile));
