@@ -11,6 +11,7 @@
 #include "tests/support/widget_application.h"
 #include "ui/browser/browser_panel.h"
 #include "ui/main_window/main_window.h"
+#include "ui/projects/form_tasks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -492,6 +493,9 @@ TEST(NewProjectWizardInTheWindow, ATemplateOfTheSaveWebMenuOpensTheWizardForTheB
     ASSERT_TRUE(App().SelectedTask());
     EXPECT_EQ(App().SelectedTask()->FileName, w.ProjectFile("example_docs"));
     EXPECT_EQ(App().SelectedTask()->Template.TemplateName, "两层");
+    const auto* tree = window.findChild<TFormTasks*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->SelectedPath(), Q(w.ProjectFile("example_docs"))) << "shown in the projects tree";
 }
 
 } // namespace
