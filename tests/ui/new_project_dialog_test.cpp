@@ -356,18 +356,22 @@ TEST_F(SameName, TheRunningProjectIsNeverReplaced)
     App().ActiveTask()->Status = TProjectStatus::Stopped;
 }
 
-// The project file stays inside the projects folder and the site goes to
-// a folder named in full.
-TEST(NewProjectDialog, RefusesAPlaceOutsideTheProjectsFolderOrADestinationNotInFull)
+// The project file stays inside the projects folder, in sight, and the
+// site goes to a folder named in full.
+TEST(NewProjectDialog, RefusesAHiddenNameAPlaceOutsideTheProjectsFolderOrADestinationNotInFull)
 {
     const QString badFolder = QStringLiteral("一个有效的文件夹是必须的");
     const QString badDestination
         = QStringLiteral("一个有效的文件夹是必须的\n提示: Kestrow 在你的电脑中需要一个文件夹完全路径");
+    const QString hidden = QStringLiteral("方案名不能以 \".\" 开始");
     struct Case {
         const char* folder;
         const char* destination;
         const QString& told;
+        const char* name = "docs";
     } cases[] = {
+        { "General", nullptr, hidden, ".docs" },
+        { "General", nullptr, hidden, ".." },
         { "../outside", nullptr, badFolder },
         { "/tmp", nullptr, badFolder },
         { "General/../../x", nullptr, badFolder },
@@ -381,6 +385,7 @@ TEST(NewProjectDialog, RefusesAPlaceOutsideTheProjectsFolderOrADestinationNotInF
         Find<QComboBox>(dialog, "cbFolder")->setEditText(QString::fromUtf8(c.folder));
         if (c.destination)
             Find<QLineEdit>(dialog, "edtDestination")->setText(QString::fromUtf8(c.destination));
+        Find<QLineEdit>(dialog, "edtName")->setText(QString::fromUtf8(c.name));
         QString told;
         test::DialogAnswers answers;
         answers.Then(test::AnswerBox(QMessageBox::Ok, &told));

@@ -333,6 +333,12 @@ void TdlgNewProject::CreateProject(bool runNow)
         QMessageBox::warning(this, kCaption, QStringLiteral("一个有效的文件夹是必须的"));
         return;
     }
+    // A project file whose name starts with a dot is hidden from every
+    // listing, the projects tree included.
+    if (m_name->text().startsWith(QLatin1Char('.'))) {
+        QMessageBox::warning(this, kCaption, QStringLiteral("方案名不能以 \".\" 开始"));
+        return;
+    }
     // A relative destination would put the site wherever the program
     // happened to be started.
     if (!QDir::isAbsolutePath(m_destination->text())) {

@@ -12,7 +12,9 @@
 // otherwise, with no name). A project of the same name in the same folder
 // is replaced only when the user says so; it then goes to the trash with its
 // queue file, so that the new project never takes up the old one's queue.
-// A running project is never replaced.
+// A running project is never replaced. The dialog also stays open, saying
+// why, for a name that would hide the project (a leading dot), a project
+// folder outside the projects folder, or a destination not named in full.
 #pragma once
 
 #include "content/template.h"
