@@ -266,8 +266,8 @@ void TFormKestrow::closeEvent(QCloseEvent* event)
 {
     const std::shared_ptr<TKSTask> active = App().ActiveTask();
     if (active && active->IsRunning()) {
-        const auto answer = QMessageBox::question(this, QStringLiteral("Kestrow"),
-            QStringLiteral("一个 Kestrow 方案正在运行中。  \n你确定要终止方案和退出吗？"));
+        const auto answer = QMessageBox::question(
+            this, QStringLiteral("Kestrow"), Tr("一个 Kestrow 方案正在运行中。  \n你确定要终止方案和退出吗？"));
         if (answer != QMessageBox::Yes) {
             event->ignore();
             return;
