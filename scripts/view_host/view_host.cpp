@@ -7,7 +7,7 @@
 //
 // Views: projects (the tree with categories, an active and running project,
 // a listed one, and the context menu), schedule, start_page, delete, options,
-// downloading (the progress graph and the connections a minute into a
+// wizard_new_project, downloading (the progress graph and the connections a minute into a
 // crawl) and pages (a project's stored pages).
 #include "engine/app/app_context.h"
 #include "engine/app/project_delete.h"
@@ -15,6 +15,7 @@
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "ui/dialogs/delete_project_dialog.h"
+#include "ui/dialogs/new_project_dialog.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/schedule_dialog.h"
 #include "ui/dialogs/start_page_dialog.h"
@@ -271,6 +272,17 @@ int ShowPages(const QString& out)
     return Save({ &pages }, out) ? 0 : 1;
 }
 
+// The wizard for a web page, with the first delivered template.
+int ShowNewProjectWizard(const QString& out)
+{
+    const std::vector<std::string> templates = App().Templates();
+    const std::string templateFile
+        = templates.empty() ? std::string() : templates.front().substr(templates.front().find('=') + 1);
+    TdlgNewProject dialog(QStringLiteral("http://www.example.com/docs/index.html"), QStringLiteral("Docs"),
+        QString::fromStdString(templateFile));
+    return ShowDialog(dialog, out);
+}
+
 int ShowView(const QString& name, const QString& out)
 {
     if (name == QStringLiteral("downloading"))
@@ -307,6 +319,8 @@ int ShowView(const QString& name, const QString& out)
         }
         return ShowDialog(dialog, out);
     }
+    if (name == QStringLiteral("wizard_new_project"))
+        return ShowNewProjectWizard(out);
     if (name == QStringLiteral("options")) {
         TdlgOptions dialog;
         return ShowDialog(dialog, out);

@@ -4,6 +4,7 @@
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
 #include "platform/settings.h"
+#include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
 #include "ui/main_window/dropped_data.h"
@@ -86,11 +87,12 @@ TEST(MainWindowMenus, SaveWebListsEachTemplateFolderAsASubmenu)
     EXPECT_EQ(window.TemplateMenuPaths().value(site->data().toInt()),
         QString::fromStdString(data.Path() + "Templates/[1-]Complete sites/[2-]Site &gt; 2 levels.ktpl"));
 
-    EXPECT_FALSE(site->isVisible()) << "no wizard yet";
-    window.RegisterView(TView::NewProjectWizard);
-    ASSERT_TRUE(site->isVisible());
+    ASSERT_TRUE(site->isVisible()) << "the window hosts the wizard";
     QSignalSpy chosen(&window, &TFormKestrow::saveWebTemplateChosen);
+    test::DialogAnswers answers;
+    answers.Then(test::RejectDialog);
     site->trigger();
+    EXPECT_EQ(answers.Remaining(), 0) << "the wizard opened";
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.front().front().toString(), window.TemplateMenuPaths().value(site->data().toInt()));
 }

@@ -2,8 +2,10 @@
 
 #include "outputs/reports/report_viewer_files.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStackedLayout>
+#include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -30,13 +32,26 @@ TBrowserPanel::~TBrowserPanel()
 
 QString TBrowserPanel::CurrentLocation() const
 {
-    return m_view ? m_view->url().toString() : QString();
+    return m_view ? m_view->url().toString() : m_location;
 }
 
 void TBrowserPanel::Navigate(const QString& url)
 {
     const QUrl target = QUrl::fromUserInput(url);
-    EnsureView().load(target);
+    m_location = target.toString();
+    if (QWebEngineView* view = EnsureView())
+        view->load(target);
+}
+
+void TBrowserPanel::Post(const QString& url, const QByteArray& form)
+{
+    const QUrl target = QUrl::fromUserInput(url);
+    m_location = target.toString();
+    QWebEngineHttpRequest request(target, QWebEngineHttpRequest::Post);
+    request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setPostData(form);
+    if (QWebEngineView* view = EnsureView())
+        view->load(request);
 }
 
 bool TBrowserPanel::IsReportPage(const QUrl& url)
@@ -65,10 +80,12 @@ protected:
 
 } // namespace
 
-QWebEngineView& TBrowserPanel::EnsureView()
+QWebEngineView* TBrowserPanel::EnsureView()
 {
     if (m_view)
-        return *m_view;
+        return m_view;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return nullptr;
     // Off the record: browsing leaves no cache or cookies in the home folder.
     m_profile = new QWebEngineProfile(this);
     QWebEngineSettings* settings = m_profile->settings();
@@ -81,7 +98,7 @@ QWebEngineView& TBrowserPanel::EnsureView()
     connect(m_view, &QWebEngineView::titleChanged, this, &TBrowserPanel::titleChanged);
     m_stack->addWidget(m_view);
     m_stack->setCurrentWidget(m_view);
-    return *m_view;
+    return m_view;
 }
 
 } // namespace ks

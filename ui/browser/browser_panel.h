@@ -9,7 +9,9 @@
 //   ShowProjectSummary(task, false, *browser);
 //
 // The browser engine starts with the first page, not with the window, so
-// the window appears at once. Pages of a copied site are outside input: they
+// the window appears at once. Where there is no display to show a page on
+// (Qt's offscreen platform: widget tests, a headless run) the engine is
+// never started: the panel only remembers the address it was sent to. Pages of a copied site are outside input: they
 // may not read other local files, reach the network from a local page or
 // open windows, whichever way the view got to them. Only the report viewer
 // pages, which the program writes itself, read the text files beside them.
@@ -17,6 +19,7 @@
 
 #include "outputs/reports/report_browser.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -36,6 +39,9 @@ public:
     // TReportBrowser
     QString CurrentLocation() const override;
     void Navigate(const QString& url) override;
+    // Shows url as the answer to a form sent with POST
+    // ("application/x-www-form-urlencoded").
+    void Post(const QString& url, const QByteArray& form);
 
     // The page shown, once the engine runs; null before.
     QWebEngineView* View() const { return m_view; }
@@ -48,11 +54,13 @@ signals:
     void titleChanged(const QString& title);
 
 private:
-    QWebEngineView& EnsureView();
+    // The view, started on first use; null where no engine can run.
+    QWebEngineView* EnsureView();
 
     QStackedLayout* m_stack = nullptr;
     QWebEngineProfile* m_profile = nullptr; // child of this panel
     QWebEngineView* m_view = nullptr; // child of this panel
+    QString m_location; // the address last sent to, while no engine runs
 };
 
 } // namespace ks

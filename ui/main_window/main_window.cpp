@@ -77,14 +77,18 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     HostOptions();
     HostRunViews();
     HostLocalFiles();
+    HostNewProjectWizard();
+    HostStartPage();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();
     UpdateActions();
     // After the first paint: what the window does not need to appear.
-    QTimer::singleShot(0, this, [] {
+    QTimer::singleShot(0, this, [this] {
         ShowStartupStep("记录落下目标...");
         RegisterFileTypes(
             App(), { QString::fromStdString(DataFolder()), QCoreApplication::applicationFilePath(), XdgDataHome() });
+        ShowStartupStep("启动 Kestrow 浏览器...");
+        OpenStartupPage();
         App().SetStartupDone(true);
     });
 }
@@ -262,8 +266,8 @@ void TFormKestrow::closeEvent(QCloseEvent* event)
 {
     const std::shared_ptr<TKSTask> active = App().ActiveTask();
     if (active && active->IsRunning()) {
-        const auto answer = QMessageBox::question(this, QStringLiteral("Kestrow"),
-            QStringLiteral("一个 Kestrow 方案正在运行中。  \n你确定要终止方案和退出吗？"));
+        const auto answer = QMessageBox::question(
+            this, QStringLiteral("Kestrow"), Tr("一个 Kestrow 方案正在运行中。  \n你确定要终止方案和退出吗？"));
         if (answer != QMessageBox::Yes) {
             event->ignore();
             return;

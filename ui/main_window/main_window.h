@@ -116,6 +116,11 @@ private:
     void HostOptions(); // main_window_options.cpp
     void HostRunViews(); // main_window_run_views.cpp
     void HostLocalFiles(); // main_window_local_files.cpp
+    void HostNewProjectWizard(); // main_window_new_project.cpp
+    void OpenNewProjectWizard(const QString& templateFile);
+    void HostStartPage(); // main_window_start_page.cpp
+    void ShowStartPage();
+    void OpenStartupPage();
     QString LocalFilesPath() const;
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();

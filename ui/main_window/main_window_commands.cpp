@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QToolBar>
 
 namespace ks {
 
@@ -77,8 +78,8 @@ void TFormKestrow::ConnectViewCommands()
     connect(a.actSaveList, &QAction::toggled, this, [this] { UpdateActions(); });
     connect(&m_panels->Navigation(), &TNavigationPane::pageChanged, this, [this](TNavPage page) {
         m_panels->ShowPage(page);
-        if (page == TNavPage::Welcome && m_actions->actLinksStart->isVisible())
-            m_actions->actLinksStart->trigger();
+        if (page == TNavPage::Welcome)
+            ShowStartPage();
     });
 }
 
@@ -265,6 +266,9 @@ void TFormKestrow::changeEvent(QEvent* event)
         return; // still being made
     if (event->type() == QEvent::LanguageChange) {
         RetranslateTexts(this);
+        // A toolbar's title follows its entry in the toolbars' menu.
+        for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+            bar->setWindowTitle(bar->toggleViewAction()->text());
         UpdateActions();
     } else if (event->type() == QEvent::WindowStateChange) {
         m_actions->actViewFullScreen->setChecked(isFullScreen());

@@ -2,6 +2,7 @@
 
 #include "content/file_utils.h"
 #include "engine/project/project.h"
+#include "ui/main_window/ui_texts.h"
 
 #include <cmath>
 
@@ -12,14 +13,14 @@ namespace {
 QString StatusWord(const TProjectCounters& c)
 {
     if (c.running)
-        return QStringLiteral("正在下载");
+        return Tr("正在下载");
     if (c.pageSaver)
-        return QStringLiteral("页面保存方案");
+        return Tr("页面保存方案");
     if (c.complete)
-        return QStringLiteral("方案完成");
+        return Tr("方案完成");
     if (c.paused)
-        return QStringLiteral("方案暂停");
-    return QStringLiteral("方案");
+        return Tr("方案暂停");
+    return Tr("方案");
 }
 
 QString RatioLine(const QString& label, int done, int total)
@@ -42,18 +43,17 @@ TProjectStatsTexts ProjectStatsTexts(const TProjectCounters& c)
     const int pagesDone = c.pagesSaved + c.pageErrors;
     const int mediaDone = c.resourcesSaved + c.resourceErrors;
     const int done = pagesDone + mediaDone;
-    const QString downloaded = QStringLiteral("已下载: ") + QString::number(done);
-    const QString queued = QStringLiteral("排队: ") + QString::number(c.totalPages + c.totalResources - done);
+    const QString downloaded = Tr("已下载: ") + QString::number(done);
+    const QString queued = Tr("排队: ") + QString::number(c.totalPages + c.totalResources - done);
     const QString crlf = QStringLiteral("\r\n");
 
     TProjectStatsTexts texts;
     texts.status = StatusWord(c) + QStringLiteral(": ");
     texts.name = c.name;
-    texts.nameHint = QStringLiteral("方案: ") + c.name + crlf + crlf
-        + RatioLine(QStringLiteral("页面: "), pagesDone, c.totalPages) + crlf
-        + RatioLine(QStringLiteral("媒体: "), mediaDone, c.totalResources) + crlf
-        + RatioLine(QStringLiteral("错误: "), c.pageErrors + c.resourceErrors, c.totalPages + c.totalResources) + crlf
-        + crlf + downloaded + crlf + queued;
+    texts.nameHint = Tr("方案: ") + c.name + crlf + crlf + RatioLine(Tr("页面: "), pagesDone, c.totalPages) + crlf
+        + RatioLine(Tr("媒体: "), mediaDone, c.totalResources) + crlf
+        + RatioLine(Tr("错误: "), c.pageErrors + c.resourceErrors, c.totalPages + c.totalResources) + crlf + crlf
+        + downloaded + crlf + queued;
     const double kb = static_cast<double>(c.totalBytes) / 1024.0;
     texts.statistics = downloaded + QStringLiteral("   ") + queued + QStringLiteral("     (")
         + QString::number(kb, 'f', 1) + QStringLiteral(" KB)");

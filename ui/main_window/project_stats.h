@@ -8,7 +8,9 @@
 //   texts.statistics == "已下载: 4   排队: 4     (12.0 KB)"
 //
 // Plain values in, texts out: the window reads the counters from a project
-// (ReadProjectCounters) and shows what this returns.
+// (ReadProjectCounters) and shows what this returns. The words are in the
+// language in use (ui_texts.h), so texts built again after a change of
+// language show the new one.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "ui/main_window/transfer_rate.h"
 
+#include "ui/main_window/ui_texts.h"
+
 #include <cmath>
 
 namespace ks {
@@ -13,8 +15,7 @@ constexpr int kShownPoints = 60;
 void TTransferRateSeries::AddPoint(std::int64_t seconds, double kilobytes)
 {
     const double rate = kilobytes / static_cast<double>(seconds);
-    m_hint = QString::number(kilobytes, 'f', 1) + QStringLiteral(" KB 在 ") + QString::number(rate, 'f', 1)
-        + QStringLiteral(" KB/秒");
+    m_hint = QString::number(kilobytes, 'f', 1) + Tr(" KB 在 ") + QString::number(rate, 'f', 1) + Tr(" KB/秒");
     AddSlidingPoint(m_points, seconds, rate);
 }
 

@@ -1,0 +1,406 @@
+#include "ui/dialogs/new_project_dialog.h"
+
+#include "content/file_utils.h"
+#include "content/text_utils.h"
+#include "content/url.h"
+#include "engine/app/app_context.h"
+#include "engine/app/project_delete.h"
+#include "engine/app/project_names.h"
+#include "engine/app/running_project.h"
+#include "engine/project/project.h"
+#include "ui/app/link_label.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace ks {
+
+namespace {
+
+const QString kCaption = QStringLiteral("新建方案");
+// What a name may not hold: typing one of these beeps. A colon may be typed
+// and is taken out by the cleaning.
+const QString kRefusedInName = QStringLiteral("\"*/<>?\\|");
+// What a folder may not hold; "/" separates its parts here.
+const QString kRefusedInFolder = QStringLiteral("\"*<>?|");
+
+QString FromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Name and folder cleaning; the names the project editor shares once both
+// dialogs exist.
+QString CleanFileName(const QString& text)
+{
+    return FromStd(FilterNameText(text.toStdString(), true));
+}
+
+QString CleanFolderName(const QString& text)
+{
+    return FromStd(FilterNameText(text.toStdString(), false));
+}
+
+// Refuses the keys of a set of characters with a beep.
+class TRefusedKeys : public QObject {
+public:
+    TRefusedKeys(QObject* parent, QString refused)
+        : QObject(parent)
+        , m_refused(std::move(refused))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (!text.isEmpty()
+                && std::any_of(text.begin(), text.end(), [this](QChar c) { return m_refused.contains(c); })) {
+                QApplication::beep();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_refused;
+};
+
+// After each change the edit's text is cleaned; the caret keeps its place.
+void CleanAfterChange(QLineEdit* edit, QString (*clean)(const QString&))
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, clean](const QString& text) {
+        const QString cleaned = clean(text);
+        if (cleaned == text)
+            return;
+        const int caret = edit->cursorPosition();
+        edit->setText(cleaned);
+        edit->setCursorPosition(std::min(caret, static_cast<int>(cleaned.size())));
+    });
+}
+
+void Refuse(QLineEdit* edit, const QString& refused)
+{
+    edit->installEventFilter(new TRefusedKeys(edit, refused));
+}
+
+// An address a project can start from: a valid address whose scheme is
+// written exactly "http" or "https".
+bool IsWebAddress(const QString& text)
+{
+    const std::string address = text.toStdString();
+    const std::string protocol = UrlProtocol(address);
+    if (protocol != "http://" && protocol != "https://")
+        return false;
+    return !SplitUrl(address).host.empty();
+}
+
+// The project folders: the folders right below the projects folder.
+QStringList ProjectFolders()
+{
+    const QDir root(FromStd(App().ProjectsFolder()));
+    return root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+// A project folder lies inside the projects folder: no absolute path and
+// no ".." part may lead it elsewhere.
+bool IsInsideProjectsFolder(const QString& folder)
+{
+    if (folder.startsWith(QLatin1Char('/')) || folder.startsWith(QLatin1Char('\\')))
+        return false;
+    const QStringList parts = QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+QLabel* StepLabel(const char* text, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return label;
+}
+
+} // namespace
+
+TdlgNewProject::TdlgNewProject(
+    const QString& address, const QString& title, const QString& templateFile, QWidget* parent)
+    : QDialog(parent)
+    , m_title(title)
+{
+    setWindowTitle(kCaption);
+    // Wide enough for an address and a destination of common length.
+    setMinimumWidth(560);
+    auto* layout = new QVBoxLayout(this);
+    auto* banner = new QLabel(QStringLiteral("  新建 Kestrow 方案"), this);
+    banner->setObjectName(QStringLiteral("lblTitle"));
+    banner->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;"));
+    layout->addWidget(banner);
+    layout->addWidget(BuildAddressStep());
+    layout->addWidget(BuildTemplateStep());
+    layout->addWidget(BuildDestinationStep());
+    layout->addWidget(BuildProjectGroup());
+
+    auto* buttons = new QHBoxLayout;
+    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok->setObjectName(QStringLiteral("btnOK"));
+    m_ok->setDefault(true);
+    m_runNow = new QPushButton(QStringLiteral("立即执行"), this);
+    m_runNow->setObjectName(QStringLiteral("btnRunNow"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_runNow);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(m_ok, &QPushButton::clicked, this, &TdlgNewProject::accept);
+    connect(m_runNow, &QPushButton::clicked, this, &TdlgNewProject::RunNow);
+    connect(cancel, &QPushButton::clicked, this, &TdlgNewProject::reject);
+
+    ShowInputs(address, templateFile);
+    ConnectEdits();
+    EnableButtons();
+    // The name is what the user most often changes; the destination follows it.
+    m_destination->setFocus();
+    m_name->setFocus();
+}
+
+QWidget* TdlgNewProject::BuildAddressStep()
+{
+    auto* step = new QWidget(this);
+    auto* layout = new QVBoxLayout(step);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(StepLabel("1. 开始从:", step));
+    m_address = new QComboBox(step);
+    m_address->setObjectName(QStringLiteral("cbAddress"));
+    m_address->setEditable(true);
+    m_address->setInsertPolicy(QComboBox::NoInsert);
+    m_address->setMinimumContentsLength(40);
+    layout->addWidget(m_address);
+    return step;
+}
+
+QWidget* TdlgNewProject::BuildTemplateStep()
+{
+    auto* step = new QWidget(this);
+    auto* layout = new QVBoxLayout(step);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(StepLabel("2. 下载网页目录:", step));
+    m_templateName = new TLinkLabel(step, QStringLiteral("color: #0645ad;"));
+    m_templateName->setObjectName(QStringLiteral("lblTemplate"));
+    m_templateName->setText(QStringLiteral("模板"));
+    m_description = new QLabel(step);
+    m_description->setObjectName(QStringLiteral("lblTemplateDescription"));
+    m_description->setWordWrap(true);
+    layout->addWidget(m_templateName);
+    layout->addWidget(m_description);
+    connect(m_templateName, &TLinkLabel::clicked, this, &TdlgNewProject::ToggleDescription);
+    return step;
+}
+
+QWidget* TdlgNewProject::BuildDestinationStep()
+{
+    auto* step = new QWidget(this);
+    auto* layout = new QVBoxLayout(step);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(StepLabel("3. 保存到:", step));
+    layout->addWidget(new QLabel(QStringLiteral("指定将文件保存到哪里:"), step));
+    auto* row = new QHBoxLayout;
+    m_destination = new QLineEdit(step);
+    m_destination->setObjectName(QStringLiteral("edtDestination"));
+    m_destination->setToolTip(QStringLiteral("输入将要保存的文件路径全称"));
+    auto* browse = new QPushButton(QStringLiteral("浏览..."), step);
+    browse->setObjectName(QStringLiteral("btnBrowse"));
+    row->addWidget(m_destination, 1);
+    row->addWidget(browse);
+    layout->addLayout(row);
+    m_saveFullPath = new QCheckBox(QStringLiteral("保存完整路径"), step);
+    m_saveFullPath->setObjectName(QStringLiteral("cbSaveFullPath"));
+    m_saveFullPath->setChecked(true);
+    layout->addWidget(m_saveFullPath);
+    connect(browse, &QPushButton::clicked, this, &TdlgNewProject::BrowseDestination);
+    return step;
+}
+
+QWidget* TdlgNewProject::BuildProjectGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("创建 Kestrow 方案: "), this);
+    auto* form = new QFormLayout(group);
+    m_name = new QLineEdit(group);
+    m_name->setObjectName(QStringLiteral("edtName"));
+    m_folder = new QComboBox(group);
+    m_folder->setObjectName(QStringLiteral("cbFolder"));
+    m_folder->setEditable(true);
+    m_folder->setInsertPolicy(QComboBox::NoInsert);
+    form->addRow(QStringLiteral("方案名:"), m_name);
+    form->addRow(QStringLiteral("方案文件夹:"), m_folder);
+    return group;
+}
+
+void TdlgNewProject::ShowInputs(const QString& address, const QString& templateFile)
+{
+    QString name;
+    if (IsWebAddress(address)) {
+        m_address->setEditText(address);
+        name = FromStd(SuggestProjectNameFromUrl(address.toStdString(), App().MyWebsitesFolder()));
+    } else {
+        m_address->setEditText(QStringLiteral("http://"));
+    }
+    m_name->setText(name);
+    m_folder->addItems(ProjectFolders());
+    m_folder->setEditText(FromStd(App().LastCategory()));
+    const QString sites = FromStd(App().MyWebsitesFolder());
+    m_destination->setText(name.isEmpty() ? sites : sites + name + QLatin1Char('/'));
+
+    m_template.TemplateFile = templateFile.toStdString();
+    m_template.LoadTemplate();
+    m_templateName->setText(FromStd(m_template.TemplateName));
+    m_description->setText(FromStd(m_template.Description));
+}
+
+void TdlgNewProject::ConnectEdits()
+{
+    Refuse(m_name, kRefusedInName);
+    Refuse(m_folder->lineEdit(), kRefusedInFolder);
+    Refuse(m_destination, kRefusedInFolder);
+    CleanAfterChange(m_name, CleanFileName);
+    CleanAfterChange(m_folder->lineEdit(), CleanFolderName);
+    CleanAfterChange(m_destination, CleanFolderName);
+    connect(m_address, &QComboBox::editTextChanged, this, &TdlgNewProject::EnableButtons);
+    connect(m_name, &QLineEdit::textChanged, this, &TdlgNewProject::EnableButtons);
+    connect(m_folder, &QComboBox::editTextChanged, this, &TdlgNewProject::EnableButtons);
+    connect(m_destination, &QLineEdit::textChanged, this, &TdlgNewProject::EnableButtons);
+}
+
+void TdlgNewProject::EnableButtons()
+{
+    const bool ready = IsWebAddress(m_address->currentText()) && !m_destination->text().isEmpty()
+        && !m_name->text().isEmpty() && !m_folder->currentText().isEmpty();
+    m_ok->setEnabled(ready);
+    m_runNow->setEnabled(ready);
+}
+
+void TdlgNewProject::ToggleDescription()
+{
+    m_description->setVisible(!m_description->isVisible());
+}
+
+// The dialog starts in the destination when that folder exists, else in the
+// sites folder.
+void TdlgNewProject::BrowseDestination()
+{
+    QString start = m_destination->text();
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = FromStd(App().MyWebsitesFolder());
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("浏览文件夹"), start);
+    if (!folder.isEmpty())
+        m_destination->setText(FromStd(IncludeTrailingSlash(folder.toStdString())));
+}
+
+void TdlgNewProject::accept()
+{
+    CreateProject(false);
+}
+
+void TdlgNewProject::RunNow()
+{
+    CreateProject(true);
+}
+
+void TdlgNewProject::CreateProject(bool runNow)
+{
+    if (!m_ok->isEnabled())
+        return;
+    const QString folder = m_folder->currentText();
+    if (!IsInsideProjectsFolder(folder)) {
+        QMessageBox::warning(this, kCaption, QStringLiteral("一个有效的文件夹是必须的"));
+        return;
+    }
+    // A project file whose name starts with a dot is hidden from every
+    // listing, the projects tree included.
+    if (m_name->text().startsWith(QLatin1Char('.'))) {
+        QMessageBox::warning(this, kCaption, QStringLiteral("方案名不能以 \".\" 开始"));
+        return;
+    }
+    // A relative destination would put the site wherever the program
+    // happened to be started.
+    if (!QDir::isAbsolutePath(m_destination->text())) {
+        QMessageBox::warning(this, kCaption,
+            QStringLiteral("一个有效的文件夹是必须的\n提示: Kestrow 在你的电脑中需要一个文件夹完全路径"));
+        return;
+    }
+    const QString projectFile = FromStd(App().ProjectsFolder()) + folder + QLatin1Char('/') + m_name->text()
+        + FromStd(std::string(kProjectFileExt));
+    if (!MakeRoomFor(projectFile))
+        return;
+
+    auto task = std::make_unique<TKSTask>();
+    task->FileName = projectFile.toStdString();
+    task->Category = folder.toStdString();
+    task->Destination = IncludeTrailingSlash(m_destination->text().toStdString());
+    task->SaveFullPath = m_saveFullPath->isChecked();
+    task->URL = m_address->currentText().toStdString();
+    task->Template = m_template;
+    task->Status = runNow ? TProjectStatus::Scheduled : TProjectStatus::Idle;
+    task->Schedule = runNow ? std::string(kScheduleNow) : std::string();
+    try {
+        task->SaveProject();
+        App().TrackActiveProject(*task);
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, kCaption, FromStd(error.what()));
+        return;
+    }
+    m_projectFile = projectFile;
+    QDialog::accept();
+}
+
+// A project file of that name is replaced only when the user agrees, and
+// then goes with its queue file to the trash before the new one is written;
+// a queue file left there without a project would otherwise become the new
+// project's. Never the running project's files.
+bool TdlgNewProject::MakeRoomFor(const QString& projectFile)
+{
+    const std::string file = projectFile.toStdString();
+    const std::string queueFile = ExtractFilePath(file) + FileNameNoExt(file) + std::string(kDownloadStateExt);
+    if (HoldsRunningProject(file)) {
+        QMessageBox::warning(this, kCaption, QString::fromUtf8(kRunningProjectHint));
+        return false;
+    }
+    if (FileExists(file)) {
+        const auto answer
+            = QMessageBox::warning(this, kCaption, QStringLiteral("这个方案名称已经存在。你确定要替换它吗？"),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    } else if (!FileExists(queueFile)) {
+        return true;
+    }
+    const TTrashResult trashed = TrashProjectFiles(file);
+    if (!trashed.Ok()) {
+        QStringList reasons;
+        for (const std::string& failure : trashed.failed)
+            reasons << FromStd(failure);
+        QMessageBox::warning(this, kCaption, reasons.join(QLatin1Char('\n')));
+        return false;
+    }
+    return true;
+}
+
+} // namespace ks
