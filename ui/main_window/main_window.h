@@ -116,6 +116,7 @@ private:
     void HostOptions(); // main_window_options.cpp
     void HostRunViews(); // main_window_run_views.cpp
     void HostLocalFiles(); // main_window_local_files.cpp
+    void HostExplorer(); // main_window_explorer.cpp
     QString LocalFilesPath() const;
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();
