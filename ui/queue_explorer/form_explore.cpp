@@ -7,10 +7,10 @@
 #include "ui/queue_explorer/explore_model.h"
 #include "ui/run_views/column_widths.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -79,6 +79,16 @@ TFormExplore::TFormExplore(QWidget* parent)
     connect(m_list, &QWidget::customContextMenuRequested, this, &TFormExplore::OpenMenu);
     connect(m_list, &QAbstractItemView::clicked, this, &TFormExplore::OnPressed);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &TFormExplore::OnDoubleClicked);
+    m_list->viewport()->installEventFilter(this);
+}
+
+// The keys held for a double-click are those of the click itself, not
+// whatever is down when the handler runs.
+bool TFormExplore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        m_shiftDoubleClick = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
+    return QWidget::eventFilter(watched, event);
 }
 
 TFormExplore::~TFormExplore()
@@ -196,7 +206,7 @@ void TFormExplore::OnDoubleClicked(const QModelIndex& index)
     if (!index.isValid() || index.column() == TExploreModel::MarkColumn)
         return;
     m_list->setCurrentIndex(index);
-    if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+    if (m_shiftDoubleClick)
         Browse(true, false);
     else
         Browse(false, true);

@@ -64,6 +64,9 @@ signals:
     // An address or a local file URL for the browser.
     void browse(const QString& url);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildMenu();
     void OpenMenu(const QPoint& position);
@@ -77,6 +80,7 @@ private:
     QTableView* m_list = nullptr;
     QMenu* m_menu = nullptr;
     QList<QMenu*> m_selectionMenus; // enabled only with a selection
+    bool m_shiftDoubleClick = false; // Shift was down for the last double-click
 };
 
 } // namespace ks
