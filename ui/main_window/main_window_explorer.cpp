@@ -24,6 +24,9 @@ void TFormKestrow::HostExplorer()
             return;
         }
         if (!explorer) {
+            // The panel's note makes way; a view put there by other means stays.
+            if (!m_panels->Panel(TPanel::Explorer)->findChild<QWidget*>(QStringLiteral("placeholder")))
+                return;
             explorer = new TFormExplore;
             m_panels->SetView(TPanel::Explorer, explorer);
             connect(explorer, &TFormExplore::browse, this, [this](const QString& url) { m_browser->Navigate(url); });
