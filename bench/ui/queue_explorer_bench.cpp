@@ -176,6 +176,15 @@ void BM_Scroll(benchmark::State& state)
 }
 BENCHMARK(BM_Scroll)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+int FailedItems(const TKSTask& task)
+{
+    TKSTask::TQueueLock lock(task);
+    int failed = 0;
+    for (std::size_t line = 1; line < task.DownloadList().size(); line += 2)
+        failed += RecordState(task.DownloadList()[line], task.Separator()) == TItemState::Error ? 1 : 0;
+    return failed;
+}
+
 // "Mark all errors" as the menu gives it, with the window's wiring: the
 // bridge hears every changed item and the project change, and the view
 // follows once the bridge flushes.
@@ -183,7 +192,7 @@ void BM_MarkAllErrors(benchmark::State& state)
 {
     TEngineBridge bridge;
     SetEngineObserver(&bridge);
-    int changed = 0;
+    int changed = -1;
     for (auto _ : state) {
         state.PauseTiming();
         ResetProject();
@@ -193,20 +202,18 @@ void BM_MarkAllErrors(benchmark::State& state)
         ShowFrame(explorer);
         explorer.Reload();
         Paint(explorer);
-        const int errorsBefore = App().ActiveTask()->ResourceErrors + App().ActiveTask()->PageErrors;
-        benchmark::DoNotOptimize(errorsBefore);
         state.ResumeTiming();
         explorer.Mark(TMarkCommand::DownloadAllErrors);
         QCoreApplication::processEvents();
         bridge.Flush();
         Paint(explorer);
         state.PauseTiming();
-        changed = App().ActiveTask()->DownloadListCount() > 0 ? explorer.Model().rowCount() : 0;
+        changed = FailedItems(*App().ActiveTask());
         state.ResumeTiming();
     }
     SetEngineObserver(nullptr);
-    state.counters["items_marked"] = kItems / 10;
-    benchmark::DoNotOptimize(changed);
+    state.counters["failed_before"] = kItems / 10;
+    state.counters["failed_after"] = changed;
 }
 BENCHMARK(BM_MarkAllErrors)->Unit(benchmark::kMillisecond)->Iterations(3);
 

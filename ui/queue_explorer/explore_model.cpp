@@ -45,6 +45,8 @@ int TExploreModel::QueueRows() const
 
 void TExploreModel::Reload(std::shared_ptr<TKSTask> task)
 {
+    if (task && task->DownloadListCount() == 0)
+        task->LoadDownloadState();
     if (task && task == m_task) {
         RefreshAll();
         return;
@@ -52,8 +54,6 @@ void TExploreModel::Reload(std::shared_ptr<TKSTask> task)
     beginResetModel();
     m_blocks.clear();
     m_task = std::move(task);
-    if (m_task && m_task->DownloadListCount() == 0)
-        m_task->LoadDownloadState();
     m_rows = QueueRows();
     endResetModel();
 }
