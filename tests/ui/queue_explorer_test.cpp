@@ -10,6 +10,8 @@
 #include "ui/queue_explorer/explore_rows.h"
 #include "ui/queue_explorer/form_explore.h"
 
+#include "tests/support/dialog_answers.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
 #include "tests/support/widget_application.h"
@@ -318,6 +320,29 @@ TEST_F(QueueExplorerTest, MenuMarksChangeTheQueueAndSaveIt)
     EXPECT_EQ(Pictures(explorer.Model()), (std::vector<int> { 0, 0, 0, 0, 2 })) << "the saved item keeps its mark";
     Item(explorer, "pmiDownloadAll")->trigger();
     EXPECT_EQ(Pictures(explorer.Model()), (std::vector<int> { 1, 1, 1, 1, 1 }));
+}
+
+TEST_F(QueueExplorerTest, AProjectThatCannotBeSavedIsToldAndKeepsTheMarks)
+{
+    const auto task = MakeActive(QueueText({ std::begin(kFiveItems), std::end(kFiveItems) }, false));
+    TFormExplore explorer;
+    explorer.Reload();
+    QString told;
+    test::DialogAnswers answers;
+    answers.Then([&](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    {
+        const test::TFileSizeLimit full(64); // no project file fits
+        Item(explorer, "pmiDownloadAllErrors")->trigger();
+    }
+    EXPECT_EQ(answers.Remaining(), 0);
+    EXPECT_FALSE(told.isEmpty());
+    EXPECT_EQ(Pictures(explorer.Model())[3], 1) << "the mark is in the queue";
+    EXPECT_TRUE(task->DownloadListDirty()) << "and is saved with the project's next save";
 }
 
 TEST_F(QueueExplorerTest, AClickOnTheMarkFlipsAWaitingItemOnly)
