@@ -43,6 +43,8 @@
 #include <string>
 #include <thread>
 
+#include <time.h>
+
 namespace {
 
 using namespace ks;
@@ -150,7 +152,17 @@ void BM_OpenFromMemory(benchmark::State& state)
 }
 BENCHMARK(BM_OpenFromMemory)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// range(0): 0 a page down from the top, 1 a jump anywhere.
+// The thread's own CPU time in ms: a step's cost without the time other
+// programs of a busy machine took the processor away.
+double ThreadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// range(0): 0 a page down from the top, 1 a jump anywhere. The longest step
+// is reported as wall time and as this thread's CPU time.
 void BM_Scroll(benchmark::State& state)
 {
     ResetProject();
@@ -162,17 +174,21 @@ void BM_Scroll(benchmark::State& state)
     std::mt19937 random(7);
     std::uniform_int_distribution<int> anywhere(0, bar.maximum());
     double longestMs = 0;
+    double longestCpuMs = 0;
     for (auto _ : state) {
         QElapsedTimer step;
         step.start();
+        const double cpuStart = ThreadCpuMs();
         if (state.range(0) == 0)
             bar.setValue(bar.value() + bar.pageStep() >= bar.maximum() ? 0 : bar.value() + bar.pageStep());
         else
             bar.setValue(anywhere(random));
         Paint(explorer);
         longestMs = std::max(longestMs, step.nsecsElapsed() / 1e6);
+        longestCpuMs = std::max(longestCpuMs, ThreadCpuMs() - cpuStart);
     }
     state.counters["longest_step_ms"] = longestMs;
+    state.counters["longest_step_cpu_ms"] = longestCpuMs;
 }
 BENCHMARK(BM_Scroll)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -192,7 +208,7 @@ void BM_MarkAllErrors(benchmark::State& state)
 {
     TEngineBridge bridge;
     SetEngineObserver(&bridge);
-    int changed = -1;
+    int failedAfter = -1;
     for (auto _ : state) {
         state.PauseTiming();
         ResetProject();
@@ -208,12 +224,12 @@ void BM_MarkAllErrors(benchmark::State& state)
         bridge.Flush();
         Paint(explorer);
         state.PauseTiming();
-        changed = FailedItems(*App().ActiveTask());
+        failedAfter = FailedItems(*App().ActiveTask());
         state.ResumeTiming();
     }
     SetEngineObserver(nullptr);
     state.counters["failed_before"] = kItems / 10;
-    state.counters["failed_after"] = changed;
+    state.counters["failed_after"] = failedAfter;
 }
 BENCHMARK(BM_MarkAllErrors)->Unit(benchmark::kMillisecond)->Iterations(3);
 
