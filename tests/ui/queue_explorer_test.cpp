@@ -363,6 +363,10 @@ TEST_F(QueueExplorerTest, AClickOnTheMarkFlipsAWaitingItemOnly)
     EXPECT_TRUE(task->DownloadListDirty()) << "written into the queue, not saved";
     click(1);
     EXPECT_EQ(Pictures(explorer.Model())[1], 1);
+
+    explorer.List().setCurrentIndex(explorer.Model().index(2, TExploreModel::TitleColumn));
+    QTest::keyClick(&explorer.List(), Qt::Key_Space);
+    EXPECT_EQ(Pictures(explorer.Model())[2], 0) << "Space flips the current row's mark";
 }
 
 TEST_F(QueueExplorerTest, BrowsingLiveAndOffline)

@@ -8,6 +8,7 @@
 #include "ui/run_views/column_widths.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -80,14 +81,20 @@ TFormExplore::TFormExplore(QWidget* parent)
     connect(m_list, &QAbstractItemView::clicked, this, &TFormExplore::OnPressed);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &TFormExplore::OnDoubleClicked);
     m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
 }
 
 // The keys held for a double-click are those of the click itself, not
-// whatever is down when the handler runs.
+// whatever is down when the handler runs. The Space key flips the current row's mark as a click on its picture does.
 bool TFormExplore::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick)
         m_shiftDoubleClick = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
+    if (watched == m_list && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+        && m_list->currentIndex().isValid()) {
+        ToggleMark(m_list->currentIndex().row());
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

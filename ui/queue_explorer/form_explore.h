@@ -9,7 +9,7 @@
 //   explorer.Reload();                                 // the active project
 //   connect(&bridge, &TEngineBridge::queueItemsChanged, &explorer, &TFormExplore::RefreshItem);
 //
-// A click on a row's mark picture flips the mark of a waiting item; a
+// A click on a row's mark picture (or Space) flips the mark of a waiting item; a
 // double-click opens the item's local file, with Shift its referrer's
 // address. The marks are engine commands (engine/queue/queue_marks.h):
 // made under the project's queue lock, never on an item in flight.
