@@ -85,7 +85,8 @@ TFormExplore::TFormExplore(QWidget* parent)
 }
 
 // The keys held for a double-click are those of the click itself, not
-// whatever is down when the handler runs. The Space key flips the current row's mark as a click on its picture does.
+// whatever is down when the handler runs. The Space key flips the current
+// row's mark as a click on its picture does.
 bool TFormExplore::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick)
