@@ -182,6 +182,9 @@ public:
     bool HasNoParseCandidate();
     // Items being fetched or updated go back to queued, counters untouched.
     void ResetInFlightItems();
+    // The batches are refilled from the queue as it is now (see
+    // TDownloadQueue::DropBatches).
+    void DropBatches();
 
     // Read access to the queue: hold a TQueueLock while using the
     // references, or use the copying forms.

@@ -78,6 +78,10 @@ public:
     // The next item of a batch, refilled from the queue when empty; null
     // when nothing qualifies.
     std::unique_ptr<TKSQItem> Next(TBatch batch);
+    // Empties the three batches, so the next refill reads the records as
+    // they are now: for a change made outside the engine's own steps (a
+    // user's mark) to an item a batch may hold as a copy.
+    void DropBatches();
 
 private:
     void StoreRecord(int addressLine, std::string record);

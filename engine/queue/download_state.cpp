@@ -79,6 +79,12 @@ void TKSTask::ResetInFlightItems()
 
 // --- the batches ---
 
+void TKSTask::DropBatches()
+{
+    TQueueLock lock(*this);
+    m_queue.DropBatches();
+}
+
 std::unique_ptr<TKSQItem> TKSTask::NextPage()
 {
     TQueueLock lock(*this);

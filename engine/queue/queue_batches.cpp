@@ -116,4 +116,13 @@ std::unique_ptr<TKSQItem> TDownloadQueue::Next(TBatch batch)
     return item;
 }
 
+// The hints and the parse lines stay: every record written keeps them
+// right, and the dropped items lie at or after them.
+void TDownloadQueue::DropBatches()
+{
+    m_pageBatch.clear();
+    m_mediaBatch.clear();
+    m_parseBatch.clear();
+}
+
 } // namespace ks

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ks {
 
@@ -34,8 +35,15 @@ struct TQueueRow {
     std::string title;
     std::string referer;
     std::string lastModified;
+    TFetchMode fetchMode = TFetchMode::Normal; // the item's mark
 };
 
 std::optional<TQueueRow> QueueRowOf(const TKSTask& task, int index);
+// The rows of count items from the address line index on (index even),
+// copied under one hold of the lock; fewer at the end of the queue. An
+// address line without its record (an unpaired last line) is no row.
+//
+//   QueueRowsOf(task, 0, 64)      // the first 64 items, or all when fewer
+std::vector<TQueueRow> QueueRowsOf(const TKSTask& task, int index, int count);
 
 } // namespace ks

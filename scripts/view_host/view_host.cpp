@@ -8,7 +8,8 @@
 // Views: projects (the tree with categories, an active and running project,
 // a listed one, and the context menu), schedule, start_page, delete, options,
 // wizard_new_project, downloading (the progress graph and the connections a minute into a
-// crawl) and pages (a project's stored pages).
+// crawl), pages (a project's stored pages) and explorer (the queue explorer
+// over a project's queue, with its pop-up menu open).
 #include "engine/app/app_context.h"
 #include "engine/app/project_delete.h"
 #include "engine/crawl/connection_snapshot.h"
@@ -22,6 +23,7 @@
 #include "ui/main_window/project_stats.h"
 #include "ui/project_pages/project_pages_frame.h"
 #include "ui/projects/form_tasks.h"
+#include "ui/queue_explorer/form_explore.h"
 #include "ui/run_views/connections_frame.h"
 #include "ui/run_views/progress_graph.h"
 
@@ -35,6 +37,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -283,8 +286,78 @@ int ShowNewProjectWizard(const QString& out)
     return ShowDialog(dialog, out);
 }
 
+// The active project's queue in every state and mark, some rows selected
+// and the pop-up menu open on its marking sub-menu.
+int ShowExplorer(const QString& out)
+{
+    TKSTask task;
+    task.FileName = App().ProjectsFolder() + "General/example_docs.kprj";
+    task.URL = "http://www.example.com/";
+    task.Destination = App().MyWebsitesFolder() + "example_docs/";
+    task.SaveProject();
+    struct Item {
+        const char* address;
+        const char* record; // from the state to the title; size and frame flag follow
+    };
+    const Item items[] = {
+        { "http://www.example.com/",
+            "10\tHTTP/1.1 200 OK\tHTML\ttext/html\t0\t\tSat, 01 Nov 2026 10:00:00 GMT\t1\tExample — Home" },
+        { "http://www.example.com/docs/",
+            "10\tHTTP/1.1 200 OK\tHTML\ttext/html\t1\thttp://www.example.com/\t\t1\t文档" },
+        { "http://www.example.com/images/logo.png",
+            "5\tHTTP/1.1 200 OK\tImages\timage/png\t1\thttp://www.example.com/\tMon, 03 Nov 2026 08:12:00 GMT\t1\t" },
+        { "http://www.example.com/docs/guide/installation.html",
+            "1\t\tHTML\t\t2\thttp://www.example.com/docs/\t\t1\tInstallation guide" },
+        { "http://www.example.com/docs/old-page.html",
+            "3\tHTTP/1.1 404 Not Found\tHTML\ttext/html\t2\thttp://www.example.com/docs/\t\t1\tOld page" },
+        { "http://www.example.com/style/site.css",
+            "10\tHTTP/1.1 200 OK\tStyles\ttext/css\t1\thttp://www.example.com/\t\t2\t" },
+        { "http://www.example.com/news/2025/12/release.html",
+            "0\t\tHTML\t\t2\thttp://www.example.com/\t\t1\t版本 7.0 发布" },
+        { "http://www.example.com/downloads/manual.pdf",
+            "0\tTransfer Incomplete (524288 "
+            "bytes)\tDocuments\tapplication/pdf\t2\thttp://www.example.com/docs/\t\t1\tManual" },
+        { "http://www.example.com/videos/intro.mp4", "0\t\tVideo\t\t2\thttp://www.example.com/\t\t0\tIntroduction" },
+        { "http://www.example.com/about.html",
+            "10\tHTTP/1.1 200 OK\tHTML\ttext/html\t1\thttp://www.example.com/\t\t1\t关于我们" },
+        { "http://www.example.com/contact.html", "3\tConnection refused\tHTML\t\t1\thttp://www.example.com/\t\t1\t" },
+        { "http://www.example.com/images/banner.jpg",
+            "5\tHTTP/1.1 200 OK\tImages\timage/jpeg\t1\thttp://www.example.com/\t\t1\t" },
+    };
+    std::string queue;
+    int size = 900;
+    for (const Item& item : items) {
+        queue += std::string(item.address) + "\r\n" + item.record + "\t" + std::to_string(size) + "\t\t\r\n";
+        size = size * 3 % 70001 + 512;
+    }
+    Write(task.GetDownloadStatePath(), queue);
+    App().LoadActiveTask(task.FileName);
+
+    TFormExplore explorer;
+    explorer.setGeometry(20, 20, 980, 420);
+    explorer.show();
+    explorer.Reload();
+    for (const int row : { 4, 10 })
+        explorer.List().selectionModel()->select(
+            explorer.List().model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Wait(300);
+    const QRect row = explorer.List().visualRect(explorer.List().model()->index(10, 3));
+    explorer.UpdateMenu();
+    explorer.Menu().popup(explorer.List().viewport()->mapToGlobal(row.center()));
+    Wait(300);
+    auto* download = explorer.Menu().findChild<QMenu*>(QStringLiteral("pmiDownload"));
+    explorer.Menu().setActiveAction(download->menuAction());
+    download->popup(explorer.Menu().mapToGlobal(explorer.Menu().actionGeometry(download->menuAction()).topRight()));
+    Wait(400);
+    const bool saved = Save({ &explorer, &explorer.Menu(), download }, out);
+    explorer.Menu().hide();
+    return saved ? 0 : 1;
+}
+
 int ShowView(const QString& name, const QString& out)
 {
+    if (name == QStringLiteral("explorer"))
+        return ShowExplorer(out);
     if (name == QStringLiteral("downloading"))
         return ShowDownloading(out);
     if (name == QStringLiteral("pages"))

@@ -79,6 +79,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     HostLocalFiles();
     HostNewProjectWizard();
     HostStartPage();
+    HostExplorer();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();
     UpdateActions();

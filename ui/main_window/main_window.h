@@ -121,6 +121,7 @@ private:
     void HostStartPage(); // main_window_start_page.cpp
     void ShowStartPage();
     void OpenStartupPage();
+    void HostExplorer(); // main_window_explorer.cpp
     QString LocalFilesPath() const;
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();

@@ -1,0 +1,91 @@
+// The explorer's pop-up menu (popExplore): marking for download, for update,
+// taking marks off, and browsing the item or its referrer live or offline.
+// Its four sub-menus work only while a row is selected.
+#include "ui/queue_explorer/form_explore.h"
+
+#include <QMenu>
+#include <QTableView>
+
+namespace ks {
+
+namespace {
+
+struct TMarkItem {
+    const char* name;
+    const char* caption;
+    TMarkCommand command;
+};
+
+QMenu* AddSubMenu(QMenu& parent, const char* name, const char* caption)
+{
+    QMenu* menu = parent.addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+} // namespace
+
+void TFormExplore::BuildMenu()
+{
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("popExplore"));
+    auto addMarks = [this](QMenu& menu, std::initializer_list<TMarkItem> items) {
+        for (const TMarkItem& item : items) {
+            QAction* action = menu.addAction(QString::fromUtf8(item.caption));
+            action->setObjectName(QLatin1String(item.name));
+            const TMarkCommand command = item.command;
+            connect(action, &QAction::triggered, this, [this, command] { Mark(command); });
+        }
+    };
+    QMenu* download = AddSubMenu(*m_menu, "pmiDownload", "标记为下载");
+    addMarks(*download,
+        { { "pmiDownloadSelected", "选定", TMarkCommand::DownloadSelected },
+            { "pmiDownloadAll", "全部", TMarkCommand::DownloadAll },
+            { "pmiDownloadAllErrors", "所有错误", TMarkCommand::DownloadAllErrors },
+            { "pmiDownloadAllUnmarked", "取消所有标记", TMarkCommand::DownloadAllUnmarked } });
+    QMenu* update = AddSubMenu(*m_menu, "pmiUpdate", "标记为更新");
+    addMarks(*update,
+        { { "pmiUpdateSelected", "选定", TMarkCommand::UpdateSelected },
+            { "pmiUpdateAll", "全部", TMarkCommand::UpdateAll } });
+    QMenu* unmark = AddSubMenu(*m_menu, "pmiUnmark", "取消标记");
+    addMarks(*unmark,
+        { { "pmiUnmarkSelected", "选定", TMarkCommand::UnmarkSelected },
+            { "pmiUnmarkAll", "全部", TMarkCommand::UnmarkAll } });
+
+    QMenu* browse = AddSubMenu(*m_menu, "pmiBrowse", "浏览(&B)");
+    auto addBrowse = [this](QMenu& menu, bool referrer) {
+        const struct {
+            const char* name;
+            const char* caption;
+            bool offline;
+        } items[] = {
+            { referrer ? "pmiBrowseReferrerOnline" : "pmiBrowseURLOnline", "在线", false },
+            { referrer ? "pmiBrowseReferrerOffline" : "pmiBrowseURLOffline", "离线", true },
+        };
+        for (const auto& item : items) {
+            QAction* action = menu.addAction(QString::fromUtf8(item.caption));
+            action->setObjectName(QLatin1String(item.name));
+            const bool offline = item.offline;
+            connect(action, &QAction::triggered, this, [this, referrer, offline] { Browse(referrer, offline); });
+        }
+    };
+    addBrowse(*AddSubMenu(*browse, "pmiBrowseURL", "网址"), false);
+    addBrowse(*AddSubMenu(*browse, "pmiBrowseReferrer", "参考"), true);
+    m_selectionMenus = { download, update, unmark, browse };
+}
+
+void TFormExplore::UpdateMenu()
+{
+    const bool selected = m_list->selectionModel() && m_list->selectionModel()->hasSelection();
+    for (QMenu* menu : std::as_const(m_selectionMenus))
+        menu->menuAction()->setEnabled(selected);
+}
+
+void TFormExplore::OpenMenu(const QPoint& position)
+{
+    UpdateMenu();
+    m_menu->popup(m_list->viewport()->mapToGlobal(position));
+}
+
+} // namespace ks
