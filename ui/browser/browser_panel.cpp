@@ -1,6 +1,6 @@
 #include "ui/browser/browser_panel.h"
 
-#include "outputs/reports/report_viewer_files.h"
+#include "ui/browser/browser_profile.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -41,40 +41,15 @@ void TBrowserPanel::Navigate(const QString& url)
 
 bool TBrowserPanel::IsReportPage(const QUrl& url)
 {
-    return url.isLocalFile() && IsDeliveredViewerPage(url.toLocalFile().toStdString());
+    return IsTrustedLocalPage(url);
 }
-
-namespace {
-
-// Decides the trust of every page the view loads, however it got there
-// (a link, back and forward, a script): set before the navigation is
-// accepted, so a page never inherits what the page before it was allowed.
-class TTrustingPage : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        if (isMainFrame)
-            settings()->setAttribute(
-                QWebEngineSettings::LocalContentCanAccessFileUrls, TBrowserPanel::IsReportPage(url));
-        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-    }
-};
-
-} // namespace
 
 QWebEngineView& TBrowserPanel::EnsureView()
 {
     if (m_view)
         return *m_view;
-    // Off the record: browsing leaves no cache or cookies in the home folder.
-    m_profile = new QWebEngineProfile(this);
-    QWebEngineSettings* settings = m_profile->settings();
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    m_profile = NewBrowserProfile(this);
+    m_profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     m_view = new QWebEngineView(this);
     m_view->setPage(new TTrustingPage(m_profile, m_view));
     connect(m_view, &QWebEngineView::loadFinished, this, &TBrowserPanel::loadFinished);
