@@ -167,12 +167,15 @@ void SetBodyZoom(QWebEnginePage& page, double zoom)
 void ReadPageSize(QWebEnginePage& page, const std::function<void(qint64)>& done)
 {
     const QString script = QStringLiteral(R"JS(
-        var total = 0;
+        // A page from disk tells no body size of its own: its markup counts.
+        var total = 0, page = 0;
         performance.getEntries().forEach(function (entry) {
-            if (entry.entryType === 'navigation' || entry.entryType === 'resource')
-                total += entry.decodedBodySize || entry.transferSize || 0;
+            if (entry.entryType === 'navigation') page = entry.decodedBodySize || 0;
+            else if (entry.entryType === 'resource') total += entry.decodedBodySize || 0;
         });
-        return total;
+        if (!page && document.documentElement)
+            page = new Blob([document.documentElement.outerHTML]).size;
+        return total + page;
     )JS");
     RunWithValue(page, script, {}, [done](const QVariant& result) { done(result.toLongLong()); });
 }
