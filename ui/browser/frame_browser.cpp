@@ -82,7 +82,12 @@ TframeBrowser::TframeBrowser(std::string browserIni, QWidget* parent)
 
 TframeBrowser::~TframeBrowser()
 {
-    // Pages go before their profile.
+    // Pages go before their profile, telling this frame nothing on their way.
+    m_tabs->disconnect(this);
+    for (int index = 0; index < m_tabs->count(); ++index) {
+        Tab(index)->View()->disconnect(this);
+        Tab(index)->Page()->disconnect(this);
+    }
     delete m_tabs;
     m_tabs = nullptr;
 }
