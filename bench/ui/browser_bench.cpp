@@ -1,10 +1,13 @@
 // The tabbed browser in a real browser engine: switching between tabs that
 // hold loaded pages (aim: under 50 ms, the new page painted), and opening a
 // stored 1 MB page from disk until it has loaded (aim: under 1 s). Needs a
-// display (xvfb-run) and, as root, no Chromium sandbox:
+// display (xvfb-run) and, as root, no Chromium sandbox: set
+// QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu" and run
 //
-//   QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu" \
-//       xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/bench/browser_bench
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/bench/browser_bench
+//
+// Beside each figure, the same work in bare web views shows what the engine
+// itself takes.
 
 #include "engine/app/app_context.h"
 #include "ui/browser/browser_settings.h"
