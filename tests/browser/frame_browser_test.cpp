@@ -6,6 +6,7 @@
 // the network while the report pages still read their texts.
 #include "platform/app_folders.h"
 #include "tests/support/browser_test_main.h"
+#include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
 #include "tests/support/test_http_server.h"
@@ -18,7 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -352,6 +356,61 @@ TEST(FrameBrowser, ScriptErrorsAreListedAndDesignModeEditsThePage)
     EXPECT_EQ(world.browser.CurrentTab()->DesignTools(), nullptr);
     EXPECT_TRUE(
         WaitUntil([&] { return Evaluate(*page, QStringLiteral("document.designMode")) == QStringLiteral("off"); }));
+}
+
+// A dropped address opens in a new tab as it was dropped: "%23" reaches the
+// server as "%23", never as a "#" that would cut the address.
+TEST(FrameBrowser, ADroppedAddressOpensAsDropped)
+{
+    test::TestHttpServer server;
+    server.Serve("/a%23b.htm", { .body = "<html><head><title>dropped</title></head></html>" });
+    server.Serve("/a#b.htm", { .body = "<html><head><title>decoded</title></head></html>" });
+    server.Serve("/a", { .body = "<html><head><title>cut</title></head></html>" });
+    BrowserWorld world;
+    QMimeData data;
+    data.setText(QStringLiteral("  ") + Q(server.Url("/a%23b.htm")) + QStringLiteral("\n"));
+    QSignalSpy loaded(&world.browser, &TframeBrowser::loadFinished);
+    ASSERT_TRUE(world.browser.OpenDropped(data));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(world.browser.TabCount(), 1);
+    ASSERT_FALSE(server.Requests().empty());
+    EXPECT_EQ(server.Requests().back().target, "/a%23b.htm");
+}
+
+TEST(FrameBrowser, PastingHtmlWithoutHtmlOnTheClipboardSaysSoAndChangesNothing)
+{
+    test::TestHttpServer server;
+    server.Serve("/page.htm", { .body = "<html><head><title>page</title></head></html>" });
+    BrowserWorld world;
+    world.Open(Q(server.Url("/page.htm")));
+    QApplication::clipboard()->setText(QStringLiteral("plain text"));
+    QString message;
+    test::DialogAnswers answers;
+    answers.Then([&message](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        box->accept();
+    });
+    world.browser.PasteHtml();
+    EXPECT_EQ(answers.Remaining(), 0);
+    EXPECT_EQ(message, QStringLiteral("No HTML available in Clipboard. Try copying from IE again"));
+    EXPECT_EQ(world.browser.CurrentUrl(), Q(server.Url("/page.htm")));
+    EXPECT_EQ(world.browser.TabCount(), 1);
+
+    // Copied HTML with the header of the Windows clipboard gets its base.
+    auto* html = new QMimeData;
+    html->setHtml(QStringLiteral("Version:0.9\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\nSourceURL:")
+        + Q(server.Url("/dir/page.htm"))
+        + QStringLiteral(
+            "\r\n<html><head><title>pasted</title></head><body><a id=l href='next.htm'>n</a></body></html>"));
+    QApplication::clipboard()->setMimeData(html);
+    world.browser.PasteHtml();
+    QWebEnginePage* page = world.browser.CurrentPage();
+    EXPECT_TRUE(WaitUntil([&] {
+        return Evaluate(*page, QStringLiteral("(document.getElementById('l') || {}).href")).toString()
+            == Q(server.Url("/dir/next.htm"));
+    }));
 }
 
 } // namespace
