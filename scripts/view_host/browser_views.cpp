@@ -184,3 +184,13 @@ int ShowBrowserView(const QString& name, const QString& out)
 }
 
 } // namespace ks
+
+// Under AddressSanitizer: the browser engine (an uninstrumented system
+// library whose allocations still pass through the sanitizer's operator
+// new/delete) frees some objects through a base of another size, reported as
+// new-delete-type-mismatch when a page is released. Not the program's fault;
+// every other check stays on.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
