@@ -367,6 +367,10 @@ TEST(FrameBrowser, ADroppedAddressOpensAsDropped)
     server.Serve("/a#b.htm", { .body = "<html><head><title>decoded</title></head></html>" });
     server.Serve("/a", { .body = "<html><head><title>cut</title></head></html>" });
     BrowserWorld world;
+    QMimeData project;
+    project.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/Site.KPRJ")) });
+    EXPECT_FALSE(world.browser.OpenDropped(project)) << "a project file is the window's to import";
+    EXPECT_EQ(world.browser.TabCount(), 0);
     QMimeData data;
     data.setText(QStringLiteral("  ") + Q(server.Url("/a%23b.htm")) + QStringLiteral("\n"));
     QSignalSpy loaded(&world.browser, &TframeBrowser::loadFinished);

@@ -41,6 +41,8 @@ TWBTabSheet::TWBTabSheet(QWebEngineProfile& profile, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_view->setPage(m_page);
+    // What is dropped on a page goes to the browser, which opens it in a new tab.
+    m_view->setAcceptDrops(false);
     m_layout->addWidget(m_view, 1);
 }
 

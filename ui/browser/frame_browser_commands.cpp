@@ -26,6 +26,13 @@ namespace ks {
 
 namespace {
 
+// A project file is the window's to import, wherever it is dropped.
+bool IsProjectFileDrop(const QMimeData& data)
+{
+    return data.hasUrls() && !data.urls().isEmpty() && data.urls().front().isLocalFile()
+        && data.urls().front().path().endsWith(QLatin1String(".kprj"), Qt::CaseInsensitive);
+}
+
 void Trigger(QWebEnginePage* page, QWebEnginePage::WebAction action)
 {
     if (page)
@@ -175,6 +182,8 @@ void TframeBrowser::PasteHtml()
 
 bool TframeBrowser::OpenDropped(const QMimeData& data)
 {
+    if (IsProjectFileDrop(data))
+        return false;
     if (data.hasUrls()) {
         for (const QUrl& url : data.urls())
             Navigate(url.isLocalFile() ? url.toString() : url.toString(QUrl::FullyEncoded), true);
@@ -200,7 +209,10 @@ bool TframeBrowser::OpenDropped(const QMimeData& data)
 
 void TframeBrowser::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls() || event->mimeData()->hasHtml() || event->mimeData()->hasText())
+    const QMimeData& data = *event->mimeData();
+    if (IsProjectFileDrop(data))
+        event->ignore();
+    else if (data.hasUrls() || data.hasHtml() || data.hasText())
         event->acceptProposedAction();
 }
 
