@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMimeData>
@@ -417,7 +418,43 @@ TEST(FrameBrowser, PastingHtmlWithoutHtmlOnTheClipboardSaysSoAndChangesNothing)
     }));
 }
 
+// Records what would be handed to the desktop's programs.
+class DesktopOpener : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopOpener(const char* scheme)
+        : m_scheme(QString::fromLatin1(scheme))
+    {
+        QDesktopServices::setUrlHandler(m_scheme, this, "Open");
+    }
+    ~DesktopOpener() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+
+private:
+    QString m_scheme;
+};
+
+TEST(FrameBrowser, ALinkOfAnUnknownSchemeIsNotHandedToTheDesktop)
+{
+    test::TestHttpServer server;
+    server.Serve("/links.htm",
+        { .body = "<html><head><title>links</title></head><body style='margin:0'>"
+                  "<a href='kestrow-test-scheme:run' style='display:block;width:400px;height:200px'>run</a>"
+                  "</body></html>" });
+    DesktopOpener opener("kestrow-test-scheme");
+    BrowserWorld world;
+    world.Open(Q(server.Url("/links.htm")));
+    QTest::mouseClick(world.browser.CurrentView()->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::qWait(1000);
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(world.browser.TabCount(), 1);
+}
+
 } // namespace
 } // namespace ks
 
 KS_BROWSER_TEST_MAIN()
+
+#include "frame_browser_test.moc"

@@ -59,6 +59,9 @@ QWebEngineProfile* NewBrowserProfile(QObject* parent)
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // A link of a scheme the engine does not know (mailto:, smb:, a custom
+    // one) is never handed to the desktop's programs.
+    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     auto* rules = new TBrowserRules(profile);
     rules->setObjectName(QStringLiteral("browserRules"));
     profile->setUrlRequestInterceptor(rules);
