@@ -4,6 +4,7 @@
 // a link without following it, a search reaches the server as typed, and a
 // copied site opened from disk reads no local file and loads nothing from
 // the network while the report pages still read their texts.
+#include "content/link_parser.h"
 #include "platform/app_folders.h"
 #include "tests/support/browser_test_main.h"
 #include "tests/support/dialog_answers.h"
@@ -380,6 +381,18 @@ TEST(FrameBrowser, ADroppedAddressOpensAsDropped)
     EXPECT_EQ(world.browser.TabCount(), 1);
     ASSERT_FALSE(server.Requests().empty());
     EXPECT_EQ(server.Requests().back().target, "/a%23b.htm");
+
+    // Dropped HTML: each of its links in a tab of its own (found by the
+    // program's link parser, with its rules as the program loads them).
+    ASSERT_TRUE(LoadParserRules(DataFolder() + "parser.ini").Loaded);
+    server.Serve("/one.htm", { .body = "<html><head><title>one</title></head></html>" });
+    server.Serve("/two.htm", { .body = "<html><head><title>two</title></head></html>" });
+    QMimeData html;
+    html.setHtml(Q("<p><a href='" + server.Url("/one.htm") + "'>One</a> and <a href='" + server.Url("/two.htm")
+        + "'>Two</a></p>"));
+    ASSERT_TRUE(world.browser.OpenDropped(html));
+    EXPECT_EQ(world.browser.TabCount(), 3);
+    EXPECT_TRUE(WaitUntil([&] { return Requested(server, "/one.htm") && Requested(server, "/two.htm"); }));
 }
 
 TEST(FrameBrowser, PastingHtmlWithoutHtmlOnTheClipboardSaysSoAndChangesNothing)

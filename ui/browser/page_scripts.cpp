@@ -161,7 +161,17 @@ void HighlightText(QWebEnginePage& page, const QString& text, const std::functio
 
 void SetBodyZoom(QWebEnginePage& page, double zoom)
 {
-    RunWithValue(page, QStringLiteral("if (document.body) document.body.style.zoom = String(value);"), zoom);
+    // The page and every frame of it the page may reach.
+    const QString script = QStringLiteral(R"JS(
+        function zoom(doc) {
+            if (doc.body) doc.body.style.zoom = String(value);
+            Array.prototype.forEach.call(doc.querySelectorAll('iframe, frame'), function (frame) {
+                try { if (frame.contentDocument) zoom(frame.contentDocument); } catch (e) {}
+            });
+        }
+        zoom(document);
+    )JS");
+    RunWithValue(page, script, zoom);
 }
 
 void ReadPageSize(QWebEnginePage& page, const std::function<void(qint64)>& done)
