@@ -177,6 +177,22 @@ TEST(FrameBrowser, ClosingTheLastTabOpensTheStartPage)
     EXPECT_EQ(world.browser.TabCount(), 1) << "the start page again";
 }
 
+TEST(FrameBrowser, TheStartPageIsAskedForWithTheProgramsVersion)
+{
+    test::TestHttpServer server;
+    server.Serve("/start.htm", { .body = "<html><head><title>start</title></head></html>" });
+    BrowserWorld world;
+    world.browser.SetStartPage(Q(server.Url("/start.htm")));
+    QSignalSpy loaded(&world.browser, &TframeBrowser::loadFinished);
+    world.browser.OpenStartPage(QStringLiteral("7.0.0.1"));
+    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_TRUE(Requested(server, "/start.htm"));
+    EXPECT_EQ(server.Requests().back().method, "POST");
+    EXPECT_EQ(server.Requests().back().Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(world.browser.TabCount(), 1);
+    EXPECT_EQ(world.browser.CurrentTab()->Address(), Q(server.Url("/start.htm")));
+}
+
 TEST(FrameBrowser, CtrlClickCollectsALinkWithoutFollowingIt)
 {
     test::TestHttpServer server;

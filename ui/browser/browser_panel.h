@@ -1,7 +1,7 @@
-// ui/browser/browser_panel.h — TBrowserPanel, the main window's browser for
-// now: one web view that shows a project's offline copy, an address, and the
-// project reports (it is the window's TReportBrowser). The tabbed browser
-// takes its place behind the same calls.
+// ui/browser/browser_panel.h — TBrowserPanel, a browser of one web view that
+// shows a project's offline copy, an address, and the project reports (a
+// TReportBrowser), under the same rules as the tabbed browser
+// (frame_browser.h), which the main window hosts.
 //
 //   auto* browser = new TBrowserPanel;
 //   panels.SetView(TPanel::Browser, browser);

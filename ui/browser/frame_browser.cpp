@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -209,6 +210,19 @@ QString TframeBrowser::TabCaptionAt(int index) const
 bool TframeBrowser::IsCurrent(const TWBTabSheet& tab) const
 {
     return CurrentTab() == &tab;
+}
+
+void TframeBrowser::OpenStartPage(const QString& version)
+{
+    TWBTabSheet* tab = CurrentTab();
+    if (!tab)
+        tab = AddTab(true);
+    tab->SetAddress(m_startPage);
+    QWebEngineHttpRequest request(AddressUrl(m_startPage), QWebEngineHttpRequest::Post);
+    request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setPostData(QByteArrayLiteral("vers=") + QUrl::toPercentEncoding(version));
+    tab->View()->load(request);
+    m_toolbar->SetAddressText(m_startPage);
 }
 
 void TframeBrowser::NewTab(const QString& address)

@@ -79,6 +79,9 @@ public:
     void PreviousTab();
     void SetCurrentIndex(int index);
     void SetStartPage(const QString& address) { m_startPage = address; }
+    // The start page in the current tab, asked for with a form that names
+    // the program's version ("vers").
+    void OpenStartPage(const QString& version);
     QString StartPage() const { return m_startPage; }
 
     // Options.
