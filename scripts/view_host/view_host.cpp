@@ -49,6 +49,11 @@
 #include <iostream>
 #include <memory>
 
+namespace ks {
+// browser_views.cpp: the tabbed browser's views; -1 for a name it does not know.
+int ShowBrowserView(const QString& name, const QString& out);
+} // namespace ks
+
 namespace {
 
 using namespace ks;
@@ -362,6 +367,8 @@ int ShowView(const QString& name, const QString& out)
         return ShowDownloading(out);
     if (name == QStringLiteral("pages"))
         return ShowPages(out);
+    if (const int browser = ShowBrowserView(name, out); browser >= 0)
+        return browser;
     TKSEngine engine;
     const Projects made = MakeProjects();
     if (name == QStringLiteral("projects"))
@@ -406,6 +413,8 @@ int ShowView(const QString& name, const QString& out)
 
 int main(int argc, char* argv[])
 {
+    // The browser engine shares its drawing context with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addOption(

@@ -116,16 +116,16 @@ TEST(MainActions, CommandsOfMissingViewsStayHiddenUntilTheyRegister)
         const char* name;
         std::vector<TView> views; // in the order they register; the last one shows it
     } cases[] = {
-        { "actNewBrowserTab", { TView::Browser } },
         { "actSaveList", { TView::SaveList } },
-        // The projects view and its dialogs, and the options dialog, are
-        // there from the start.
+        // The projects view and its dialogs, the options dialog and the
+        // browser are there from the start.
+        { "actNewBrowserTab", {} },
         { "actOptions", {} },
         { "actTasksSchedule", {} },
         { "actProjectNewFolder", {} },
         { "actProjectDelete", {} },
         { "actProjectNew", { TView::ProjectEditor } },
-        { "actAddPageToNewPageSaverProject", { TView::Browser, TView::PageSaver } },
+        { "actAddPageToNewPageSaverProject", { TView::PageSaver } },
         { "actSaveListAddToNewProject", { TView::SaveList, TView::ProjectEditor } },
     };
     test::TempApp world;
@@ -145,8 +145,10 @@ TEST(MainActions, CommandsOfMissingViewsStayHiddenUntilTheyRegister)
     for (TView view : { TView::ProjectsView, TView::ProjectEditor, TView::Browser, TView::SaveList, TView::Options,
              TView::PageSaver, TView::NewProjectWizard, TView::ScheduleDialog, TView::DeleteDialog })
         window.RegisterView(view);
-    for (const char* never : { "actProjectExportToMHT", "actProjectExportToWord", "actProjectSetStartPage",
-             "actProjectRemovePageInfo", "actTasksConvertLinksAbsolute", "actTasksPageThumbs" })
+    for (const char* never :
+        { "actProjectExportToMHT", "actProjectExportToWord", "actProjectSetStartPage", "actProjectRemovePageInfo",
+            "actTasksConvertLinksAbsolute", "actTasksPageThumbs", "actRunActiveX", "actRunJava", "actSpeedSlow",
+            "actSpeedNormal", "actSpeedFast", "actSpeedFaster", "actSpeedFastest", "actInternetOptions" })
         EXPECT_FALSE(ActionNamed(window, never)->isVisible()) << never;
 }
 
@@ -155,12 +157,17 @@ TEST(MainActions, MenusAndToolbarsWithNothingToOfferAreHidden)
     test::TempApp world;
     TFormKestrow window;
     const TMainBars& bars = window.Bars();
-    EXPECT_FALSE(bars.browse->menuAction()->isVisible()) << "every entry belongs to the browser";
+    EXPECT_TRUE(bars.browse->menuAction()->isVisible()) << "the browser is there from the start";
     EXPECT_TRUE(bars.project->menuAction()->isVisible()) << "the run commands are the engine's";
     EXPECT_TRUE(bars.file->menuAction()->isVisible()) << "退出";
-    EXPECT_FALSE(bars.web->isHidden()) << "the export menu works on the selected project";
-    EXPECT_TRUE(bars.search->isHidden());
     EXPECT_FALSE(bars.download->isHidden());
+    // A menu whose every entry has no counterpart in the browser engine.
+    QMenu* speed = nullptr;
+    for (QAction* entry : bars.browse->actions())
+        if (entry->menu() && entry->text() == QStringLiteral("浏览速度"))
+            speed = entry->menu();
+    ASSERT_NE(speed, nullptr);
+    EXPECT_FALSE(speed->menuAction()->isVisible());
 
     window.RegisterView(TView::Browser);
     EXPECT_TRUE(bars.browse->menuAction()->isVisible());

@@ -5,7 +5,7 @@
 #include "engine/app/app_context.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
-#include "ui/browser/browser_panel.h"
+#include "ui/browser/frame_browser.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/main_window/main_window.h"
@@ -41,9 +41,9 @@ TEST(ProgramStartPage, AsksWithTheVersionFormEncoded)
     }
 }
 
-TBrowserPanel& BrowserOf(TFormKestrow& window)
+TframeBrowser& BrowserOf(TFormKestrow& window)
 {
-    auto* browser = window.Panels().Panel(TPanel::Browser)->findChild<TBrowserPanel*>();
+    auto* browser = window.Panels().Panel(TPanel::Browser)->findChild<TframeBrowser*>();
     EXPECT_NE(browser, nullptr);
     return *browser;
 }
@@ -80,7 +80,7 @@ TEST(MainWindowStartPage, TheWelcomePageAndTheStartCommandShowTheStartPage)
     TFormKestrow window;
     window.show();
     WaitForStartup();
-    TBrowserPanel& browser = BrowserOf(window);
+    TframeBrowser& browser = BrowserOf(window);
     ASSERT_EQ(browser.CurrentLocation(), QStringLiteral("about:blank"));
 
     window.SetNavPage(TNavPage::Welcome);

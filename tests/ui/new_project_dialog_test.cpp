@@ -9,7 +9,7 @@
 #include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
-#include "ui/browser/browser_panel.h"
+#include "ui/browser/frame_browser.h"
 #include "ui/main_window/main_window.h"
 #include "ui/projects/form_tasks.h"
 
@@ -470,7 +470,7 @@ TEST(NewProjectWizardInTheWindow, ATemplateOfTheSaveWebMenuOpensTheWizardForTheB
     NewProjectWorld w;
     TFormKestrow window;
     ASSERT_TRUE(window.Actions().IsRegistered(TView::NewProjectWizard));
-    auto* browser = window.findChild<TBrowserPanel*>();
+    auto* browser = window.findChild<TframeBrowser*>();
     ASSERT_NE(browser, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location.toStdString());

@@ -33,7 +33,7 @@ class QMimeData;
 namespace ks {
 
 class TEngineBridge;
-class TBrowserPanel;
+class TframeBrowser;
 class TFormTasks;
 class TKSEngine;
 class TMainPanels;
@@ -52,6 +52,8 @@ public:
     TMainActions& Actions() { return *m_actions; }
     const TMainBars& Bars() const { return m_bars; }
     TMainPanels& Panels() { return *m_panels; }
+    // The tabbed browser: its current page, links and profile for other views.
+    TframeBrowser& Browser() { return *m_browser; }
 
     // A view exists now: its commands show (and the menus and toolbars
     // that hold them).
@@ -111,7 +113,10 @@ private:
     void ConnectPassProgress();
     void BuildStatisticsStrip();
     void ConnectBridge();
-    void HostBrowser(); // main_window_projects.cpp
+    void HostBrowser(); // main_window_browser.cpp
+    void ConnectBrowserCommands();
+    void ConnectBrowserOptions();
+    void SyncBrowserStates();
     void HostProjectsView();
     void HostOptions(); // main_window_options.cpp
     void HostRunViews(); // main_window_run_views.cpp
@@ -134,7 +139,7 @@ private:
     TMainBars m_bars;
     std::unique_ptr<TMainPanels> m_panels;
     QPointer<TFormTasks> m_projectsView; // in the side bar, owned by its panel
-    TBrowserPanel* m_browser = nullptr; // in the browser panel, owned by it
+    TframeBrowser* m_browser = nullptr; // in the browser panel, owned by it
     QStringList m_templateMenuPaths;
     bool m_wasMaximized = false; // before full-screen mode was switched on
     // Collects the news that asks for UpdateActions into one run, after the

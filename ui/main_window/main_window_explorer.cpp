@@ -7,7 +7,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "ui/bridge/engine_bridge.h"
-#include "ui/browser/browser_panel.h"
+#include "ui/browser/frame_browser.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/main_window/navigation_pane.h"
 #include "ui/queue_explorer/form_explore.h"

@@ -6,7 +6,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
-#include "ui/browser/browser_panel.h"
+#include "ui/browser/frame_browser.h"
 #include "ui/local_files/local_files_view.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/main_window/navigation_pane.h"

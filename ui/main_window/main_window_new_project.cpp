@@ -4,10 +4,8 @@
 #include "ui/main_window/main_window.h"
 
 #include "engine/app/app_context.h"
-#include "ui/browser/browser_panel.h"
+#include "ui/browser/frame_browser.h"
 #include "ui/dialogs/new_project_dialog.h"
-
-#include <QWebEngineView>
 
 namespace ks {
 
@@ -20,7 +18,7 @@ void TFormKestrow::HostNewProjectWizard()
 void TFormKestrow::OpenNewProjectWizard(const QString& templateFile)
 {
     QString address = m_browser->CurrentLocation();
-    QString title = m_browser->View() ? m_browser->View()->title() : QString();
+    QString title = m_browser->CurrentTitle();
     if (address.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive)) {
         address.clear();
         title.clear();

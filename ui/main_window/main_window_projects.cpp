@@ -7,13 +7,14 @@
 #include "engine/project/project.h"
 #include "outputs/reports/project_report.h"
 #include "ui/bridge/engine_bridge.h"
-#include "ui/browser/browser_panel.h"
+#include "ui/browser/frame_browser.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/projects/form_tasks.h"
 
 #include <QAction>
 #include <QStatusBar>
+#include <QUrl>
 
 namespace ks {
 
@@ -70,20 +71,6 @@ void TFormKestrow::HostProjectsView()
     // The view opens these dialogs itself.
     RegisterView(TView::ScheduleDialog);
     RegisterView(TView::DeleteDialog);
-}
-
-void TFormKestrow::HostBrowser()
-{
-    m_browser = new TBrowserPanel;
-    m_panels->SetView(TPanel::Browser, m_browser);
-    // The summary of a finished run, when the settings ask for it.
-    connect(m_bridge.get(), &TEngineBridge::runFinished, this,
-        [this](const QString& projectFile, TRunOutcome, const QString&, bool showSummary) {
-            if (!showSummary)
-                return;
-            if (const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(projectFile.toStdString()))
-                ShowProjectSummary(task.get(), false, *m_browser);
-        });
 }
 
 // A project the window made (from an address, a dropped or named file)

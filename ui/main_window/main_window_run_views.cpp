@@ -10,7 +10,7 @@
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "ui/bridge/engine_bridge.h"
-#include "ui/browser/browser_panel.h"
+#include "ui/browser/frame_browser.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/main_window/project_stats.h"

@@ -5,7 +5,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "engine/app/app_context.h"
-#include "ui/browser/browser_panel.h"
+#include "ui/browser/frame_browser.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/program_start_page.h"
 

@@ -1,7 +1,7 @@
 #include "ui/main_window/program_start_page.h"
 
 #include "engine/core/version.h"
-#include "ui/browser/browser_panel.h"
+#include "ui/browser/frame_browser.h"
 
 #include <QUrl>
 
@@ -13,14 +13,14 @@ TStartPageRequest ProgramStartPage(const QString& version)
         QByteArrayLiteral("vers=") + QUrl::toPercentEncoding(version) };
 }
 
-void ShowProgramStartPage(TBrowserPanel& browser, const TStartPageRequest& request)
+void ShowProgramStartPage(TframeBrowser& browser, const TStartPageRequest& request)
 {
     browser.Post(request.address, request.form);
     // Only the start page's own load: a page the user went on to meanwhile
     // is left as it is.
     const QString address = QUrl::fromUserInput(request.address).toString();
     QObject::connect(
-        &browser, &TBrowserPanel::loadFinished, &browser,
+        &browser, &TframeBrowser::loadFinished, &browser,
         [&browser, address](bool ok) {
             if (!ok && browser.CurrentLocation() == address)
                 browser.Navigate(QString::fromLatin1(kBlankPage));

@@ -18,7 +18,7 @@
 
 namespace ks {
 
-class TBrowserPanel;
+class TframeBrowser;
 
 inline constexpr const char* kBlankPage = "about:blank";
 
@@ -32,6 +32,6 @@ TStartPageRequest ProgramStartPage(const QString& version);
 
 // Sends browser to the start page; should that page fail to load, to
 // kBlankPage.
-void ShowProgramStartPage(TBrowserPanel& browser, const TStartPageRequest& request);
+void ShowProgramStartPage(TframeBrowser& browser, const TStartPageRequest& request);
 
 } // namespace ks

@@ -5,7 +5,7 @@
 // local copy in the window's browser.
 //
 //   TFormExplore explorer;
-//   connect(&explorer, &TFormExplore::browse, browser, &TBrowserPanel::Navigate);
+//   connect(&explorer, &TFormExplore::browse, browser, &TframeBrowser::Navigate);
 //   explorer.Reload();                                 // the active project
 //   connect(&bridge, &TEngineBridge::queueItemsChanged, &explorer, &TFormExplore::RefreshItem);
 //
