@@ -116,6 +116,7 @@ private:
     void HostOptions(); // main_window_options.cpp
     void HostRunViews(); // main_window_run_views.cpp
     void HostLocalFiles(); // main_window_local_files.cpp
+    void HostProjectEditor(); // main_window_editor.cpp
     QString LocalFilesPath() const;
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();
@@ -140,6 +141,7 @@ private:
     QLabel* m_nameLabel = nullptr;
     QLabel* m_statisticsLabel = nullptr;
     class TRateChart* m_rateChart = nullptr;
+    class TdlgEditTask* m_projectEditor = nullptr; // never shown: each edit opens its own dialog
 };
 
 } // namespace ks
