@@ -37,7 +37,8 @@ QStringList StartLinkLines(const QString& text)
 
 QString TypedAddress(const QString& line)
 {
-    if (line.size() > 4 && !line.startsWith(QStringLiteral("http"), Qt::CaseInsensitive))
+    // An address that names another scheme is left for the check to refuse.
+    if (line.size() > 4 && !line.startsWith(QStringLiteral("http"), Qt::CaseInsensitive) && !HasScheme(line))
         return QStringLiteral("http://") + line;
     return line;
 }

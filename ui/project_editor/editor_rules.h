@@ -23,7 +23,8 @@ inline constexpr const char* kBadNextRunText = "计划的下次运行时间无�
 QStringList StartLinkLines(const QString& text);
 
 // The first start link as the user types it: "http://" goes in front of a
-// text longer than four characters that does not begin with "http".
+// text longer than four characters that neither begins with "http" nor
+// names a scheme of its own.
 QString TypedAddress(const QString& line);
 
 struct TStartLinksCheck {
