@@ -118,15 +118,15 @@ TEST(MainActions, CommandsOfMissingViewsStayHiddenUntilTheyRegister)
     } cases[] = {
         { "actNewBrowserTab", { TView::Browser } },
         { "actSaveList", { TView::SaveList } },
-        // The projects view and its dialogs, and the options dialog, are
-        // there from the start.
+        // The projects view and its dialogs, the project editor and the
+        // options dialog are there from the start.
         { "actOptions", {} },
         { "actTasksSchedule", {} },
         { "actProjectNewFolder", {} },
         { "actProjectDelete", {} },
-        { "actProjectNew", { TView::ProjectEditor } },
+        { "actProjectNew", {} },
         { "actAddPageToNewPageSaverProject", { TView::Browser, TView::PageSaver } },
-        { "actSaveListAddToNewProject", { TView::SaveList, TView::ProjectEditor } },
+        { "actSaveListAddToNewProject", { TView::SaveList } },
     };
     test::TempApp world;
     for (const Case& c : cases) {
