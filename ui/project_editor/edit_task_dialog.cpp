@@ -110,6 +110,8 @@ TdlgEditTask::TdlgEditTask(QWidget* parent)
     BuildTree();
     FillTemplateCombo();
     ConnectChanges();
+    // The first page has no template bar; the title stays until the first page change.
+    m_templateBar->setVisible(false);
     resize(780, 580);
 }
 

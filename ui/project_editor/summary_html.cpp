@@ -67,7 +67,8 @@ QString SummaryHtml(const TEditorSummary& s)
     };
     QString html = QStringLiteral("<br>") + kLineEnd + QStringLiteral("<head>") + kLineEnd
         + QStringLiteral("<meta charset=\"utf-8\">") + kLineEnd + QStringLiteral("<style type=\"text/css\">") + kLineEnd
-        + QStringLiteral("td   {font-family:Arial;font-size:9pt;background:\"#FAFBFE\"}") + kLineEnd
+        // A standards browser drops a quoted colour: the cells' colour is unquoted.
+        + QStringLiteral("td   {font-family:Arial;font-size:9pt;background:#FAFBFE}") + kLineEnd
         + QStringLiteral("</style>") + kLineEnd + QStringLiteral("</head>") + kLineEnd
         + QStringLiteral("<body topmargin=\"0\" bottommargin=\"0\" leftmargin=\"0\" rightmargin=\"0\">") + kLineEnd
         + QStringLiteral("<table  bgcolor=\"#000000\" cellspacing=\"1\" cellpadding=\"5\">") + kLineEnd;
