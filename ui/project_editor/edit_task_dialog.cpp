@@ -5,6 +5,7 @@
 #include "ui/project_editor/editor_rules.h"
 #include "ui/project_editor/file_types_page.h"
 #include "ui/project_editor/filter_page.h"
+#include "ui/project_editor/key_filter.h"
 #include "ui/project_editor/links_page.h"
 #include "ui/project_editor/name_cleaning.h"
 #include "ui/project_editor/notes_page.h"
@@ -142,6 +143,7 @@ QWidget* TdlgEditTask::BuildTemplateBar()
     m_templateCombo->setInsertPolicy(QComboBox::NoInsert);
     m_templateCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_templateCombo->setMinimumContentsLength(18);
+    InstallKeyFilter(m_templateCombo->lineEdit(), IsRefusedFileNameChar);
     row->addWidget(m_templateCombo, 1);
     auto tool = [bar, row](const char* name, const char* text, const char* hint, QStyle::StandardPixmap icon) {
         auto* button = new QToolButton(bar);

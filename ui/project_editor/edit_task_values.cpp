@@ -368,7 +368,17 @@ bool TdlgEditTask::SaveEdited()
         CollectValues(*m_task);
         SaveProjectAs(*m_task, NewProjectFile().toStdString());
     } catch (const std::exception& error) {
+        const bool passwordChanged = m_task->Password != before.password;
         before.PutBack(*m_task);
+        // A new password may have reached the keychain before the project
+        // file failed: the old file's entry gets its own password back.
+        if (passwordChanged && FileExists(m_task->FileName)) {
+            try {
+                m_task->SaveProject();
+            } catch (const std::exception&) {
+                // The error above is the one the user needs to see.
+            }
+        }
         QMessageBox::critical(this, windowTitle(), Q(error.what()));
         return false;
     }

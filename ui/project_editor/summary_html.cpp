@@ -66,7 +66,8 @@ QString SummaryHtml(const TEditorSummary& s)
         { QStringLiteral("计划: "), ScheduleValue(s) },
     };
     QString html = QStringLiteral("<br>") + kLineEnd + QStringLiteral("<head>") + kLineEnd
-        + QStringLiteral("<meta charset=\"utf-8\">") + kLineEnd + QStringLiteral("<style type=\"text/css\">") + kLineEnd
+        + QStringLiteral("<meta charset=\"utf-8\">") + kLineEnd + QStringLiteral("<style type=\"text/css\">")
+        + kLineEnd
         // A standards browser drops a quoted colour: the cells' colour is unquoted.
         + QStringLiteral("td   {font-family:Arial;font-size:9pt;background:#FAFBFE}") + kLineEnd
         + QStringLiteral("</style>") + kLineEnd + QStringLiteral("</head>") + kLineEnd
