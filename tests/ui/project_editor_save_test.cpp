@@ -71,6 +71,7 @@ TEST(ProjectEditorSave, ANewProjectIsMadeFromNothing)
     dialog.Links().SetRules(3, 1, 2);
     dialog.FileTypes().ShowFileTypes({ QStringLiteral(".png") });
     dialog.Schedule().Choose(TScheduleChoice::Now);
+    dialog.Project().destination->setText(Q(world.SitesFolder() + "fresh"));
     dialog.accept();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.Saved());
@@ -80,13 +81,28 @@ TEST(ProjectEditorSave, ANewProjectIsMadeFromNothing)
     const std::unique_ptr<TKSTask> saved = TKSTask::LoadProject(file);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->URL, "http://fresh.test/docs/");
-    EXPECT_EQ(saved->Destination, world.SitesFolder() + "fresh_docs/");
+    EXPECT_EQ(saved->Destination, world.SitesFolder() + "fresh/") << "a full path, saved with its slash";
     EXPECT_EQ(saved->Template.Depth, 3);
     EXPECT_EQ(saved->Template.PageLocation, 1);
     EXPECT_EQ(saved->Template.ResourceLocation, 2);
     EXPECT_EQ(saved->Template.FileTypes, std::vector<std::string> { ".png" });
     EXPECT_EQ(saved->Schedule, "Now");
     EXPECT_TRUE(App().IsActiveProject(file)) << "a project to run now is listed";
+}
+
+TEST(ProjectEditorSave, AllTypesSavesAnEmptyFileTypeList)
+{
+    test::TempApp world;
+    const std::unique_ptr<TKSTask> task = SavedProject(world, "every");
+    task->Template.FileTypes = { ".gif" };
+    task->SaveProject();
+    TdlgEditTask dialog;
+    dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+    EXPECT_FALSE(dialog.FileTypes().AllTypes());
+    dialog.FileTypes().findChild<QCheckBox*>(QStringLiteral("cbAllTypes"))->click();
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(TKSTask::LoadProject(task->FileName)->Template.FileTypes.empty());
 }
 
 TEST(ProjectEditorSave, ValidationKeepsTheDialogOpenWithItsMessages)

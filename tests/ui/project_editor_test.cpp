@@ -5,6 +5,7 @@
 // context in a private world with its own copy of the delivered data.
 #include "ui/project_editor/edit_task_dialog.h"
 
+#include "content/file_types.h"
 #include "content/template.h"
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
@@ -205,6 +206,11 @@ TEST(ProjectEditor, TypingAnAddressNamesTheProjectUntilANameIsTyped)
     dialog.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
     dialog.FirstShow();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("创建一个新方案"));
+    EXPECT_LE(dialog.width(), 1024);
+    EXPECT_LE(dialog.height(), 768);
+    EXPECT_LE(dialog.minimumSizeHint().width(), 1024);
+    EXPECT_LE(dialog.minimumSizeHint().height(), 768);
+    EXPECT_EQ(dialog.Project().destination->text(), Q(App().MyWebsitesFolder())) << "no name yet";
     EXPECT_EQ(dialog.TitleText(), QString::fromUtf8(TdlgEditTask::kTitleText));
     TProjectPage& page = dialog.Project();
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->isEnabled()) << "no start link yet";
@@ -294,6 +300,14 @@ TEST(ProjectEditorFileTypes, TheTreeHasThreeStates)
     EXPECT_TRUE(page.CheckedExtensions().contains(QStringLiteral(".png")));
     page.ClickNode(group->child(1));
     EXPECT_EQ(group->checkState(0), Qt::Checked);
+
+    // A group without extensions has no check box.
+    ASSERT_TRUE(SaveFileTypeGroup(App().FileTypesPath(), "Empty", ""));
+    App().ReloadFileTypes();
+    page.ShowFileTypes({ QStringLiteral(".gif") });
+    const QList<QTreeWidgetItem*> empty = tree->findItems(QStringLiteral("Empty"), Qt::MatchExactly);
+    ASSERT_EQ(empty.size(), 1);
+    EXPECT_FALSE(empty.front()->data(0, Qt::CheckStateRole).isValid());
 
     page.ShowFileTypes({});
     EXPECT_TRUE(page.AllTypes());

@@ -226,9 +226,11 @@ void TdlgEditTask::AddressChanged()
         const std::string name = SuggestProjectNameFromUrl(address.toStdString(), App().MyWebsitesFolder());
         m_project->name->setText(CleanFileName(Q(name)));
     }
-    if (!m_destinationTyped)
+    if (!m_destinationTyped) {
+        const QString name = m_project->name->text();
         m_project->destination->setText(
-            WithTrailingSlash(m_callerDestination) + m_project->name->text() + QLatin1Char('/'));
+            WithTrailingSlash(m_callerDestination) + (name.isEmpty() ? QString() : name + QLatin1Char('/')));
+    }
     m_changingAddress = false;
 }
 
