@@ -370,6 +370,14 @@ int ShowView(const QString& name, const QString& out)
 
 } // namespace
 
+// Under AddressSanitizer the browser engine of the editor's summary page (a
+// system library) frees some objects through a base of another size, which
+// the sanitizer would stop the picture for; not the program's fault.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+
 int main(int argc, char* argv[])
 {
     // The project editor's summary page is a web view.
