@@ -10,6 +10,7 @@
 #include "content/profile_file.h"
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
+#include "engine/run/kestrow_engine.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
@@ -19,12 +20,15 @@
 #include "ui/project_editor/links_page.h"
 #include "ui/project_editor/project_page.h"
 #include "ui/project_editor/schedule_page.h"
+#include "ui/projects/form_tasks.h"
+#include "ui/projects/projects_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -242,6 +246,44 @@ TEST(ProjectEditorSave, ThePasswordIsNeverShownAndStaysOwnerOnly)
     const std::unique_ptr<TKSTask> cleared = TKSTask::LoadProject(task->FileName);
     EXPECT_EQ(cleared->Password, "");
     EXPECT_EQ(cleared->UserName, "");
+}
+
+TEST(ProjectEditorSave, ThePropertiesOfAProjectAddAddressesAndMoveIt)
+{
+    test::TempApp world;
+    const std::unique_ptr<TKSTask> saved = SavedProject(world, "props");
+    fs::create_directories(world.ProjectsFolder() + "Later");
+    TKSEngine engine;
+    TFormTasks view(engine);
+    TdlgEditTask editor;
+    view.SetProjectEditor(&editor);
+    view.show();
+    view.Tree()->setCurrentIndex(view.Model()->IndexOfPath(Q(saved->FileName)));
+
+    test::DialogAnswers answers;
+    QStringList links;
+    answers.Then([&links](QWidget* w) {
+        auto* dialog = qobject_cast<TdlgEditTask*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("添加到方案"));
+        dialog->FirstShow();
+        links = StartLinkLines(dialog->Project().startLinks->toPlainText());
+        dialog->Project().category->setEditText(QStringLiteral("Later"));
+        dialog->accept();
+    });
+    EXPECT_TRUE(view.EditProject({ QStringLiteral("http://props.test/more/") }));
+    EXPECT_EQ(answers.Remaining(), 0);
+    EXPECT_EQ(links, (QStringList { QStringLiteral("http://props.test/"), QStringLiteral("http://props.test/more/") }));
+
+    const std::string moved = world.ProjectsFolder() + "Later/props.kprj";
+    const std::unique_ptr<TKSTask> reloaded = TKSTask::LoadProject(moved);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->URLs, (std::vector<std::string> { "http://props.test/", "http://props.test/more/" }));
+    EXPECT_FALSE(fs::exists(General(world, "props.kprj")));
+    const std::string queue = test::ReadBytes(world.ProjectsFolder() + "Later/props.dwn");
+    EXPECT_TRUE(queue.starts_with("the queue\r\n")) << "the old queue came along";
+    EXPECT_NE(queue.find("http://props.test/more/"), std::string::npos) << "the new address is queued";
+    EXPECT_EQ(view.SelectedPath(), Q(moved));
 }
 
 TEST(ProjectEditorSave, TheWindowShowsTheEditorForANewProjectAndAnImport)
