@@ -134,8 +134,15 @@ TEST(ProjectEditorSave, ValidationKeepsTheDialogOpenWithItsMessages)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(fs::exists(General(world, "ok.kprj")));
 
-    const std::string other = SavedProject(world, "taken")->FileName;
     dialog.Project().destination->setText(Q(world.SitesFolder() + "abc"));
+    dialog.Project().category->setEditText(QStringLiteral("../out"));
+    answers.Then(test::AnswerBox(QMessageBox::Ok, &said));
+    dialog.accept();
+    EXPECT_EQ(said, QStringLiteral("方案文件夹必须在方案根文件夹之内"));
+    EXPECT_FALSE(fs::exists(world.Documents() + "out"));
+    dialog.Project().category->setEditText(QStringLiteral("General"));
+
+    const std::string other = SavedProject(world, "taken")->FileName;
     dialog.Project().name->setText(QStringLiteral("taken"));
     answers.Then(test::AnswerBox(QMessageBox::No, &said));
     dialog.accept();

@@ -158,6 +158,10 @@ TEST(ProjectEditorRules, TypedAddressesAndFolders)
         QStringLiteral("/p/General/site.kprj"));
     EXPECT_EQ(CategoryOfProjectFile(QStringLiteral("/p/"), QStringLiteral("/p/A/B/site.kprj")), QStringLiteral("A/B"));
     EXPECT_EQ(CategoryOfProjectFile(QStringLiteral("/p/"), QStringLiteral("/q/site.kprj")), QString());
+    for (const char* inside : { "General", "", "Work/Archive", "a..b" })
+        EXPECT_TRUE(IsCategoryInsideRoot(QString::fromUtf8(inside))) << inside;
+    for (const char* outside : { "..", "../elsewhere", "Work/../../x", "..\\x" })
+        EXPECT_FALSE(IsCategoryInsideRoot(QString::fromUtf8(outside))) << outside;
 }
 
 TEST(ProjectEditorSummary, EveryValueIsEscaped)

@@ -277,6 +277,10 @@ bool TdlgEditTask::Validate()
     links->setPlainText(check.lines.join(QLatin1Char('\n')));
     m_loading = false;
 
+    if (!IsCategoryInsideRoot(m_project->category->currentText())) {
+        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(kBadCategoryText));
+        return false;
+    }
     if (!HasFolderPart(m_project->destination->text())) {
         QMessageBox::warning(this, windowTitle(),
             QString::fromUtf8(kNeedFolderText) + QLatin1Char('\n') + QString::fromUtf8(kNeedFullPathHint));

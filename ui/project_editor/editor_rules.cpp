@@ -81,6 +81,12 @@ QString WithTrailingSlash(QString folder)
     return folder;
 }
 
+bool IsCategoryInsideRoot(const QString& category)
+{
+    const QStringList parts = QString(category).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
 QString ProjectFilePath(const QString& projectsRoot, const QString& category, const QString& name)
 {
     QString path = WithTrailingSlash(projectsRoot);

@@ -18,6 +18,7 @@ inline constexpr const char* kReplaceProjectText = "这个方案名称已经存�
 inline constexpr const char* kNeedFolderText = "一个有效的文件夹是必须的";
 inline constexpr const char* kNeedFullPathHint = "提示: Kestrow 在你的电脑中需要一个文件夹完全路径";
 inline constexpr const char* kBadNextRunText = "计划的下次运行时间无效";
+inline constexpr const char* kBadCategoryText = "方案文件夹必须在方案根文件夹之内";
 
 // The start links as the user means them: each line trimmed, blank lines left out.
 QStringList StartLinkLines(const QString& text);
@@ -41,6 +42,10 @@ TStartLinksCheck CheckStartLinks(const QString& text);
 // The destination names a full path: an absolute folder below the root.
 bool HasFolderPart(const QString& folder);
 QString WithTrailingSlash(QString folder);
+
+// The project folder (category) names a folder below the projects root:
+// no ".." leads out of it.
+bool IsCategoryInsideRoot(const QString& category);
 
 // "a/b.kprj" under root: the project file for a folder (category) and a name.
 QString ProjectFilePath(const QString& projectsRoot, const QString& category, const QString& name);
