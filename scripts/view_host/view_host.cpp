@@ -8,8 +8,9 @@
 // Views: projects (the tree with categories, an active and running project,
 // a listed one, and the context menu), schedule, start_page, delete, options,
 // wizard_new_project, downloading (the progress graph and the connections a minute into a
-// crawl), pages (a project's stored pages) and explorer (the queue explorer
-// over a project's queue, with its pop-up menu open).
+// crawl), pages (a project's stored pages), explorer (the queue explorer
+// over a project's queue, with its pop-up menu open), editor_<page> (the
+// project editor on each page) and file_types (the file-type group dialog).
 #include "engine/app/app_context.h"
 #include "engine/app/project_delete.h"
 #include "engine/crawl/connection_snapshot.h"
@@ -21,6 +22,10 @@
 #include "ui/dialogs/schedule_dialog.h"
 #include "ui/dialogs/start_page_dialog.h"
 #include "ui/main_window/project_stats.h"
+#include "ui/project_editor/edit_task_dialog.h"
+#include "ui/project_editor/file_type_dialog.h"
+#include "ui/project_editor/filter_page.h"
+#include "ui/project_editor/project_page.h"
 #include "ui/project_pages/project_pages_frame.h"
 #include "ui/projects/form_tasks.h"
 #include "ui/queue_explorer/form_explore.h"
@@ -32,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -42,6 +48,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -359,6 +366,50 @@ int ShowExplorer(const QString& out)
     return saved ? 0 : 1;
 }
 
+// The project editor on one of its pages ("editor_<page>"), over a project
+// with a login, filters, notes and a schedule; "file_types" is the file-type
+// group dialog its file-type page opens.
+int ShowEditor(const Projects& made, const QString& name, const QString& out)
+{
+    if (name == QStringLiteral("file_types")) {
+        TdlgEditFileType dialog(QString::fromStdString(App().FileTypesPath()));
+        const TFileTypeLists lists = App().FileTypeLists();
+        dialog.SetGroup(
+            QString::fromStdString(lists.FileTypeNames.at(1)), QString::fromStdString(lists.FileTypeExtensions.at(1)));
+        return ShowDialog(dialog, out);
+    }
+    const std::vector<std::pair<const char*, TdlgEditTask::TPage>> pages {
+        { "editor_project", TdlgEditTask::ProjectPage }, { "editor_method", TdlgEditTask::MethodPage },
+        { "editor_file_types", TdlgEditTask::FileTypesPage }, { "editor_links", TdlgEditTask::LinksPage },
+        { "editor_url_filters", TdlgEditTask::UrlFiltersPage }, { "editor_include", TdlgEditTask::IncludePage },
+        { "editor_exclude", TdlgEditTask::ExcludePage }, { "editor_notes", TdlgEditTask::NotesPage },
+        { "editor_schedule", TdlgEditTask::SchedulePage }, { "editor_summary", TdlgEditTask::SummaryPage }
+    };
+    const auto page = std::find_if(
+        pages.begin(), pages.end(), [&name](const auto& p) { return name == QString::fromLatin1(p.first); });
+    if (page == pages.end())
+        return 2;
+    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(made.listed);
+    task->URLs = { "http://www.example.com/news/", "http://www.example.com/sport/?q=<b>" };
+    task->UserName = "ann";
+    task->Password = "secret";
+    task->Description = "每周的新闻网站";
+    task->Keywords = "新闻, 体育";
+    task->Template.FileTypes = { ".gif", ".jpg", ".png", ".mp3" };
+    task->Template.Depth = 3;
+    task->Template.IncludeFilters = { "[AL]news", "[LT]体育" };
+    task->Template.ExcludeFilters = { "[PL]logout", "[ML]/ads/" };
+    TdlgEditTask dialog;
+    dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+    dialog.FirstShow();
+    dialog.Include().Edit()->setText(QStringLiteral("news"));
+    dialog.ShowPage(page->second);
+    dialog.move(40, 40);
+    dialog.show();
+    Wait(page->second == TdlgEditTask::SummaryPage ? 2500 : 600);
+    return Save({ &dialog }, out) ? 0 : 1;
+}
+
 int ShowView(const QString& name, const QString& out)
 {
     if (name == QStringLiteral("explorer"))
@@ -405,6 +456,8 @@ int ShowView(const QString& name, const QString& out)
         TdlgOptions dialog;
         return ShowDialog(dialog, out);
     }
+    if (name.startsWith(QStringLiteral("editor_")) || name == QStringLiteral("file_types"))
+        return ShowEditor(made, name, out);
     std::cerr << "unknown view: " << name.toStdString() << "\n";
     return 2;
 }
@@ -413,7 +466,8 @@ int ShowView(const QString& name, const QString& out)
 
 int main(int argc, char* argv[])
 {
-    // The browser engine shares its drawing context with the widgets.
+    // The browser engine shares its drawing context with the widgets (the
+    // browser views and the project editor's summary page).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QCommandLineParser parser;

@@ -117,16 +117,16 @@ TEST(MainActions, CommandsOfMissingViewsStayHiddenUntilTheyRegister)
         std::vector<TView> views; // in the order they register; the last one shows it
     } cases[] = {
         { "actSaveList", { TView::SaveList } },
-        // The projects view and its dialogs, the options dialog and the
-        // browser are there from the start.
+        // The projects view and its dialogs, the project editor, the options
+        // dialog and the browser are there from the start.
         { "actNewBrowserTab", {} },
         { "actOptions", {} },
         { "actTasksSchedule", {} },
         { "actProjectNewFolder", {} },
         { "actProjectDelete", {} },
-        { "actProjectNew", { TView::ProjectEditor } },
+        { "actProjectNew", {} },
         { "actAddPageToNewPageSaverProject", { TView::PageSaver } },
-        { "actSaveListAddToNewProject", { TView::SaveList, TView::ProjectEditor } },
+        { "actSaveListAddToNewProject", { TView::SaveList } },
     };
     test::TempApp world;
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
 #include "platform/settings.h"
+#include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
 
@@ -76,6 +77,10 @@ TEST(MainWindow, AnAddressOrAProjectFileFromTheCommandLineBecomesAProject)
 {
     test::TempApp world;
     TFormKestrow window;
+    // Both are confirmed in the project editor.
+    test::DialogAnswers answers;
+    answers.Then(test::AcceptDialog);
+    answers.Then(test::AcceptDialog);
     window.OpenCommandParameters({ QStringLiteral("HTTP://cmd.test/site/") }, QString());
     ASSERT_TRUE(App().SelectedTask());
     EXPECT_EQ(App().SelectedTask()->URL, "HTTP://cmd.test/site/") << "kept as written";
@@ -85,6 +90,7 @@ TEST(MainWindow, AnAddressOrAProjectFileFromTheCommandLineBecomesAProject)
         { QStringLiteral("elsewhere.kprj") }, QString::fromStdString(world.ProjectsFolder() + "General"));
     EXPECT_EQ(App().SelectedTask()->FileName, world.ProjectsFolder() + "General/elsewhere(0).kprj")
         << "imported as a copy beside the original";
+    EXPECT_EQ(answers.Remaining(), 0);
 }
 
 TEST(MainWindow, AMaximisedCloseKeepsTheRestoredBounds)

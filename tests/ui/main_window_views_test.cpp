@@ -315,6 +315,10 @@ TEST(MainWindowNewProjects, ADroppedAddressBecomesTheSelectedProject)
 {
     test::TempApp world;
     TFormKestrow window;
+    // Each new project is confirmed in the project editor as it comes.
+    test::DialogAnswers answers;
+    answers.Then(test::AcceptDialog);
+    answers.Then(test::AcceptDialog);
     QMimeData link;
     link.setUrls({ QUrl(QStringLiteral("http://drop.test/docs/index.htm")) });
     ASSERT_TRUE(Drop(window, link));
@@ -337,6 +341,7 @@ TEST(MainWindowNewProjects, ADroppedAddressBecomesTheSelectedProject)
     text.setText(QStringLiteral("http://drop.test/docs/index.htm"));
     ASSERT_TRUE(Drop(window, text));
     EXPECT_TRUE(fs::exists(CategoryFolder(world) + "drop_docs(0).kprj")) << "a second drop, a second project";
+    EXPECT_EQ(answers.Remaining(), 0);
 }
 
 TEST(MainWindowNewProjects, ADroppedProjectFileIsImportedAndOtherFilesIgnored)
@@ -357,7 +362,10 @@ TEST(MainWindowNewProjects, ADroppedProjectFileIsImportedAndOtherFilesIgnored)
 
     QMimeData project;
     project.setUrls({ QUrl::fromLocalFile(QString::fromStdString(original)) });
+    test::DialogAnswers answers;
+    answers.Then(test::AcceptDialog); // the copy, confirmed in the project editor
     ASSERT_TRUE(Drop(window, project));
+    EXPECT_EQ(answers.Remaining(), 0);
     ASSERT_TRUE(App().SelectedTask());
     EXPECT_EQ(App().SelectedTask()->FileName, CategoryFolder(world) + "Site.kprj");
     EXPECT_EQ(App().SelectedTask()->URL, "http://import.test/");
@@ -372,7 +380,10 @@ TEST(MainWindowNewProjects, APastedAddressBecomesAProject)
     EXPECT_FALSE(App().SelectedTask());
 
     QGuiApplication::clipboard()->setText(QStringLiteral("  paste.test/a/  "));
+    test::DialogAnswers answers;
+    answers.Then(test::AcceptDialog); // the new project, confirmed in the project editor
     window.Actions().actPasteURL->trigger();
+    EXPECT_EQ(answers.Remaining(), 0);
     ASSERT_TRUE(App().SelectedTask());
     EXPECT_EQ(App().SelectedTask()->FileName, CategoryFolder(world) + "paste_a.kprj");
     EXPECT_EQ(App().SelectedTask()->URL, "http://paste.test/a/");

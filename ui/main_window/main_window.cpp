@@ -80,6 +80,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     HostNewProjectWizard();
     HostStartPage();
     HostExplorer();
+    HostProjectEditor();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();
     UpdateActions();

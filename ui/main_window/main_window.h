@@ -127,6 +127,7 @@ private:
     void ShowStartPage();
     void OpenStartupPage();
     void HostExplorer(); // main_window_explorer.cpp
+    void HostProjectEditor(); // main_window_editor.cpp
     QString LocalFilesPath() const;
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();
@@ -151,6 +152,7 @@ private:
     QLabel* m_nameLabel = nullptr;
     QLabel* m_statisticsLabel = nullptr;
     class TRateChart* m_rateChart = nullptr;
+    class TdlgEditTask* m_projectEditor = nullptr; // never shown: each edit opens its own dialog
 };
 
 } // namespace ks

@@ -6,6 +6,7 @@
 #include "content/url.h"
 #include "engine/app/app_context.h"
 #include "engine/app/new_project.h"
+#include "engine/app/project_import.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "platform/app_folders.h"
@@ -15,6 +16,7 @@
 #include "ui/main_window/language_menu.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/main_window/main_window.h"
+#include "ui/project_editor/edit_task_dialog.h"
 
 #include "engine/run/run_commands.h"
 #include "ui/main_window/ui_texts.h"
@@ -165,9 +167,9 @@ void TFormKestrow::OpenCommandParameters(const QStringList& parameters, const QS
     }
 }
 
-// The project editor will come in front of a new project without a
-// template; until it exists the project is saved as it would be confirmed
-// unchanged (not scheduled), for the user to start.
+// With a template the project is marked to run now; without one the project
+// editor comes in front of it ("创建一个新方案"), and a project the user does
+// not confirm is dropped.
 void TFormKestrow::NewProjectFromURL(const QString& url, const QString& templateName)
 {
     if (EngineBusy())
@@ -180,38 +182,51 @@ void TFormKestrow::NewProjectFromURL(const QString& url, const QString& template
         ShowError(QString::fromStdString(made.message));
         return;
     }
-    try {
-        if (templateName.isEmpty())
-            made.task->SaveProject();
-        else
+    if (templateName.isEmpty()) {
+        // The rules of the first template, under no template's name; the
+        // editor puts the site folder below the sites folder by the name.
+        made.task->Template.TemplateName.clear();
+        made.task->Destination = App().MyWebsitesFolder();
+        const TProjectEditResult edited
+            = m_projectEditor->Edit(*made.task, { QString::fromUtf8(kNewProjectCaption), false, {} }, this);
+        if (!edited.saved)
+            return;
+    } else {
+        try {
             SaveToRunNow(*made.task);
-    } catch (const std::exception& error) {
-        ShowError(QString::fromStdString(error.what()));
-        return;
+        } catch (const std::exception& error) {
+            ShowError(QString::fromStdString(error.what()));
+            return;
+        }
     }
     App().SelectTask(made.task->FileName);
     ShowNewProject(made.task->FileName);
 }
 
-// The project editor will come in front of the copy (as "添加一个方案") once
-// it exists; until then the copy is saved as it was read.
+// A copy of the file in the current project folder, confirmed (and maybe
+// changed) in the project editor ("添加一个方案"); nothing is written unless
+// the user confirms.
 void TFormKestrow::ImportProject(const QString& path)
 {
     if (EngineBusy())
         return;
-    TNewProject made;
+    std::unique_ptr<TKSTask> task;
     try {
-        made = ImportProjectFile(path.toStdString());
+        task = PrepareImportedProject(path.toStdString());
     } catch (const std::exception& error) {
         ShowError(QString::fromStdString(error.what()));
         return;
     }
-    if (made.error != TNewProjectError::None || !made.task) {
-        ShowError(QString::fromStdString(made.message));
+    if (!task) {
+        ShowError(Tr("不能读取方案文件: ") + path);
         return;
     }
-    App().SelectTask(made.task->FileName);
-    ShowNewProject(made.task->FileName);
+    const TProjectEditResult edited
+        = m_projectEditor->Edit(*task, { QString::fromUtf8(kImportProjectCaption), true, {} }, this);
+    if (!edited.saved)
+        return;
+    App().SelectTask(task->FileName);
+    ShowNewProject(task->FileName);
 }
 
 // The browser's address box will show the address first, once it exists.

@@ -1,0 +1,107 @@
+// The project editor's checks of start links, names and folders.
+#include "ui/project_editor/editor_rules.h"
+
+#include "content/url.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ks {
+
+namespace {
+
+bool IsWebAddress(const QString& address)
+{
+    return address.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
+        || address.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+}
+
+bool HasScheme(const QString& address)
+{
+    return address.contains(QStringLiteral("://")) || address.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)
+        || address.startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QStringList StartLinkLines(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines << trimmed;
+    }
+    return lines;
+}
+
+QString TypedAddress(const QString& line)
+{
+    // An address that names another scheme is left for the check to refuse.
+    if (line.size() > 4 && !line.startsWith(QStringLiteral("http"), Qt::CaseInsensitive) && !HasScheme(line))
+        return QStringLiteral("http://") + line;
+    return line;
+}
+
+TStartLinksCheck CheckStartLinks(const QString& text)
+{
+    TStartLinksCheck check;
+    const QStringList lines = StartLinkLines(text);
+    if (lines.isEmpty()) {
+        check.message = QString::fromUtf8(kNeedAddressText);
+        return check;
+    }
+    for (const QString& line : lines) {
+        std::string address = (HasScheme(line) ? line : QStringLiteral("http://") + line).toStdString();
+        const bool normalised = NormaliseUrl(address);
+        const QString result = QString::fromStdString(address);
+        if (!normalised || !IsWebAddress(result)) {
+            check.message = QString::fromUtf8(normalised ? kBadAddressText : kNeedAddressText);
+            if (lines.size() > 1)
+                check.message += QStringLiteral(":\n") + line;
+            check.lines.clear();
+            return check;
+        }
+        check.lines << result;
+    }
+    check.ok = true;
+    return check;
+}
+
+bool HasFolderPart(const QString& folder)
+{
+    const QString cleaned = QDir::cleanPath(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return QDir::isAbsolutePath(cleaned) && cleaned != QStringLiteral("/");
+}
+
+QString WithTrailingSlash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+bool IsCategoryInsideRoot(const QString& category)
+{
+    const QStringList parts = QString(category).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+QString ProjectFilePath(const QString& projectsRoot, const QString& category, const QString& name)
+{
+    QString path = WithTrailingSlash(projectsRoot);
+    if (!category.isEmpty())
+        path += WithTrailingSlash(category);
+    return path + name + QStringLiteral(".kprj");
+}
+
+QString CategoryOfProjectFile(const QString& projectsRoot, const QString& projectFile)
+{
+    const QString root = QDir::cleanPath(projectsRoot);
+    const QString folder = QFileInfo(projectFile).absolutePath();
+    if (!folder.startsWith(root + QLatin1Char('/')))
+        return {};
+    return folder.mid(root.size() + 1);
+}
+
+} // namespace ks
