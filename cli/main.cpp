@@ -9,6 +9,7 @@
 #include "engine/app/app_context.h"
 #include "engine/core/version.h"
 #include "platform/app_folders.h"
+#include "platform/process_memory.h"
 
 #include <QCoreApplication>
 
@@ -58,6 +59,7 @@ public:
 
 int main(int argc, char* argv[])
 {
+    ks::ReturnLargeBlocksToSystem();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const TParsedCommandLine parsed = ParseCommandLine(args);
     const TCliOptions& options = parsed.options;

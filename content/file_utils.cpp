@@ -634,6 +634,15 @@ std::int64_t FileSize64(const std::string& path)
     return error ? 0 : static_cast<std::int64_t>(size);
 }
 
+std::optional<std::int64_t> FileSizeIfExists(const std::string& path)
+{
+    // One stat call where FileExists and FileSize64 make one each.
+    struct stat status { };
+    if (::stat(Slashed(path).c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return S_ISREG(status.st_mode) ? static_cast<std::int64_t>(status.st_size) : 0;
+}
+
 TDateTime FileDateOf(const std::string& path)
 {
     std::error_code error;

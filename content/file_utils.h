@@ -85,6 +85,9 @@ std::string UniqueFolderName(const std::string& path);
 // Size in bytes, 0 when not found; capped at the largest 32-bit count.
 std::int32_t FileSizeOf(const std::string& path);
 std::int64_t FileSize64(const std::string& path);
+// The size of the file at path, or nullopt when there is no file there (a
+// folder is none): FileExists and FileSize64 in one look.
+std::optional<std::int64_t> FileSizeIfExists(const std::string& path);
 TDateTime FileDateOf(const std::string& path);
 // "n Bytes" up to 1023, else size/1024 rounded and " KB".
 std::string FileSizeText(const std::string& path);

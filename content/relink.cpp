@@ -170,6 +170,13 @@ bool TStoredFiles::Exists(const std::string& file)
     return entry->second;
 }
 
+void TStoredFiles::NoteExisting(const std::string& file)
+{
+    if (m_exists.size() >= kMaxEntries)
+        return; // a full table starts afresh; notes are only a saving
+    m_exists.insert_or_assign(file, true);
+}
+
 std::string TStoredFiles::FoldedTwin(const std::string& file, const std::string& folder)
 {
     if (!file.starts_with(folder) || folder.empty() || folder.back() != '/')

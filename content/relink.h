@@ -43,6 +43,9 @@ namespace ks {
 class TStoredFiles {
 public:
     bool Exists(const std::string& file);
+    // Tells what the caller has just found: a file is there. A pass that
+    // looked for its pages before it began need not look again.
+    void NoteExisting(const std::string& file);
     // A stored file whose path below folder differs from file's only in
     // letter case (the queue takes such addresses for one), or empty.
     //   FoldedTwin("/d/h/Docs/Intro.htm", "/d/h/") == "/d/h/docs/intro.htm"  (when stored)

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace ks {
@@ -555,21 +556,29 @@ void TThreadSocket::SettleBody()
         return;
     const std::string part = PartFileOf(m_fields.LocalFile);
     const std::string side = part + std::string(kSideFileSuffix);
+    bool stored = false;
     try {
         if (m_bodyFile == side && m_fields.StatusCode == kHttpPartialContent && FileExists(side))
             AppendFileToFile(part, side);
-        const bool body = !m_fields.HeadOnly && m_fields.StatusCode != kHttpNotModified && FileExists(part);
-        if (m_end == TRequestEnd::EndedWell && body) {
-            const std::int64_t size = FileSize64(part);
-            if (m_fields.ContentLength > 0 && size != m_fields.ContentLength)
-                FailLocked("Short body: " + IntToStr(size) + " of " + IntToStr(m_fields.ContentLength) + " bytes");
-            else
+        // One look at the part file tells whether a body came and how long it
+        // is: this runs on the main thread once for every item of a crawl.
+        const bool bodyExpected = !m_fields.HeadOnly && m_fields.StatusCode != kHttpNotModified;
+        const std::optional<std::int64_t> size
+            = bodyExpected && m_end == TRequestEnd::EndedWell ? FileSizeIfExists(part) : std::nullopt;
+        if (size) {
+            if (m_fields.ContentLength > 0 && *size != m_fields.ContentLength)
+                FailLocked("Short body: " + IntToStr(*size) + " of " + IntToStr(m_fields.ContentLength) + " bytes");
+            else {
                 std::filesystem::rename(part, m_fields.LocalFile); // replaces a stored copy in one step
+                stored = true;
+            }
         }
     } catch (const std::exception& error) {
         FailLocked("Cannot write " + m_fields.LocalFile + ": " + error.what());
     }
     DeleteFileIfExists(side);
+    if (stored)
+        return; // the part file is the stored copy now
     // A body that broke off (or was stopped after it ended) waits for its
     // resume when the part file holds the bytes its note will count;
     // anything else in the part file is no copy of anything.

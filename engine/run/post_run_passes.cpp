@@ -216,7 +216,7 @@ public:
             RunShared();
             return;
         }
-        TStoredFiles stored;
+        TStoredFiles stored = KnownPages();
         for (std::size_t index = 0; index < m_work.size(); ++index) {
             if (EngineObserver().PassCancelled())
                 break;
@@ -232,6 +232,16 @@ public:
     }
 
 private:
+    // The pages of the walk were each found on disk as it was prepared, and
+    // their links mostly lead to one another: each thread starts knowing them.
+    TStoredFiles KnownPages() const
+    {
+        TStoredFiles stored;
+        for (const TPassWork& item : m_work)
+            stored.NoteExisting(item.localFile);
+        return stored;
+    }
+
     // Below this many pages a helper thread costs more than it saves (and a
     // small walk keeps the plain order of progress steps).
     static constexpr std::size_t kShareFrom = 64;
@@ -290,7 +300,7 @@ private:
         for (std::size_t i = 0; i < HelperCount(); ++i) {
             helpers.threads.emplace_back([&] {
                 try {
-                    TStoredFiles stored;
+                    TStoredFiles stored = KnownPages();
                     while (take(stored) != nullptr) { }
                 } catch (...) {
                     std::lock_guard lock(failureMutex);
@@ -301,7 +311,7 @@ private:
             });
         }
 
-        TStoredFiles stored;
+        TStoredFiles stored = KnownPages();
         while (!stop.load()) {
             if (EngineObserver().PassCancelled())
                 break;

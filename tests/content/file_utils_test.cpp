@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -333,6 +334,30 @@ TEST(FileFacts, SizeDateAndSizeText)
     const std::time_t written = ToTimeT(FileDateOf(dir.file("new")));
     EXPECT_GE(written, before - 1);
     EXPECT_LE(written, std::time(nullptr) + 1);
+}
+
+TEST(FileFacts, SizeIfExistsAnswersBothQuestionsAtOnce)
+{
+    TempDir dir;
+    WriteBytes(dir.path() / "page.html", "12345");
+    WriteBytes(dir.path() / "empty", "");
+    fs::create_directories(dir.path() / "folder");
+    fs::create_symlink(dir.path() / "page.html", dir.path() / "link.html");
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> expected;
+    } const cases[] = {
+        { "page.html", 5 },
+        { "empty", 0 },
+        { "link.html", 5 }, // a link counts as the file it leads to, as for FileExists
+        { "folder", std::nullopt },
+        { "none", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        EXPECT_EQ(FileSizeIfExists(path), c.expected) << c.name;
+        EXPECT_EQ(FileSizeIfExists(path).has_value(), FileExists(path)) << c.name;
+    }
 }
 
 TEST(FileFacts, ForceAndDelete)

@@ -182,6 +182,21 @@ TEST_F(RelinkPageTest, PassFollowsNamesAddedToTheRenameList)
     EXPECT_EQ(ReadBytes(pageFile), "<a href=\"../../gen.php.html\">\r\n");
 }
 
+TEST_F(RelinkPageTest, PassTakesTheFilesItWasToldOfAsStored)
+{
+    // A pass that found its pages on disk before it began tells its table;
+    // a link to such a page then leads to the stored copy without a look.
+    const std::string pageFile = file("host/a/b/p.htm");
+    const std::string noted = file("host/a/b/new.htm");
+    WriteBytes(noted, "stored");
+    TStoredFiles pass;
+    pass.NoteExisting(noted);
+    EXPECT_TRUE(pass.Exists(noted));
+    WriteBytes(pageFile, "<a href=\"new.htm\"><a href=\"gone.htm\">");
+    RelinkPage(dest(), pageFile, "text/html", m_renames, "http://host/a/b/p.htm", pass);
+    EXPECT_EQ(ReadBytes(pageFile), "<a href=\"new.htm\"><a href=\"http://host/a/b/gone.htm\">\r\n");
+}
+
 TEST_F(RelinkPageTest, CallsBackBetweenLinks)
 {
     const std::string pageFile = file("host/a/b/p.htm");

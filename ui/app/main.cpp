@@ -4,6 +4,7 @@
 #include "engine/app/app_context.h"
 #include "engine/core/version.h"
 #include "platform/app_folders.h"
+#include "platform/process_memory.h"
 #include "ui/app/responsiveness_probe.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/splash.h"
@@ -20,6 +21,7 @@
 
 int main(int argc, char* argv[])
 {
+    ks::ReturnLargeBlocksToSystem();
     // The browser's engine shares its drawing contexts with the window's.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Chromium's sandbox cannot work for root, and the browser would not
