@@ -94,6 +94,10 @@ public:
     // its false stops the pass (what was rewritten stays rewritten).
     void Finish(const std::function<bool(int done, int total)>& step = {});
 
+    // Between pages (not while SavePage runs): the browser's cookies as
+    // they are now, for the pages still to come.
+    void SetCookies(std::vector<TBrowserCookie> cookies) { m_setup.cookies = std::move(cookies); }
+
     void Abort();
     bool Aborted() const { return m_abort; }
     TPageSaverProgress Progress() const;

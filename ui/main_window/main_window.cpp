@@ -77,6 +77,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     HostOptions();
     HostRunViews();
     HostLocalFiles();
+    HostSaveList();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();
     UpdateActions();

@@ -1,0 +1,151 @@
+// The save list in the main window's save-list panel, and the commands that
+// hand pages to projects: the browser's page or the save list's addresses
+// to a new or the current page-saver project, or to a crawl project through
+// the projects view.
+#include "ui/main_window/main_window.h"
+
+#include "engine/app/app_context.h"
+#include "engine/core/version.h"
+#include "engine/project/project.h"
+#include "ui/browser/browser_panel.h"
+#include "ui/main_window/main_panels.h"
+#include "ui/page_saver/page_saver_dialog.h"
+#include "ui/projects/form_tasks.h"
+#include "ui/save_list/page_source.h"
+#include "ui/save_list/save_list_model.h"
+#include "ui/save_list/url_list_form.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+namespace ks {
+namespace {
+
+bool IsLocalFile(const QString& address)
+{
+    return address.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive);
+}
+
+std::string MakerLabel()
+{
+    const std::string version = App().Version();
+    return ProductName() + " " + (version.empty() ? ProductVersion() : version);
+}
+
+} // namespace
+
+// What the window keeps of its save list.
+class TSaveListHost : public QObject {
+public:
+    TSaveListHost(TBrowserPanel& browser, QObject* parent)
+        : QObject(parent)
+        , source(browser)
+    {
+    }
+    TBrowserPanelSource source;
+    TformURLList* list = nullptr; // in the save-list panel, owned by it
+};
+
+void TFormKestrow::HostSaveList()
+{
+    m_saveList = new TSaveListHost(*m_browser, this);
+    auto* list = new TformURLList;
+    list->SetSource(&m_saveList->source);
+    m_saveList->list = list;
+    m_panels->SetView(TPanel::SaveList, list);
+    connect(list, &TformURLList::countChanged, this, [this] { UpdateActions(); });
+    connect(m_browser, &TBrowserPanel::loadFinished, this, [this] { UpdateActions(); });
+
+    TMainActions& a = *m_actions;
+    connect(a.actSaveListAddPage, &QAction::triggered, this, [this] {
+        m_actions->actSaveList->setChecked(true);
+        m_saveList->list->AddCurrentPage();
+        UpdateActions();
+    });
+    connect(a.actAddPageToNewPageSaverProject, &QAction::triggered, this,
+        [this] { OpenPageSaver({ m_saveList->source.CurrentUrl() }, m_saveList->source.CurrentTitle(), {}, false); });
+    connect(a.actAddPageToCurrentProject, &QAction::triggered, this,
+        [this] { AddToCurrentProject({ m_saveList->source.CurrentUrl() }, m_saveList->source.CurrentTitle(), false); });
+    connect(a.actSaveListAddToNewPageSaverProject, &QAction::triggered, this, [this] {
+        const TSaveListModel& model = m_saveList->list->Model();
+        if (model.Count() > 0)
+            OpenPageSaver(model.Addresses(), model.Row(0).title, {}, true);
+    });
+    connect(a.actSaveListAddToCurrentProject, &QAction::triggered, this, [this] {
+        const TSaveListModel& model = m_saveList->list->Model();
+        if (model.Count() > 0)
+            AddToCurrentProject(model.Addresses(), model.Row(0).title, true);
+    });
+    connect(a.actSaveListAddToNewProject, &QAction::triggered, this, [this] {
+        TSaveListModel& model = m_saveList->list->Model();
+        if (model.Count() > 0 && m_projectsView && m_projectsView->NewProject(model.Addresses()))
+            model.Clear();
+    });
+    RegisterView(TView::SaveList);
+    RegisterView(TView::PageSaver);
+}
+
+TformURLList* TFormKestrow::SaveList() const
+{
+    return m_saveList ? m_saveList->list : nullptr;
+}
+
+void TFormKestrow::AddToCurrentProject(const QStringList& addresses, const QString& title, bool fromSaveList)
+{
+    const std::shared_ptr<TKSTask> active = App().ActiveTask();
+    if (!active || addresses.isEmpty())
+        return;
+    if (active->IsPageSaverProject) {
+        OpenPageSaver(addresses, title, QString::fromStdString(active->FileName), fromSaveList);
+        return;
+    }
+    if (m_projectsView && m_projectsView->EditProject(addresses) && fromSaveList)
+        m_saveList->list->Model().Clear();
+}
+
+void TFormKestrow::OpenPageSaver(
+    const QStringList& addresses, const QString& title, const QString& projectFile, bool fromSaveList)
+{
+    if (addresses.isEmpty() || EngineBusy())
+        return;
+    TPageSaverRequest request;
+    request.addresses = addresses;
+    request.title = title;
+    request.projectFile = projectFile;
+    request.insertPageInfo = App().InsertPageInfo();
+    request.nameAndVersion = QString::fromStdString(MakerLabel());
+    request.homeAddress = QString::fromStdString(HomeAddress());
+    QWebEnginePage* page = m_saveList->source.Page();
+    TdlgPageSaverProject dialog(request, page ? page->profile() : nullptr, this);
+    const int result = dialog.exec();
+    // Only what this dialog saved leaves the save list: the browser's page
+    // saved alone leaves the list as it was, a page that failed stays in it.
+    if (fromSaveList && !dialog.SavedAddresses().isEmpty())
+        m_saveList->list->Model().RemoveAddresses(dialog.SavedAddresses());
+    if (result == QDialog::Accepted || !dialog.SavedAddresses().isEmpty()) {
+        if (m_projectsView)
+            m_projectsView->SelectPath(dialog.ProjectFile());
+    }
+    UpdateActions();
+}
+
+void TFormKestrow::UpdateSaveListActions()
+{
+    if (!m_saveList)
+        return;
+    TMainActions& a = *m_actions;
+    const QString url = m_saveList->source.CurrentUrl();
+    const bool pageSaveable = !url.isEmpty() && !IsLocalFile(url);
+    const std::shared_ptr<TKSTask> active = App().ActiveTask();
+    const bool running = active && active->IsRunning();
+    const bool listed = m_saveList->list->Model().Count() > 0;
+    const bool busy = EngineBusy();
+    a.actAddPageToNewPageSaverProject->setEnabled(pageSaveable && !running && !busy);
+    a.actAddPageToCurrentProject->setEnabled(pageSaveable && active != nullptr && !busy);
+    a.actSaveListAddPage->setEnabled(pageSaveable);
+    a.actSaveListAddToNewProject->setEnabled(listed && !busy);
+    a.actSaveListAddToCurrentProject->setEnabled(listed && active != nullptr && !busy);
+    a.actSaveListAddToNewPageSaverProject->setEnabled(listed && !busy);
+}
+
+} // namespace ks
