@@ -284,8 +284,14 @@ int TformURLList::AddDropped(const QMimeData& data)
         }
     } else if (data.hasHtml()) {
         const std::string html = data.html().toStdString();
+        // Dropped HTML has no address of its own: only its <base> makes its
+        // relative links whole; without one, only absolute links count.
+        TKSParser baseTag(html);
+        baseTag.CurrentTag = "BASE";
+        baseTag.CurrentAttribute = "HREF";
+        baseTag.TagSearchPos = 1;
         std::vector<std::string> links;
-        PageHyperlinks(html, BaseUrlOf(html, ""), links);
+        PageHyperlinks(html, baseTag.FindTagAttribute(), links);
         for (const std::string& line : links) {
             const std::size_t tab = line.find('\t');
             const QString address = QString::fromStdString(line.substr(0, tab));
