@@ -7,6 +7,7 @@
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
 #include "ui/page_saver/project_name_rules.h"
+#include "ui/save_list/page_links_frame.h"
 #include "ui/save_list/page_source.h"
 #include "ui/save_list/save_list_model.h"
 #include "ui/save_list/url_series.h"
@@ -15,10 +16,12 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
@@ -207,6 +210,39 @@ TEST(SaveList, AtLeastOneColumnShowsAndTheChoiceIsKept)
     EXPECT_TRUE(ReadSetting("Settings/Browser", "URLListShowURL", false));
     TformURLList again;
     EXPECT_TRUE(again.ShowsUrl());
+}
+
+TEST(PageLinks, ThePageItsFramesAndLinksEachOnce)
+{
+    FixedPage page;
+    TframePageLinks links;
+    links.SetSource(&page);
+    links.ShowLinks(QStringLiteral("http://host/docs/index.htm"), QStringLiteral("Docs"),
+        { { QStringLiteral("FRAME"), QStringLiteral("menu.htm"), QString() },
+            { QStringLiteral("A"), QStringLiteral("../b.pdf"), QStringLiteral("Manual") },
+            { QStringLiteral("A"), QStringLiteral("index.htm"), QStringLiteral("Self") },
+            { QStringLiteral("A"), QStringLiteral("a.zip"), QStringLiteral("Zip") } });
+    QStandardItemModel& model = *links.Model();
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.horizontalHeaderItem(0)->text(), QStringLiteral("文件名"));
+    EXPECT_EQ(model.horizontalHeaderItem(3)->text(), QStringLiteral("标记"));
+    EXPECT_EQ(model.item(0, 4)->text(), QStringLiteral("http://host/docs/index.htm"));
+    EXPECT_TRUE(model.item(0, 0)->font().bold()) << "the page's own row";
+    EXPECT_EQ(model.item(1, 3)->text(), QStringLiteral("FRAME"));
+    EXPECT_FALSE(model.item(1, 0)->font().bold());
+    EXPECT_EQ(model.item(2, 0)->text(), QStringLiteral("b.pdf"));
+    EXPECT_EQ(model.item(2, 2)->text(), QStringLiteral(".pdf"));
+    EXPECT_EQ(model.item(2, 4)->text(), QStringLiteral("http://host/b.pdf"));
+
+    // A header click sorts by its column, a second one reverses.
+    QHeaderView* header = links.View()->header();
+    emit header->sectionClicked(0);
+    header->setSortIndicator(0, Qt::AscendingOrder);
+    EXPECT_EQ(links.View()->model()->index(0, 0).data().toString(), QStringLiteral("a.zip"));
+    header->setSortIndicator(0, Qt::DescendingOrder);
+    EXPECT_EQ(links.View()->model()->index(0, 0).data().toString(), QStringLiteral("menu.htm"));
+    emit links.View()->doubleClicked(links.View()->model()->index(0, 4));
+    EXPECT_EQ(page.opened, QStringList { QStringLiteral("http://host/docs/menu.htm") });
 }
 
 TEST(PageSaverProjectFields, NamesAndFoldersAreCleaned)
