@@ -117,16 +117,16 @@ TEST(MainActions, CommandsOfMissingViewsStayHiddenUntilTheyRegister)
         std::vector<TView> views; // in the order they register; the last one shows it
     } cases[] = {
         { "actNewBrowserTab", { TView::Browser } },
-        { "actSaveList", { TView::SaveList } },
-        // The projects view and its dialogs, and the options dialog, are
-        // there from the start.
+        // The projects view and its dialogs, the options dialog, the save
+        // list and the page saver are there from the start.
+        { "actSaveList", {} },
         { "actOptions", {} },
         { "actTasksSchedule", {} },
         { "actProjectNewFolder", {} },
         { "actProjectDelete", {} },
         { "actProjectNew", { TView::ProjectEditor } },
-        { "actAddPageToNewPageSaverProject", { TView::Browser, TView::PageSaver } },
-        { "actSaveListAddToNewProject", { TView::SaveList, TView::ProjectEditor } },
+        { "actAddPageToNewPageSaverProject", { TView::Browser } },
+        { "actSaveListAddToNewProject", { TView::ProjectEditor } },
     };
     test::TempApp world;
     for (const Case& c : cases) {
