@@ -45,6 +45,11 @@
 #include <iostream>
 #include <memory>
 
+namespace ks {
+// view_host_saver.cpp: the save list, page links and page saver views.
+int ShowSaverView(const QString& name, const QString& out);
+} // namespace ks
+
 namespace {
 
 using namespace ks;
@@ -273,6 +278,8 @@ int ShowPages(const QString& out)
 
 int ShowView(const QString& name, const QString& out)
 {
+    if (const int shown = ShowSaverView(name, out); shown >= 0)
+        return shown;
     if (name == QStringLiteral("downloading"))
         return ShowDownloading(out);
     if (name == QStringLiteral("pages"))
