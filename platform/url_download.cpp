@@ -70,6 +70,7 @@ void TUrlDownload::Run()
     m_http.SetLocalFile(partFile);
     m_http.SetUserAgent(m_userAgent);
     m_http.SetOtherHeaders(m_otherHeaders);
+    m_http.SetMaxBodySize(m_maxBodySize);
     m_http.OnTransfer = [this](std::int64_t bytes, std::string_view) {
         if (m_onProgress)
             m_onProgress(bytes, m_http.ContentLength());

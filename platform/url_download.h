@@ -43,6 +43,9 @@ public:
     // "Cookie: ..." line). libcurl drops a Cookie line when a redirection
     // leads to another host, so it reaches only the host it was made for.
     void SetOtherHeaders(std::string lines);
+    // Before Start(): the most body bytes to accept (0: no limit); a larger
+    // answer fails and leaves no file.
+    void SetMaxBodySize(std::int64_t bytes) { m_maxBodySize = bytes; }
     // Starts the thread; once per object.
     void Start();
     void Cancel();
@@ -70,6 +73,7 @@ private:
     const TProgressHandler m_onProgress;
     std::string m_userAgent;
     std::string m_otherHeaders;
+    std::int64_t m_maxBodySize = 0;
     THttpClient m_http;
     std::thread m_thread;
     std::atomic<bool> m_running { false };

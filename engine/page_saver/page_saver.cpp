@@ -89,7 +89,7 @@ TPageSaveOutcome TPageSaver::SavePage(const TPageToSave& page)
             resources.AddDocument(*page.shownDocument, page.address);
     } else if (Store(page.address, title)) {
         stored = true;
-        if (std::optional<std::string> text = FetchedText(page.address))
+        if (std::optional<std::string> text = FetchedPage(page.address))
             resources.AddDocument(*text, page.address);
     }
     if (!stored) {
@@ -122,7 +122,7 @@ void TPageSaver::CollectFrames(TPageResources& resources)
                 return;
             if (!Store(frame, {}))
                 continue;
-            if (std::optional<std::string> text = FetchedText(frame))
+            if (std::optional<std::string> text = FetchedPage(frame))
                 resources.AddDocument(*text, frame);
         }
     }
@@ -140,6 +140,7 @@ const TPageSaver::TFetched& TPageSaver::Fetch(const std::string& address)
     TUrlDownload download(RequestAddress(address), fetched.tempFile);
     download.SetUserAgent(m_setup.userAgent);
     download.SetOtherHeaders(CookieLineFor(address, m_setup.cookies));
+    download.SetMaxBodySize(m_setup.maxFileSize);
     download.Start();
     while (download.Running()) {
         if (m_abort)
@@ -163,6 +164,17 @@ std::optional<std::string> TPageSaver::FetchedText(const std::string& address)
     } catch (const TFileError&) {
         return std::nullopt;
     }
+}
+
+// The text of a fetched page; nothing for a picture, a PDF ... saved as a
+// page (they hold no links to follow).
+std::optional<std::string> TPageSaver::FetchedPage(const std::string& address)
+{
+    const TFetched& fetched = Fetch(address);
+    const std::string type = fetched.mimeType.empty() ? ContentTypeForFileName(UrlFileName(address)) : fetched.mimeType;
+    if (!fetched.mimeType.empty() && !SameText(type, "text/html") && !SameText(type, "application/xhtml+xml"))
+        return std::nullopt;
+    return FetchedText(address);
 }
 
 std::string TPageSaver::LocalFile(const std::string& address, const std::string& contentType)

@@ -49,6 +49,7 @@ struct TPageSaverSetup {
     std::string listFile; // the saved-files list; empty: kept in memory only
     std::string userAgent; // the browser's; empty sends none
     std::vector<TBrowserCookie> cookies; // the browser's, as they were when the save began
+    std::int64_t maxFileSize = 0; // bytes one file may have; 0: no limit
     bool insertPageInfo = false;
     std::string nameAndVersion; // "Kestrow 7.0.0.1"
     std::string homeAddress;
@@ -122,6 +123,7 @@ private:
         const std::string& description, const std::string& localFile);
     void CollectFrames(class TPageResources& resources);
     std::optional<std::string> FetchedText(const std::string& address);
+    std::optional<std::string> FetchedPage(const std::string& address);
     void WriteLists();
     void ForgetFetched();
     void SetStatus(int done, int total, const std::string& address);

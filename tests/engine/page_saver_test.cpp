@@ -229,6 +229,19 @@ TEST_F(PageSaverTest, TheBrowsersCookiesAndAgentGoToTheirOwnHostOnly)
     }
 }
 
+TEST_F(PageSaverTest, AFileOverTheSizeLimitIsLeftOut)
+{
+    server.Serve("/big.htm", { .body = R"(<html><body><img src="huge.png"><img src="small.png"></body></html>)" });
+    server.Serve("/huge.png", { .body = test::Body(5000), .contentType = "image/png" });
+    server.Serve("/small.png", { .body = test::Body(100), .contentType = "image/png" });
+    TPageSaverSetup setup = Setup();
+    setup.maxFileSize = 1000;
+    TPageSaver saver(setup);
+    ASSERT_EQ(saver.SavePage({ server.Url("/big.htm"), "Big", {} }), TPageSaveOutcome::Saved);
+    EXPECT_THAT(Addresses(saver), ElementsAreArray({ server.Url("/big.htm"), server.Url("/small.png") }));
+    EXPECT_EQ(FilesOfList(), FilesOnDisk());
+}
+
 TEST_F(PageSaverTest, APageThatCannotBeFetchedStoresNothing)
 {
     TPageSaver saver(Setup());

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,7 +35,7 @@ namespace ks {
 namespace {
 
 constexpr int kSaveInterval = 200;
-constexpr int kStatusInterval = 100;
+constexpr int kStatusInterval = 250;
 
 void SetTextIfChanged(QLabel* label, const QString& text)
 {
@@ -149,13 +150,27 @@ QWidget* TdlgPageSaverProject::BuildProgressPanel()
     m_status = new QLabel(panel);
     m_status->setObjectName(QStringLiteral("StatusLabel"));
     m_status->setTextFormat(Qt::PlainText);
-    m_status->setMinimumWidth(400);
-    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_progressText = new QLabel(panel);
+    // Labels of a fixed size: a new text then repaints the label alone
+    // instead of laying the dialog out again several times a second.
+    const int line = m_status->fontMetrics().height() + 4;
+    m_status->setFixedSize(640, line);
+    m_progressText->setFixedSize(640, line);
+    for (QLabel* total : { m_totalBytes, m_totalFiles })
+        total->setFixedSize(total->fontMetrics().horizontalAdvance(QStringLiteral("000,000,000,000")), line);
     m_progress = new QProgressBar(panel);
     m_progress->setTextVisible(false);
-    m_strip = new TThumbnailStrip(m_profile, panel);
+    // The strip changes with every page; in a view of its own its changes
+    // stay inside it instead of laying the whole dialog out again.
+    auto* stripView = new QScrollArea(panel);
+    stripView->setFrameShape(QFrame::NoFrame);
+    stripView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stripView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_strip = new TThumbnailStrip(m_profile);
     m_strip->setObjectName(QStringLiteral("ThumbnailStrip"));
+    m_strip->resize(TThumbnailStrip::kMaxThumbs * 112, m_strip->minimumHeight());
+    stripView->setWidget(m_strip);
+    stripView->setFixedHeight(m_strip->minimumHeight() + 20);
 
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("总的字节:"), panel));
@@ -170,7 +185,7 @@ QWidget* TdlgPageSaverProject::BuildProgressPanel()
     layout->addWidget(m_status);
     layout->addWidget(m_progressText);
     layout->addWidget(m_progress);
-    layout->addWidget(m_strip);
+    layout->addWidget(stripView);
     return panel;
 }
 
@@ -258,6 +273,7 @@ void TdlgPageSaverProject::Save()
     setup.folder = m_project->Destination();
     setup.listFile = m_project->ListFile();
     setup.userAgent = m_profile ? m_profile->httpUserAgent().toStdString() : std::string();
+    setup.maxFileSize = App().MaxFileSize();
     setup.insertPageInfo = m_request.insertPageInfo;
     setup.nameAndVersion = m_request.nameAndVersion.toStdString();
     setup.homeAddress = m_request.homeAddress.toStdString();
@@ -340,7 +356,17 @@ void TdlgPageSaverProject::StartPage(std::optional<QString> shown)
     m_workerDone = false;
     m_pageRunning = true;
     m_worker = std::thread([this, page = std::move(page)] {
-        m_outcome = static_cast<int>(m_saver->SavePage(page));
+        TPageSaveOutcome outcome = m_saver->SavePage(page);
+        // The project file is written here too, off the window's thread.
+        if (outcome == TPageSaveOutcome::Saved) {
+            try {
+                m_project->AddSavedPage(page.address, m_saver->RenameList());
+            } catch (const std::exception& error) {
+                m_projectError = error.what();
+                outcome = TPageSaveOutcome::Failed;
+            }
+        }
+        m_outcome = static_cast<int>(outcome);
         m_workerDone = true;
     });
 }
@@ -352,15 +378,11 @@ void TdlgPageSaverProject::PageDone()
     m_current.clear();
     m_pageRunning = false;
     if (outcome == TPageSaveOutcome::Saved) {
-        try {
-            m_project->AddSavedPage(address.toStdString(), m_saver->RenameList());
-            m_saved.push_back(address);
-        } catch (const std::exception& error) {
-            m_failed.push_back(address);
-            SetTextIfChanged(m_status, QString::fromStdString(error.what()));
-        }
+        m_saved.push_back(address);
     } else {
         m_failed.push_back(address);
+        if (!m_projectError.empty())
+            SetTextIfChanged(m_status, QString::fromStdString(m_projectError));
     }
     for (int i = 0; i < m_strip->Count(); ++i) {
         if (m_strip->Address(i) != address)

@@ -115,6 +115,7 @@ private:
     std::atomic<bool> m_workerDone { false };
     std::atomic<int> m_outcome { 0 };
     QString m_current; // the address being saved
+    std::string m_projectError; // written by the worker, read once it is done
     bool m_finishing = false;
     bool m_pageRunning = false; // a page's worker ran and is not collected yet
     bool m_started = false;

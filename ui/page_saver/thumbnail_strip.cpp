@@ -107,19 +107,21 @@ TThumbnailStrip::TThumbnailStrip(QWebEngineProfile* profile, QWidget* parent)
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->addStretch(1);
     setMinimumHeight(kThumbHeight + 30);
-    m_timer.setInterval(1000);
+    m_timer.setInterval(kStartInterval);
     connect(&m_timer, &QTimer::timeout, this, &TThumbnailStrip::StartThumbs);
 }
 
 TThumbnailStrip::~TThumbnailStrip()
 {
-    qDeleteAll(m_thumbs);
+    // Every page before a profile of the strip's own goes, those removed
+    // and waiting to be released too.
+    qDeleteAll(findChildren<TframeWBThumb*>(Qt::FindDirectChildrenOnly));
     m_thumbs.clear();
 }
 
 void TThumbnailStrip::SetAddresses(const QStringList& addresses)
 {
-    qDeleteAll(m_thumbs);
+    qDeleteAll(findChildren<TframeWBThumb*>(Qt::FindDirectChildrenOnly));
     m_addresses = addresses;
     m_thumbs = QList<TframeWBThumb*>(addresses.size(), nullptr);
     StartThumbs();
@@ -132,6 +134,8 @@ int TThumbnailStrip::LiveThumbs() const
         std::count_if(m_thumbs.begin(), m_thumbs.end(), [](TframeWBThumb* thumb) { return thumb; }));
 }
 
+// One new thumbnail per call: making a browser view takes the window's
+// thread a while, and six at once would hold it up.
 void TThumbnailStrip::StartThumbs()
 {
     for (int i = 0; i < Count() && LiveThumbs() < kMaxThumbs; ++i) {
@@ -143,6 +147,7 @@ void TThumbnailStrip::StartThumbs()
         m_thumbs[i] = thumb;
         m_row->insertWidget(m_row->count() - 1, thumb);
         thumb->Browse();
+        return;
     }
 }
 
@@ -150,7 +155,11 @@ void TThumbnailStrip::RemoveAt(int index)
 {
     if (index < 0 || index >= Count())
         return;
-    delete m_thumbs[index];
+    // Released once the window's thread is idle: a page takes a while to go.
+    if (TframeWBThumb* thumb = m_thumbs[index]) {
+        thumb->hide();
+        thumb->deleteLater();
+    }
     m_thumbs.removeAt(index);
     m_addresses.removeAt(index);
     if (m_addresses.isEmpty())

@@ -57,6 +57,8 @@ class TThumbnailStrip : public QFrame {
 public:
     static constexpr int kMaxThumbs = 6;
     static constexpr int kDefaultTimeoutMs = 30000;
+    // How often a new thumbnail may start.
+    static constexpr int kStartInterval = 250;
 
     // profile: the browser's, so pages load with the user's login; null
     // for a profile of the strip's own.
@@ -71,7 +73,7 @@ public:
     void RemoveAt(int index);
     // How long a thumbnail may take to load before it counts as failed.
     void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
-    // Starts thumbnails now, as the strip's timer does every second.
+    // Starts the next thumbnail now, as the strip's timer does.
     void StartThumbs();
 
 signals:
