@@ -117,15 +117,14 @@ void TFormKestrow::OpenPageSaver(
     request.homeAddress = QString::fromStdString(HomeAddress());
     QWebEnginePage* page = m_saveList->source.Page();
     TdlgPageSaverProject dialog(request, page ? page->profile() : nullptr, this);
-    const int result = dialog.exec();
+    dialog.exec();
     // Only what this dialog saved leaves the save list: the browser's page
     // saved alone leaves the list as it was, a page that failed stays in it.
     if (fromSaveList && !dialog.SavedAddresses().isEmpty())
         m_saveList->list->Model().RemoveAddresses(dialog.SavedAddresses());
-    if (result == QDialog::Accepted || !dialog.SavedAddresses().isEmpty()) {
-        if (m_projectsView)
-            m_projectsView->SelectPath(dialog.ProjectFile());
-    }
+    // A project exists once a page was saved into it.
+    if (!dialog.SavedAddresses().isEmpty() && m_projectsView)
+        m_projectsView->SelectPath(dialog.ProjectFile());
     UpdateActions();
 }
 
