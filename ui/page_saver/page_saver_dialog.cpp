@@ -79,7 +79,7 @@ TdlgPageSaverProject::TdlgPageSaverProject(TPageSaverRequest request, QWebEngine
     layout->addWidget(m_progressPanel);
     layout->addWidget(lbURLs, 1);
     layout->addWidget(buttons);
-    resize(640, 460);
+    resize(720, 480);
 
     m_saveTimer.setInterval(kSaveInterval);
     connect(&m_saveTimer, &QTimer::timeout, this, &TdlgPageSaverProject::SaveTick);
