@@ -37,6 +37,11 @@ void TUrlDownload::SetUserAgent(std::string userAgent)
     m_userAgent = std::move(userAgent);
 }
 
+void TUrlDownload::SetOtherHeaders(std::string lines)
+{
+    m_otherHeaders = std::move(lines);
+}
+
 void TUrlDownload::Start()
 {
     if (m_thread.joinable() || m_running)
@@ -64,6 +69,8 @@ void TUrlDownload::Run()
     m_http.SetURL(m_url);
     m_http.SetLocalFile(partFile);
     m_http.SetUserAgent(m_userAgent);
+    m_http.SetOtherHeaders(m_otherHeaders);
+    m_http.SetMaxBodySize(m_maxBodySize);
     m_http.OnTransfer = [this](std::int64_t bytes, std::string_view) {
         if (m_onProgress)
             m_onProgress(bytes, m_http.ContentLength());
@@ -90,6 +97,11 @@ void TUrlDownload::Run()
         std::filesystem::remove(partFile, ignored);
     m_mimeType = MediaTypeOf(m_http.ContentType());
     m_statusCode = m_http.StatusCode();
+    const std::string statusLine = m_http.StatusLine();
+    if (const std::size_t blank = statusLine.find(' '); blank != std::string::npos)
+        m_statusText = statusLine.substr(blank + 1);
+    while (!m_statusText.empty() && (m_statusText.back() == '\r' || m_statusText.back() == '\n'))
+        m_statusText.pop_back();
     m_finalUrl = m_http.FinalURL();
     m_running = false;
 }

@@ -39,6 +39,13 @@ public:
 
     // Before Start(): the User-Agent to send (none when empty).
     void SetUserAgent(std::string userAgent);
+    // Before Start(): further request lines, each ended by CR LF (a browser's
+    // "Cookie: ..." line). libcurl drops a Cookie line when a redirection
+    // leads to another host, so it reaches only the host it was made for.
+    void SetOtherHeaders(std::string lines);
+    // Before Start(): the most body bytes to accept (0: no limit); a larger
+    // answer fails and leaves no file.
+    void SetMaxBodySize(std::int64_t bytes) { m_maxBodySize = bytes; }
     // Starts the thread; once per object.
     void Start();
     void Cancel();
@@ -51,6 +58,8 @@ public:
     // Content-Type of the answer, without parameters.
     std::string MimeType() const { return m_mimeType; }
     int StatusCode() const { return m_statusCode; }
+    // The answer's status code and reason, "200 OK"; empty without an answer.
+    std::string StatusText() const { return m_statusText; }
     // Why it failed; empty on success.
     std::string ErrorText() const { return m_errorText; }
     // Address the answer came from, after redirections.
@@ -63,6 +72,8 @@ private:
     const std::string m_fileName;
     const TProgressHandler m_onProgress;
     std::string m_userAgent;
+    std::string m_otherHeaders;
+    std::int64_t m_maxBodySize = 0;
     THttpClient m_http;
     std::thread m_thread;
     std::atomic<bool> m_running { false };
@@ -71,6 +82,7 @@ private:
     bool m_succeeded = false;
     std::string m_mimeType;
     int m_statusCode = 0;
+    std::string m_statusText;
     std::string m_errorText;
     std::string m_finalUrl;
 };

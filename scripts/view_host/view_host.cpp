@@ -59,6 +59,8 @@
 namespace ks {
 // browser_views.cpp: the tabbed browser's views; -1 for a name it does not know.
 int ShowBrowserView(const QString& name, const QString& out);
+// view_host_saver.cpp: the save list, page links and page saver views.
+int ShowSaverView(const QString& name, const QString& out);
 } // namespace ks
 
 namespace {
@@ -412,6 +414,8 @@ int ShowEditor(const Projects& made, const QString& name, const QString& out)
 
 int ShowView(const QString& name, const QString& out)
 {
+    if (const int shown = ShowSaverView(name, out); shown >= 0)
+        return shown;
     if (name == QStringLiteral("explorer"))
         return ShowExplorer(out);
     if (name == QStringLiteral("downloading"))

@@ -109,5 +109,31 @@ TEST_F(UrlDownloadTest, DestroyingARunningDownloadCancelsIt)
     EXPECT_TRUE(FileNames().empty());
 }
 
+TEST_F(UrlDownloadTest, SendsTheLinesItIsGivenAndKeepsTheStatusText)
+{
+    server.Serve("/members.htm", { .body = "in" });
+    TUrlDownload download(server.Url("/members.htm"), temp.file("members.htm"));
+    download.SetUserAgent("Mozilla/5.0 Test");
+    download.SetOtherHeaders("Cookie: sid=42\r\n");
+    download.Start();
+    download.Wait();
+    ASSERT_TRUE(download.Succeeded());
+    EXPECT_EQ(download.StatusText(), "200 OK");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].Header("Cookie"), "sid=42");
+    EXPECT_EQ(server.Requests()[0].Header("User-Agent"), "Mozilla/5.0 Test");
+}
+
+TEST_F(UrlDownloadTest, AnAnswerOverTheSizeLimitLeavesNoFile)
+{
+    server.Serve("/huge.bin", { .body = std::string(10'000, 'h'), .contentType = "application/octet-stream" });
+    TUrlDownload download(server.Url("/huge.bin"), temp.file("huge.bin"));
+    download.SetMaxBodySize(1000);
+    download.Start();
+    download.Wait();
+    EXPECT_FALSE(download.Succeeded());
+    EXPECT_TRUE(FileNames().empty());
+}
+
 } // namespace
 } // namespace ks

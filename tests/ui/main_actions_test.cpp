@@ -116,17 +116,18 @@ TEST(MainActions, CommandsOfMissingViewsStayHiddenUntilTheyRegister)
         const char* name;
         std::vector<TView> views; // in the order they register; the last one shows it
     } cases[] = {
-        { "actSaveList", { TView::SaveList } },
         // The projects view and its dialogs, the project editor, the options
-        // dialog and the browser are there from the start.
+        // dialog, the browser, the save list and the page saver are there
+        // from the start.
         { "actNewBrowserTab", {} },
+        { "actSaveList", {} },
         { "actOptions", {} },
         { "actTasksSchedule", {} },
         { "actProjectNewFolder", {} },
         { "actProjectDelete", {} },
         { "actProjectNew", {} },
-        { "actAddPageToNewPageSaverProject", { TView::PageSaver } },
-        { "actSaveListAddToNewProject", { TView::SaveList } },
+        { "actAddPageToNewPageSaverProject", {} },
+        { "actSaveListAddToNewProject", {} },
     };
     test::TempApp world;
     for (const Case& c : cases) {

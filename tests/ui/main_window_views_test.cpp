@@ -215,7 +215,7 @@ TEST(MainWindowViews, PaneSizesAndTheSaveListsStateAreKept)
     {
         TFormKestrow window;
         EXPECT_TRUE(window.Actions().actSaveList->isChecked());
-        EXPECT_TRUE(window.Panels().Panel(TPanel::SaveList)->isHidden()) << "no save list to show yet";
+        EXPECT_FALSE(window.Panels().Panel(TPanel::SaveList)->isHidden()) << "the save list shows as it was left";
         window.close();
     }
     EXPECT_EQ(ReadSetting("Settings", "NavPaneWidth", 0), 250);

@@ -91,6 +91,15 @@ QString TBrowserBottomStrip::ViewName() const
     return m_bar->tabText(m_bar->currentIndex());
 }
 
+void TBrowserBottomStrip::SetLinksPane(QWidget* pane)
+{
+    m_linksPane = pane;
+    m_pane->insertWidget(Links, pane);
+    m_pane->removeWidget(m_links);
+    m_links->hide();
+    m_pane->setCurrentIndex(m_bar->currentIndex());
+}
+
 void TBrowserBottomStrip::SetSource(const QString& text)
 {
     m_source->setPlainText(text);

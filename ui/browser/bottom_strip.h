@@ -38,6 +38,11 @@ public:
     void AddScriptError(const QString& url, int line, const QString& message);
     QString ScriptErrorText() const;
 
+    // "Links" shows pane (the window's page-links pane, which reads the page
+    // itself) in place of the strip's own list of resolved links.
+    void SetLinksPane(QWidget* pane);
+    bool HasLinksPane() const { return m_linksPane != nullptr; }
+
     // The pane above the strip's items; hidden while "Browse" is selected.
     QWidget* Pane() const;
 
@@ -52,6 +57,7 @@ private:
     QStackedWidget* m_pane;
     QPlainTextEdit* m_source;
     QTreeWidget* m_links;
+    QWidget* m_linksPane = nullptr;
     QListWidget* m_popups;
     QPlainTextEdit* m_errors;
 };

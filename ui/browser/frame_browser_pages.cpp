@@ -144,6 +144,8 @@ void TframeBrowser::RefreshStripView()
         ShowSource(*tab);
         break;
     case TBrowserBottomStrip::Links:
+        if (m_strip->HasLinksPane())
+            break; // the pane reads the page when it is shown
         ReadPageLinks(*tab->Page(), [strip = QPointer<TBrowserBottomStrip>(m_strip)](const QList<TPageLink>& links) {
             if (strip)
                 strip->SetLinks(links);

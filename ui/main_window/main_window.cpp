@@ -81,6 +81,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     HostStartPage();
     HostExplorer();
     HostProjectEditor();
+    HostSaveList();
     ShowStartupStep("创建应用多线程...");
     m_engine->Start();
     UpdateActions();

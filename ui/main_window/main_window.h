@@ -81,6 +81,14 @@ public:
     // Files of the Save-web menu's templates (an entry's data is its index).
     QStringList TemplateMenuPaths() const { return m_templateMenuPaths; }
 
+    // The save list in its panel (main_window_save_list.cpp).
+    class TformURLList* SaveList() const;
+    // The page-saver project dialog for addresses: a new project (empty
+    // projectFile) or that one. fromSaveList: the saved addresses leave
+    // the save list.
+    void OpenPageSaver(
+        const QStringList& addresses, const QString& title, const QString& projectFile, bool fromSaveList);
+
     // The statistics strip from the active project's counters; nothing
     // without an active project.
     void RefreshProjectStats();
@@ -128,6 +136,10 @@ private:
     void OpenStartupPage();
     void HostExplorer(); // main_window_explorer.cpp
     void HostProjectEditor(); // main_window_editor.cpp
+    void HostSaveList(); // main_window_save_list.cpp
+    void HostPageLinks();
+    void UpdateSaveListActions();
+    void AddToCurrentProject(const QStringList& addresses, const QString& title, bool fromSaveList);
     QString LocalFilesPath() const;
     void ShowNewProject(const std::string& projectFile);
     void OnProjectChanged();
@@ -141,6 +153,7 @@ private:
     std::unique_ptr<TMainPanels> m_panels;
     QPointer<TFormTasks> m_projectsView; // in the side bar, owned by its panel
     TframeBrowser* m_browser = nullptr; // in the browser panel, owned by it
+    class TSaveListHost* m_saveList = nullptr; // child of the window
     QStringList m_templateMenuPaths;
     bool m_wasMaximized = false; // before full-screen mode was switched on
     // Collects the news that asks for UpdateActions into one run, after the

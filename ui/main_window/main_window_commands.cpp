@@ -111,6 +111,7 @@ void TFormKestrow::UpdateActions()
     m_actions->actViewFullScreen->setChecked(isFullScreen());
     m_actions->actViewNavigationPane->setChecked(m_panels->Panel(TPanel::Projects)->isHidden());
     m_panels->SetSaveListVisible(m_actions->actSaveList->isChecked() && m_actions->actSaveList->isVisible());
+    UpdateSaveListActions();
 }
 
 void TFormKestrow::RegisterView(TView view)

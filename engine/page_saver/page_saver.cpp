@@ -1,0 +1,283 @@
+#include "engine/page_saver/page_saver.h"
+
+#include "content/file_utils.h"
+#include "content/local_naming.h"
+#include "content/page_info.h"
+#include "content/page_resources.h"
+#include "content/relink.h"
+#include "content/text_utils.h"
+#include "content/url.h"
+#include "engine/project/project.h"
+#include "platform/url_download.h"
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace ks {
+namespace {
+
+// Frames inside frames deeper than this are taken for a loop.
+constexpr int kMaxFrameDepth = 8;
+constexpr auto kAbortPoll = std::chrono::milliseconds(10);
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// The type the saved file is read with when relinked: a sheet by its name.
+std::string_view RelinkTypeOf(const std::string& localFile)
+{
+    return SameText(ExtractFileExt(localFile), ".css") ? kSavedSheetType : kSavedPageType;
+}
+
+} // namespace
+
+TPageSaver::TPageSaver(TPageSaverSetup setup)
+    : m_setup(std::move(setup))
+    , m_temp(std::make_unique<QTemporaryDir>())
+{
+    m_setup.folder = WithSlash(ToSlashes(m_setup.folder));
+}
+
+TPageSaver::~TPageSaver() = default;
+
+void TPageSaver::LoadLists()
+{
+    const std::string renameFile = m_setup.folder + std::string(kRenameListFileName);
+    if (FileExists(renameFile))
+        m_renameList.SetText(LoadRawFile(renameFile));
+    if (!m_setup.listFile.empty() && FileExists(m_setup.listFile))
+        m_savedFiles.SetText(LoadRawFile(m_setup.listFile));
+}
+
+void TPageSaver::Abort()
+{
+    m_abort = true;
+}
+
+TPageSaverProgress TPageSaver::Progress() const
+{
+    std::lock_guard lock(m_progressMutex);
+    return m_progress;
+}
+
+void TPageSaver::SetStatus(int done, int total, const std::string& address)
+{
+    std::lock_guard lock(m_progressMutex);
+    m_progress.done = done;
+    m_progress.total = std::max(total, 1);
+    m_progress.statusText = "保存: " + address;
+    const long percent = std::lround(100.0 * done / m_progress.total);
+    m_progress.progressText = std::to_string(percent) + "% 完成";
+}
+
+TPageSaveOutcome TPageSaver::SavePage(const TPageToSave& page)
+{
+    SetStatus(0, 1, page.address);
+    const std::string title = page.title.empty() ? page.address : page.title;
+    TPageResources resources([this](const std::string& sheet) { return FetchedText(sheet); });
+    bool stored = false;
+    if (page.shownDocument) {
+        stored = StoreText(page.address, title, *page.shownDocument);
+        if (stored)
+            resources.AddDocument(*page.shownDocument, page.address);
+    } else if (Store(page.address, title)) {
+        stored = true;
+        if (std::optional<std::string> text = FetchedPage(page.address))
+            resources.AddDocument(*text, page.address);
+    }
+    if (!stored) {
+        ForgetFetched();
+        return m_abort ? TPageSaveOutcome::Cancelled : TPageSaveOutcome::Failed;
+    }
+    CollectFrames(resources);
+    const std::vector<std::string>& list = resources.Resources();
+    const int total = static_cast<int>(list.size());
+    for (int i = 0; i < total && !m_abort; ++i) {
+        SetStatus(i, total, list[i]);
+        Store(list[i], {});
+        SetStatus(i + 1, total, list[i]);
+    }
+    ForgetFetched();
+    WriteLists();
+    return m_abort ? TPageSaveOutcome::Cancelled : TPageSaveOutcome::Saved;
+}
+
+// Each frame is stored before the resources, as a page of its own (without
+// a title), and its resources join the page's.
+void TPageSaver::CollectFrames(TPageResources& resources)
+{
+    for (int depth = 0; depth < kMaxFrameDepth && !m_abort; ++depth) {
+        const std::vector<std::string> frames = resources.TakeFrames();
+        if (frames.empty())
+            return;
+        for (const std::string& frame : frames) {
+            if (m_abort)
+                return;
+            if (!Store(frame, {}))
+                continue;
+            if (std::optional<std::string> text = FetchedPage(frame))
+                resources.AddDocument(*text, frame);
+        }
+    }
+}
+
+const TPageSaver::TFetched& TPageSaver::Fetch(const std::string& address)
+{
+    if (const auto found = m_fetched.find(address); found != m_fetched.end())
+        return found->second;
+    TFetched& fetched = m_fetched[address];
+    if (m_abort || !m_temp->isValid())
+        return fetched;
+    // A name of our own: an address never chooses where a temporary file lies.
+    fetched.tempFile = m_temp->path().toStdString() + "/" + std::to_string(++m_tempCount) + ".part";
+    TUrlDownload download(RequestAddress(address), fetched.tempFile);
+    download.SetUserAgent(m_setup.userAgent);
+    download.SetOtherHeaders(CookieLineFor(address, m_setup.cookies));
+    download.SetMaxBodySize(m_setup.maxFileSize);
+    download.Start();
+    while (download.Running()) {
+        if (m_abort)
+            download.Cancel();
+        std::this_thread::sleep_for(kAbortPoll);
+    }
+    download.Wait();
+    fetched.ok = download.Succeeded();
+    fetched.mimeType = download.MimeType();
+    fetched.statusText = download.StatusText();
+    return fetched;
+}
+
+std::optional<std::string> TPageSaver::FetchedText(const std::string& address)
+{
+    const TFetched& fetched = Fetch(address);
+    if (!fetched.ok)
+        return std::nullopt;
+    try {
+        return LoadRawFile(fetched.tempFile);
+    } catch (const TFileError&) {
+        return std::nullopt;
+    }
+}
+
+// The text of a fetched page; nothing for a picture, a PDF ... saved as a
+// page (they hold no links to follow).
+std::optional<std::string> TPageSaver::FetchedPage(const std::string& address)
+{
+    const TFetched& fetched = Fetch(address);
+    const std::string type = fetched.mimeType.empty() ? ContentTypeForFileName(UrlFileName(address)) : fetched.mimeType;
+    if (!fetched.mimeType.empty() && !SameText(type, "text/html") && !SameText(type, "application/xhtml+xml"))
+        return std::nullopt;
+    return FetchedText(address);
+}
+
+std::string TPageSaver::LocalFile(const std::string& address, const std::string& contentType)
+{
+    return LocalFileOf(m_setup.folder, UrlBase(address), address, true, m_renameList, contentType);
+}
+
+bool TPageSaver::Store(const std::string& address, const std::string& description)
+{
+    const TFetched& fetched = Fetch(address);
+    if (!fetched.ok)
+        return false;
+    std::string contentType = fetched.mimeType;
+    if (contentType.empty()) {
+        const std::string name = UrlFileName(address);
+        contentType = ContentTypeForFileName(name.empty() ? "default.htm" : name);
+    }
+    const std::string localFile = LocalFile(address, contentType);
+    if (localFile.empty() || !CopyFileForce(fetched.tempFile, localFile))
+        return false;
+    AddRecord(address, fetched.statusText, contentType, description, localFile);
+    return true;
+}
+
+bool TPageSaver::StoreText(const std::string& address, const std::string& description, const std::string& text)
+{
+    const std::string contentType(kSavedPageType);
+    const std::string localFile = LocalFile(address, contentType);
+    if (localFile.empty())
+        return false;
+    try {
+        SaveTextFile(localFile, text);
+    } catch (const TFileError&) {
+        return false;
+    }
+    // The browser had the page whole: it counts as served.
+    AddRecord(address, "200 OK", contentType, description, localFile);
+    return true;
+}
+
+void TPageSaver::AddRecord(const std::string& address, const std::string& status, const std::string& contentType,
+    const std::string& description, const std::string& localFile)
+{
+    m_savedFiles.Add(
+        { status, contentType, address, description, FileSizeText(localFile), FormatFileDate(FileDateOf(localFile)) });
+    std::lock_guard lock(m_progressMutex);
+    ++m_progress.filesSaved;
+    m_progress.bytesSaved += FileSize64(localFile);
+}
+
+void TPageSaver::ForgetFetched()
+{
+    for (const auto& [address, fetched] : m_fetched)
+        if (!fetched.tempFile.empty())
+            DeleteFileIfExists(fetched.tempFile);
+    m_fetched.clear();
+}
+
+void TPageSaver::WriteLists()
+{
+    if (m_renameList.Count() > 0)
+        SaveTextFileAtomic(m_setup.folder + std::string(kRenameListFileName), m_renameList.Text());
+    if (!m_setup.listFile.empty())
+        SaveTextFileAtomic(m_setup.listFile, m_savedFiles.Text());
+}
+
+void TPageSaver::Finish(const std::function<bool(int done, int total)>& step)
+{
+    struct TPage {
+        const TSavedFileRecord* record;
+        std::string localFile;
+    };
+    std::vector<TPage> pages;
+    for (const TSavedFileRecord& record : m_savedFiles.Records()) {
+        if (record.contentType != kSavedPageType && record.contentType != kSavedSheetType)
+            continue;
+        std::string localFile = LocalFile(record.address, record.contentType);
+        if (FileExists(localFile))
+            pages.push_back({ &record, std::move(localFile) });
+    }
+    TStoredFiles stored;
+    const int total = static_cast<int>(pages.size());
+    for (int i = 0; i < total; ++i) {
+        const TPage& page = pages[i];
+        try {
+            const std::string_view type = RelinkTypeOf(page.localFile);
+            std::string text = RelinkText(
+                LoadTextFile(page.localFile), m_setup.folder, type, m_renameList, page.record->address, stored);
+            if (m_setup.insertPageInfo && page.record->contentType == kSavedPageType
+                && !page.record->description.empty())
+                AddPageInfoBlock(text, page.record->address, page.record->description, m_setup.nameAndVersion,
+                    m_setup.homeAddress, page.record->date, page.record->size);
+            ReplaceTextFile(page.localFile, text);
+        } catch (const TFileError&) {
+            // A page that cannot be read or written back keeps its links as
+            // served; the others are still relinked.
+        }
+        if (step && !step(i + 1, total))
+            break;
+    }
+    // Relinking may have named further files.
+    if (m_renameList.Count() > 0)
+        SaveTextFileAtomic(m_setup.folder + std::string(kRenameListFileName), m_renameList.Text());
+}
+
+} // namespace ks

@@ -1,0 +1,452 @@
+#include "ui/page_saver/page_saver_dialog.h"
+
+#include "content/file_utils.h"
+#include "engine/app/app_context.h"
+#include "engine/page_saver/page_saver.h"
+#include "engine/page_saver/page_saver_project.h"
+#include "engine/project/project.h"
+#include "ui/page_saver/browser_cookies.h"
+#include "ui/page_saver/project_name_rules.h"
+#include "ui/page_saver/thumbnail_strip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace ks {
+namespace {
+
+constexpr int kSaveInterval = 200;
+constexpr int kStatusInterval = 250;
+
+void SetTextIfChanged(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace
+
+TdlgPageSaverProject::TdlgPageSaverProject(TPageSaverRequest request, QWebEngineProfile* profile, QWidget* parent)
+    : QDialog(parent)
+    , m_request(std::move(request))
+    , m_profile(profile)
+{
+    setObjectName(QStringLiteral("TdlgPageSaverProject"));
+    setWindowTitle(
+        m_request.projectFile.isEmpty() ? QStringLiteral("新建网页保存方案") : QStringLiteral("添加到页面保存方案"));
+    m_cookies = new TBrowserCookieJar(profile, this);
+
+    lbURLs = new QListWidget(this);
+    lbURLs->setObjectName(QStringLiteral("lbURLs"));
+    lbURLs->addItems(m_request.addresses);
+    lbURLs->setMinimumHeight(80);
+
+    actSave = new QAction(QStringLiteral("保存"), this);
+    actSave->setObjectName(QStringLiteral("actSave"));
+    connect(actSave, &QAction::triggered, this, &TdlgPageSaverProject::Save);
+
+    m_projectPanel = BuildProjectPanel();
+    m_progressPanel = BuildProgressPanel();
+    m_progressPanel->hide();
+
+    auto* buttons = new QDialogButtonBox(this);
+    btnSave = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::ActionRole);
+    connect(btnSave, &QPushButton::clicked, actSave, &QAction::trigger);
+    btnCancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TdlgPageSaverProject::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_projectPanel);
+    layout->addWidget(m_progressPanel);
+    layout->addWidget(lbURLs, 1);
+    layout->addWidget(buttons);
+    resize(720, 480);
+
+    m_saveTimer.setInterval(kSaveInterval);
+    connect(&m_saveTimer, &QTimer::timeout, this, &TdlgPageSaverProject::SaveTick);
+    m_statusTimer.setInterval(kStatusInterval);
+    connect(&m_statusTimer, &QTimer::timeout, this, &TdlgPageSaverProject::ShowStatus);
+
+    if (m_request.projectFile.isEmpty())
+        SuggestNameAndFolder();
+}
+
+TdlgPageSaverProject::~TdlgPageSaverProject()
+{
+    StopWorker();
+}
+
+QWidget* TdlgPageSaverProject::BuildProjectPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("ProjectPanel"));
+    edProjectName = new QLineEdit(panel);
+    edProjectName->setObjectName(QStringLiteral("edProjectName"));
+    edSaveTo = new QLineEdit(panel);
+    edSaveTo->setObjectName(QStringLiteral("edSaveTo"));
+    edSaveTo->setMinimumWidth(380);
+    btnSaveTo = new QToolButton(panel);
+    btnSaveTo->setObjectName(QStringLiteral("btnSaveTo"));
+    btnSaveTo->setText(QStringLiteral("..."));
+    btnSaveTo->setToolTip(QStringLiteral("选择一个文件夹"));
+    connect(btnSaveTo, &QToolButton::clicked, this, &TdlgPageSaverProject::ChooseFolder);
+    cbSaveAsShown = new QCheckBox(QStringLiteral("按显示的样子保存网页（脚本运行之后的内容）"), panel);
+    cbSaveAsShown->setObjectName(QStringLiteral("cbSaveAsShown"));
+    edProjectName->installEventFilter(this);
+    edSaveTo->installEventFilter(this);
+    connect(edProjectName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString clean = CleanProjectNameText(text);
+        if (clean != text) {
+            const int caret = edProjectName->cursorPosition();
+            edProjectName->setText(clean);
+            edProjectName->setCursorPosition(std::min(caret, static_cast<int>(clean.size())));
+        }
+    });
+    connect(edSaveTo, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString clean = CleanSaveToText(text);
+        if (clean != text) {
+            const int caret = edSaveTo->cursorPosition();
+            edSaveTo->setText(clean);
+            edSaveTo->setCursorPosition(std::min(caret, static_cast<int>(clean.size())));
+        }
+    });
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(edSaveTo, 1);
+    folderRow->addWidget(btnSaveTo);
+    auto* form = new QFormLayout(panel);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("方案名称:"), edProjectName);
+    form->addRow(QStringLiteral("保存到:"), folderRow);
+    form->addRow(QString(), cbSaveAsShown);
+    return panel;
+}
+
+QWidget* TdlgPageSaverProject::BuildProgressPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("ProgressPanel"));
+    m_totalBytes = new QLabel(QStringLiteral("0"), panel);
+    m_totalFiles = new QLabel(QStringLiteral("0"), panel);
+    m_status = new QLabel(panel);
+    m_status->setObjectName(QStringLiteral("StatusLabel"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_progressText = new QLabel(panel);
+    // Labels of a fixed size: a new text then repaints the label alone
+    // instead of laying the dialog out again several times a second.
+    const int line = m_status->fontMetrics().height() + 4;
+    m_status->setFixedSize(640, line);
+    m_progressText->setFixedSize(640, line);
+    for (QLabel* total : { m_totalBytes, m_totalFiles })
+        total->setFixedSize(total->fontMetrics().horizontalAdvance(QStringLiteral("000,000,000,000")), line);
+    m_progress = new QProgressBar(panel);
+    m_progress->setTextVisible(false);
+    // The strip changes with every page; in a view of its own its changes
+    // stay inside it instead of laying the whole dialog out again.
+    auto* stripView = new QScrollArea(panel);
+    stripView->setFrameShape(QFrame::NoFrame);
+    stripView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stripView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_strip = new TThumbnailStrip(m_profile);
+    m_strip->setObjectName(QStringLiteral("ThumbnailStrip"));
+    m_strip->resize(TThumbnailStrip::kMaxThumbs * 112, m_strip->minimumHeight());
+    stripView->setWidget(m_strip);
+    stripView->setFixedHeight(m_strip->minimumHeight() + 20);
+
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("总的字节:"), panel));
+    totals->addWidget(m_totalBytes);
+    totals->addSpacing(24);
+    totals->addWidget(new QLabel(QStringLiteral("总的文件:"), panel));
+    totals->addWidget(m_totalFiles);
+    totals->addStretch(1);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(totals);
+    layout->addWidget(m_status);
+    layout->addWidget(m_progressText);
+    layout->addWidget(m_progress);
+    layout->addWidget(stripView);
+    return panel;
+}
+
+void TdlgPageSaverProject::SuggestNameAndFolder()
+{
+    const std::string name = SuggestPageSaverProjectName(m_request.title.toStdString(),
+        m_request.addresses.isEmpty() ? std::string() : m_request.addresses.first().toStdString());
+    edProjectName->setText(QString::fromStdString(name));
+    edSaveTo->setText(QString::fromStdString(PageSaverSiteFolder(name)));
+}
+
+void TdlgPageSaverProject::ChooseFolder()
+{
+    const QString current = edSaveTo->text();
+    const QString start
+        = FolderExists(current.toStdString()) ? current : QString::fromStdString(App().MyWebsitesFolder());
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("浏览文件夹"), start);
+    if (folder.isEmpty())
+        return;
+    edSaveTo->setText(CleanSaveToText(folder));
+    edSaveTo->setCursorPosition(static_cast<int>(edSaveTo->text().size()));
+}
+
+void TdlgPageSaverProject::SetThumbTimeout(int milliseconds)
+{
+    m_strip->SetTimeout(milliseconds);
+}
+
+QString TdlgPageSaverProject::ProjectFile() const
+{
+    return m_project ? QString::fromStdString(m_project->FileName()) : m_request.projectFile;
+}
+
+bool TdlgPageSaverProject::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == edProjectName || watched == edSaveTo)) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const bool refused = watched == edProjectName ? RefusedInProjectName(text) : RefusedInSaveTo(text);
+        if (refused) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TdlgPageSaverProject::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_request.projectFile.isEmpty() && !m_started)
+        QTimer::singleShot(0, this, [this] { actSave->trigger(); });
+}
+
+void TdlgPageSaverProject::Save()
+{
+    if (m_started)
+        return;
+    QString projectFile = m_request.projectFile;
+    QString folder = CleanSaveToText(edSaveTo->text());
+    if (!projectFile.isEmpty()) {
+        // Adding to a project: its own name and folder.
+        const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(projectFile.toStdString());
+        if (task) {
+            edProjectName->setText(QString::fromStdString(task->ProjectName()));
+            folder = QString::fromStdString(task->Destination);
+            edSaveTo->setText(folder);
+        }
+    } else {
+        const QString name = CleanProjectNameText(edProjectName->text()).trimmed();
+        if (name.isEmpty() || folder.isEmpty()) {
+            QApplication::beep();
+            edProjectName->setFocus();
+            return;
+        }
+        projectFile = QString::fromStdString(PageSaverProjectPath(name.toStdString()));
+    }
+    m_started = true;
+    actSave->setEnabled(false);
+    btnSave->setEnabled(false);
+    m_projectPanel->hide();
+    m_progressPanel->show();
+
+    m_project = std::make_unique<TPageSaverProject>(projectFile.toStdString(), folder.toStdString());
+    TPageSaverSetup setup;
+    setup.folder = m_project->Destination();
+    setup.listFile = m_project->ListFile();
+    setup.userAgent = m_profile ? m_profile->httpUserAgent().toStdString() : std::string();
+    setup.maxFileSize = App().MaxFileSize();
+    setup.insertPageInfo = m_request.insertPageInfo;
+    setup.nameAndVersion = m_request.nameAndVersion.toStdString();
+    setup.homeAddress = m_request.homeAddress.toStdString();
+    m_saver = std::make_unique<TPageSaver>(std::move(setup));
+    m_saver->LoadLists();
+
+    QStringList addresses;
+    for (int i = 0; i < lbURLs->count(); ++i)
+        addresses.push_back(lbURLs->item(i)->text());
+    m_strip->SetAddresses(addresses);
+    m_progress->setRange(0, 1);
+    m_saveTimer.start();
+    m_statusTimer.start();
+}
+
+// One step of the save: collect a finished page, start the next page whose
+// thumbnail has loaded, drop failed thumbnails, finish when none is left.
+void TdlgPageSaverProject::SaveTick()
+{
+    if (m_worker.joinable()) {
+        if (!m_workerDone)
+            return;
+        m_worker.join();
+        if (m_finishing) {
+            m_saveTimer.stop();
+            m_statusTimer.stop();
+            ShowStatus();
+            accept();
+            return;
+        }
+        PageDone();
+        return;
+    }
+    if (!m_current.isEmpty())
+        return; // waiting for the page's document
+    if (m_strip->Count() == 0) {
+        StartFinish();
+        return;
+    }
+    for (int i = 0; i < m_strip->Count(); ++i) {
+        TframeWBThumb* thumb = m_strip->Thumb(i);
+        if (!thumb)
+            break;
+        if (thumb->Status() == TWBThumbStatus::tsFailed) {
+            m_failed.push_back(m_strip->Address(i));
+            m_strip->RemoveAt(i);
+            delete lbURLs->takeItem(i);
+            return;
+        }
+        if (thumb->Status() != TWBThumbStatus::tsBrowseComplete || thumb->Action() != TWBThumbAction::taSave)
+            continue;
+        thumb->SetStatus(TWBThumbStatus::tsSaving);
+        m_current = m_strip->Address(i);
+        if (cbSaveAsShown->isChecked() && thumb->View()->page()) {
+            QPointer<TdlgPageSaverProject> self(this);
+            const QString address = m_current;
+            thumb->View()->page()->toHtml([self, address](const QString& html) {
+                if (self && self->m_current == address && !self->m_closing)
+                    self->StartPage(html);
+            });
+        } else {
+            StartPage(std::nullopt);
+        }
+        return;
+    }
+}
+
+void TdlgPageSaverProject::StartPage(std::optional<QString> shown)
+{
+    TPageToSave page;
+    page.address = m_current.toStdString();
+    for (int i = 0; i < m_strip->Count(); ++i)
+        if (m_strip->Address(i) == m_current && m_strip->Thumb(i) && m_strip->Thumb(i)->View()->page())
+            page.title = m_strip->Thumb(i)->View()->page()->title().toStdString();
+    if (page.title.empty() && m_current == m_request.addresses.value(0))
+        page.title = m_request.title.toStdString();
+    if (shown)
+        page.shownDocument = shown->toStdString();
+    m_saver->SetCookies(m_cookies->Cookies());
+    m_workerDone = false;
+    m_pageRunning = true;
+    m_worker = std::thread([this, page = std::move(page)] {
+        TPageSaveOutcome outcome = m_saver->SavePage(page);
+        // The project file is written here too, off the window's thread.
+        if (outcome == TPageSaveOutcome::Saved) {
+            try {
+                m_project->AddSavedPage(page.address, m_saver->RenameList());
+            } catch (const std::exception& error) {
+                m_projectError = error.what();
+                outcome = TPageSaveOutcome::Failed;
+            }
+        }
+        m_outcome = static_cast<int>(outcome);
+        m_workerDone = true;
+    });
+}
+
+void TdlgPageSaverProject::PageDone()
+{
+    const auto outcome = static_cast<TPageSaveOutcome>(m_outcome.load());
+    const QString address = m_current;
+    m_current.clear();
+    m_pageRunning = false;
+    if (outcome == TPageSaveOutcome::Saved) {
+        m_saved.push_back(address);
+    } else {
+        m_failed.push_back(address);
+        if (!m_projectError.empty())
+            SetTextIfChanged(m_status, QString::fromStdString(m_projectError));
+    }
+    for (int i = 0; i < m_strip->Count(); ++i) {
+        if (m_strip->Address(i) != address)
+            continue;
+        m_strip->RemoveAt(i);
+        delete lbURLs->takeItem(i);
+        break;
+    }
+}
+
+void TdlgPageSaverProject::StartFinish()
+{
+    m_finishing = true;
+    SetTextIfChanged(m_status, QStringLiteral("正在放弃..."));
+    m_workerDone = false;
+    m_worker = std::thread([this] {
+        m_saver->Finish();
+        m_workerDone = true;
+    });
+}
+
+void TdlgPageSaverProject::ShowStatus()
+{
+    if (!m_saver)
+        return;
+    const TPageSaverProgress progress = m_saver->Progress();
+    if (!m_finishing) {
+        SetTextIfChanged(m_status, QString::fromStdString(progress.statusText));
+        SetTextIfChanged(m_progressText, QString::fromStdString(progress.progressText));
+    }
+    if (m_progress->maximum() != progress.total)
+        m_progress->setMaximum(progress.total);
+    if (m_progress->value() != progress.done)
+        m_progress->setValue(progress.done);
+    SetTextIfChanged(m_totalFiles, QString::number(progress.filesSaved));
+    SetTextIfChanged(m_totalBytes, QLocale().toString(progress.bytesSaved));
+}
+
+void TdlgPageSaverProject::StopWorker()
+{
+    if (m_saver)
+        m_saver->Abort();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void TdlgPageSaverProject::reject()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_saveTimer.stop();
+    m_statusTimer.stop();
+    const bool wasFinishing = m_finishing;
+    StopWorker();
+    // What was saved before the stop is listed already; it is relinked too,
+    // so the saved pages open offline.
+    if (m_saver && !wasFinishing) {
+        // A page that was saved whole just before the stop joins the project.
+        if (m_pageRunning && static_cast<TPageSaveOutcome>(m_outcome.load()) == TPageSaveOutcome::Saved)
+            PageDone();
+        m_saver->Finish();
+    }
+    QDialog::reject();
+}
+
+} // namespace ks
