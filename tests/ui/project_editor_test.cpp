@@ -84,7 +84,7 @@ TEST(ProjectEditorRules, NamesAndFoldersAreCleaned)
     const std::vector<std::tuple<QString, QString, QString>> cases {
         // typed, as a file name, as a folder
         { QStringLiteral("site"), QStringLiteral("site"), QStringLiteral("site") },
-        { QStringLiteral("a::b"), QStringLiteral("ab"), QStringLiteral("a::b") },
+        { QStringLiteral("a::b"), QStringLiteral("ab"), QStringLiteral("a:b") },
         { QStringLiteral("a*b?c\"d<e>f|g"), QStringLiteral("abcdefg"), QStringLiteral("abcdefg") },
         { QStringLiteral("/home//ann/x"), QStringLiteral("homeannx"), QStringLiteral("/home/ann/x") },
         { QStringLiteral("C:\\\\abc"), QStringLiteral("Cabc"), QStringLiteral("C:\\abc") },

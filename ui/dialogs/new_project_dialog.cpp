@@ -9,6 +9,8 @@
 #include "engine/app/running_project.h"
 #include "engine/project/project.h"
 #include "ui/app/link_label.h"
+#include "ui/project_editor/key_filter.h"
+#include "ui/project_editor/name_cleaning.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +21,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,58 +35,20 @@ namespace ks {
 namespace {
 
 const QString kCaption = QStringLiteral("新建方案");
-// What a name may not hold: typing one of these beeps. A colon may be typed
-// and is taken out by the cleaning.
-const QString kRefusedInName = QStringLiteral("\"*/<>?\\|");
-// What a folder may not hold; "/" separates its parts here.
-const QString kRefusedInFolder = QStringLiteral("\"*<>?|");
-
 QString FromStd(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
-// Name and folder cleaning; the names the project editor shares once both
-// dialogs exist.
-QString CleanFileName(const QString& text)
+// A name may take a typed colon (the cleaning takes it out); every other
+// character no file name holds is refused as it is typed.
+bool IsRefusedNameKey(QChar c)
 {
-    return FromStd(FilterNameText(text.toStdString(), true));
+    return c != QLatin1Char(':') && IsRefusedFileNameChar(c);
 }
-
-QString CleanFolderName(const QString& text)
-{
-    return FromStd(FilterNameText(text.toStdString(), false));
-}
-
-// Refuses the keys of a set of characters with a beep.
-class TRefusedKeys : public QObject {
-public:
-    TRefusedKeys(QObject* parent, QString refused)
-        : QObject(parent)
-        , m_refused(std::move(refused))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (!text.isEmpty()
-                && std::any_of(text.begin(), text.end(), [this](QChar c) { return m_refused.contains(c); })) {
-                QApplication::beep();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QString m_refused;
-};
 
 // After each change the edit's text is cleaned; the caret keeps its place.
-void CleanAfterChange(QLineEdit* edit, QString (*clean)(const QString&))
+void CleanAfterChange(QLineEdit* edit, QString (*clean)(QString))
 {
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, clean](const QString& text) {
         const QString cleaned = clean(text);
@@ -95,11 +58,6 @@ void CleanAfterChange(QLineEdit* edit, QString (*clean)(const QString&))
         edit->setText(cleaned);
         edit->setCursorPosition(std::min(caret, static_cast<int>(cleaned.size())));
     });
-}
-
-void Refuse(QLineEdit* edit, const QString& refused)
-{
-    edit->installEventFilter(new TRefusedKeys(edit, refused));
 }
 
 // An address a project can start from: a valid address whose scheme is
@@ -277,9 +235,9 @@ void TdlgNewProject::ShowInputs(const QString& address, const QString& templateF
 
 void TdlgNewProject::ConnectEdits()
 {
-    Refuse(m_name, kRefusedInName);
-    Refuse(m_folder->lineEdit(), kRefusedInFolder);
-    Refuse(m_destination, kRefusedInFolder);
+    InstallKeyFilter(m_name, IsRefusedNameKey);
+    InstallKeyFilter(m_folder->lineEdit(), IsRefusedFolderChar);
+    InstallKeyFilter(m_destination, IsRefusedFolderChar);
     CleanAfterChange(m_name, CleanFileName);
     CleanAfterChange(m_folder->lineEdit(), CleanFolderName);
     CleanAfterChange(m_destination, CleanFolderName);

@@ -2,6 +2,8 @@
 // new-project dialog.
 #include "ui/project_editor/name_cleaning.h"
 
+#include "content/text_utils.h"
+
 namespace ks {
 
 namespace {
@@ -13,31 +15,17 @@ constexpr QStringView kFileNameSet = u"\\/:*?\"<>|";
 constexpr QStringView kFolderSet = u"*?\"<>|";
 constexpr QStringView kCategorySet = u"\\:*?\"<>|";
 
-QString Without(QString text, QStringView set)
-{
-    text.removeIf([set](QChar c) { return set.contains(c); });
-    return text;
-}
-
-QString CollapsedSeparators(QString text)
-{
-    text.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-    text.replace(QStringLiteral("//"), QStringLiteral("/"));
-    return text;
-}
-
 } // namespace
 
+// The projects view's rename cleans names the same way.
 QString CleanFileName(QString text)
 {
-    text = CollapsedSeparators(std::move(text));
-    text.replace(QStringLiteral("::"), QStringLiteral(":"));
-    return Without(std::move(text), kFileNameSet);
+    return QString::fromStdString(FilterNameText(text.toStdString(), true));
 }
 
 QString CleanFolderName(QString text)
 {
-    return Without(CollapsedSeparators(std::move(text)), kFolderSet);
+    return QString::fromStdString(FilterNameText(text.toStdString(), false));
 }
 
 bool IsRefusedFileNameChar(QChar c)
