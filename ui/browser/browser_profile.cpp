@@ -80,8 +80,21 @@ bool IsTrustedLocalPage(const QUrl& url)
 
 bool TTrustingPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    if (isMainFrame)
-        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, IsTrustedLocalPage(url));
+    if (!isMainFrame)
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    // The setting takes effect at once, while the page that asked is still
+    // shown: trust is given only where that page cannot be a copied one —
+    // an address the program or the user opened, or a trusted page going
+    // on to another. A copied page that asks for a report page (and then
+    // stops) gains nothing; the report it reaches shows without its data.
+    const bool opensTrusted = IsTrustedLocalPage(url)
+        && (type == NavigationTypeTyped || type == NavigationTypeReload || IsTrustedLocalPage(this->url()));
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, opensTrusted);
+    // A page from disk does not reach the network by itself (a refresh, a
+    // form sent by a script); only a link the user follows does.
+    if (this->url().isLocalFile() && IsNetworkScheme(url)
+        && (type == NavigationTypeRedirect || type == NavigationTypeFormSubmitted || type == NavigationTypeOther))
+        return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
