@@ -12,6 +12,8 @@
 #include "tests/support/temp_world.h"
 #include "tests/support/test_http_server.h"
 #include "ui/browser/bottom_strip.h"
+#include "ui/browser/browser_profile.h"
+#include "ui/browser/browser_profile.h"
 #include "ui/browser/browser_settings.h"
 #include "ui/browser/browser_tab.h"
 #include "ui/browser/browser_toolbar.h"
@@ -31,6 +33,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -276,6 +280,77 @@ TEST(FrameBrowser, ACopiedPageOpenedFromDiskReadsNoFileAndLoadsNothingFromTheNet
     server.Serve("/remote.htm", { .body = test::ReadBytes(dir.path() / "site/remote.htm") });
     world.Open(Q(server.Url("/remote.htm")));
     EXPECT_TRUE(WaitUntil([&] { return world.browser.CurrentTitle() == QStringLiteral("loaded"); }));
+}
+
+// A page from disk goes nowhere on the network by itself: no refresh and
+// no form it sends reaches the server; nor does a pop-up it asks for, even
+// from a folder named like a site whose pop-ups are let through.
+TEST(FrameBrowser, ACopiedPageGoesNowhereByItself)
+{
+    test::TestHttpServer server;
+    server.Serve("/landing", { .body = "<html><head><title>landed</title></head></html>" });
+    server.Serve("/form", { .body = "<html><head><title>sent</title></head></html>" });
+    server.Serve("/popup.htm", { .body = "<html><head><title>popup</title></head></html>" });
+    BrowserWorld world;
+    world.browser.SetModifiersSource([] { return Qt::KeyboardModifiers(); });
+    test::TempDir dir;
+    test::WriteBytes(dir.path() / "site/refresh.htm",
+        "<html><head><title>start</title><meta http-equiv='refresh' content='0;url=" + server.Url("/landing")
+            + "'></head><body></body></html>");
+    test::WriteBytes(dir.path() / "site/form.htm",
+        "<html><head><title>start</title></head><body><form method='post' action='" + server.Url("/form")
+            + "'><input name='a' value='1'></form><script>document.forms[0].submit();</script></body></html>");
+    test::WriteBytes(dir.path() / "google/opener.htm",
+        "<html><head><title>start</title></head><body><script>window.open('" + server.Url("/popup.htm")
+            + "', 'ad', 'width=500,height=400');</script></body></html>");
+    QSignalSpy stopped(&world.browser, &TframeBrowser::popupStopped);
+    for (const char* page : { "site/refresh.htm", "site/form.htm", "google/opener.htm" })
+        world.Open(FileUrl(dir.path() / page));
+    EXPECT_TRUE(stopped.size() > 0 || stopped.wait(5000)) << "the pop-up of a copied page is stopped";
+    QTest::qWait(1500);
+    EXPECT_FALSE(Requested(server, "/landing"));
+    EXPECT_FALSE(Requested(server, "/form"));
+    EXPECT_FALSE(Requested(server, "/popup.htm"));
+}
+
+// Trust is decided before the page that asks for another has gone: a
+// copied page asking for a report page (and then staying) gains no access
+// to local files; the program opening the report page gives it.
+class TTrustProbe : public TTrustingPage {
+public:
+    using TTrustingPage::acceptNavigationRequest;
+    using TTrustingPage::TTrustingPage;
+};
+
+TEST(FrameBrowser, OnlyTheProgramOrAReportPageOpensAReportPageTrusted)
+{
+    test::TempApp app;
+    test::TempDir dir;
+    fs::create_directories(dir.path() / "dest/_Reports");
+    fs::copy_file(DataDir() / "Reports/project_summary.htm", dir.path() / "dest/_Reports/project_summary.htm");
+    test::WriteBytes(dir.path() / "dest/host/page.htm", "<html><head><title>copied</title></head></html>");
+    QWebEngineProfile* profile = NewBrowserProfile(nullptr);
+    auto* page = new TTrustProbe(profile, profile);
+    QWebEngineView view;
+    view.setPage(page);
+    const QUrl report = QUrl::fromLocalFile(Q((dir.path() / "dest/_Reports/project_summary.htm").string()));
+    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+    page->load(QUrl::fromLocalFile(Q((dir.path() / "dest/host/page.htm").string())));
+    ASSERT_TRUE(loaded.wait(30000));
+    const auto trusted
+        = [&] { return page->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls); };
+    EXPECT_FALSE(trusted());
+    for (const auto type : { QWebEnginePage::NavigationTypeLinkClicked, QWebEnginePage::NavigationTypeOther,
+             QWebEnginePage::NavigationTypeBackForward, QWebEnginePage::NavigationTypeRedirect }) {
+        page->acceptNavigationRequest(report, type, true);
+        EXPECT_FALSE(trusted()) << "asked for by the copied page: " << type;
+    }
+    page->acceptNavigationRequest(report, QWebEnginePage::NavigationTypeTyped, true);
+    EXPECT_TRUE(trusted()) << "opened by the program";
+    page->acceptNavigationRequest(QUrl::fromLocalFile(Q((dir.path() / "dest/host/page.htm").string())),
+        QWebEnginePage::NavigationTypeLinkClicked, true);
+    EXPECT_FALSE(trusted()) << "a copied page is never trusted";
+    delete profile;
 }
 
 TEST(FrameBrowser, TheReportPagesStillReadTheirTexts)

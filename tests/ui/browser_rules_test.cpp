@@ -34,6 +34,11 @@ TEST(BrowserRules, ProgressPrefixReplacesTheOldOneAndGoesAtTheEnd)
     EXPECT_EQ(WithProgress(QStringLiteral("Page"), 42), QStringLiteral("[42%] Page"));
     EXPECT_EQ(WithProgress(QStringLiteral("[42%] Page"), 100), QStringLiteral("[100%] Page"));
     EXPECT_EQ(WithProgress(QStringLiteral("[42%] Page"), -1), QStringLiteral("Page"));
+    // A new title keeps the progress, and a title of its own in brackets stays whole.
+    EXPECT_EQ(RetitledCaption(QStringLiteral("[42%] Page"), QStringLiteral("New")), QStringLiteral("[42%] New"));
+    EXPECT_EQ(
+        RetitledCaption(QStringLiteral("[PDF] Manual"), QStringLiteral("[PDF] Guide")), QStringLiteral("[PDF] Guide"));
+    EXPECT_EQ(RetitledCaption(QStringLiteral("[x"), QStringLiteral("Page")), QStringLiteral("Page"));
     EXPECT_EQ(ProgressPercent(1, 3), 33);
     EXPECT_EQ(ProgressPercent(2, 3), 67);
     EXPECT_EQ(ProgressPercent(5, 3), 100);

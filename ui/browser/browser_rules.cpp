@@ -78,6 +78,12 @@ QString WithProgress(const QString& caption, int percent)
     return QStringLiteral("[%1%] ").arg(percent) + bare;
 }
 
+QString RetitledCaption(const QString& caption, const QString& title)
+{
+    const QRegularExpressionMatch prefix = ProgressPrefix().match(caption);
+    return (prefix.hasMatch() ? prefix.captured(0) : QString()) + TabCaption(title);
+}
+
 int ProgressPercent(int progress, int max)
 {
     if (max < 1)

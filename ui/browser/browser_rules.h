@@ -20,6 +20,8 @@ QString TabCaption(const QString& title);
 // The caption with a "[n%] " prefix in place of any earlier one; percent
 // below 0 removes the prefix.
 QString WithProgress(const QString& caption, int percent);
+// The tab caption for title, keeping caption's "[n%] " while the page loads.
+QString RetitledCaption(const QString& caption, const QString& title);
 // Progress as the caption shows it: rounded, at most 100; -1 when max < 1.
 int ProgressPercent(int progress, int max);
 // "Title: " title CR LF "URL: " address.

@@ -146,7 +146,7 @@ private:
     void ConnectTab(TWBTabSheet& tab);
     void LoadInTab(TWBTabSheet& tab, const QString& address);
     void OnCurrentChanged();
-    void OnNewWindow(const QUrl& url);
+    void OnNewWindow(const QUrl& url, const QUrl& opener);
     void OnProgress(TWBTabSheet& tab, int percent);
     void OnTitle(TWBTabSheet& tab);
     void RefreshStripView();

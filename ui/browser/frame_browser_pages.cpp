@@ -77,7 +77,7 @@ void TframeBrowser::ConnectTab(TWBTabSheet& tab)
             m_status->SetStatusText(url);
     });
     connect(page, &QWebEnginePage::newWindowRequested, this,
-        [this](QWebEngineNewWindowRequest& request) { OnNewWindow(request.requestedUrl()); });
+        [this, page](QWebEngineNewWindowRequest& request) { OnNewWindow(request.requestedUrl(), page->url()); });
     connect(page, &TTabPage::scriptError, m_strip, &TBrowserBottomStrip::AddScriptError);
     connect(&page->Bridge(), &TPageBridge::ctrlClicked, this, [this](const QString& text, const QString& url) {
         m_collected.append({ text, url });
@@ -96,10 +96,7 @@ void TframeBrowser::OnTitle(TWBTabSheet& tab)
     if (index < 0)
         return;
     const QString title = tab.Title();
-    const QString caption = m_tabs->tabText(index);
-    const bool loading = caption.startsWith(QLatin1Char('['));
-    m_tabs->setTabText(index,
-        loading ? caption.left(caption.indexOf(QLatin1String("] ")) + 2) + TabCaption(title) : TabCaption(title));
+    m_tabs->setTabText(index, RetitledCaption(m_tabs->tabText(index), title));
     m_tabs->setTabToolTip(index, TabHint(title, tab.Address()));
     if (IsCurrent(tab)) {
         emit titleChanged(title);
@@ -120,10 +117,13 @@ void TframeBrowser::OnProgress(TWBTabSheet& tab, int percent)
 // The pop-up stopper: a page never opens a window of its own; what it asks
 // for is listed, or opens in a tab when the user holds Shift, the stopper
 // is off or the page is one of the exempt sites.
-void TframeBrowser::OnNewWindow(const QUrl& url)
+void TframeBrowser::OnNewWindow(const QUrl& url, const QUrl& opener)
 {
     const QString address = url.toString();
-    if (!ShiftDown() && !IsPopupExemptPage(CurrentUrl()) && m_options.stopPopups) {
+    // The exemption is the asking page's own, and never a copied page's,
+    // whatever its folder is called.
+    const bool exempt = !opener.isLocalFile() && IsPopupExemptPage(opener.toString());
+    if (!ShiftDown() && !exempt && m_options.stopPopups) {
         m_strip->AddStoppedPopup(address);
         if (m_options.popupSound && QFileInfo::exists(QString::fromStdString(DataFolder() + "Media/popup.wav")))
             QApplication::beep();
