@@ -10,10 +10,12 @@
 #include "engine/project/project.h"
 #include "platform/url_download.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <thread>
 
 namespace ks {
@@ -42,6 +44,9 @@ TPageSaver::TPageSaver(TPageSaverSetup setup)
     : m_setup(std::move(setup))
     , m_temp(std::make_unique<QTemporaryDir>())
 {
+    if (m_setup.folder.empty() || !QDir::isAbsolutePath(QString::fromStdString(m_setup.folder)))
+        throw std::invalid_argument(
+            "The folder to save pages into must be an absolute path: \"" + m_setup.folder + "\"");
     m_setup.folder = WithSlash(ToSlashes(m_setup.folder));
 }
 
@@ -106,7 +111,7 @@ TPageSaveOutcome TPageSaver::SavePage(const TPageToSave& page)
     }
     ForgetFetched();
     WriteLists();
-    return m_abort ? TPageSaveOutcome::Cancelled : TPageSaveOutcome::Saved;
+    return m_abort ? TPageSaveOutcome::Interrupted : TPageSaveOutcome::Saved;
 }
 
 // Each frame is stored before the resources, as a page of its own (without

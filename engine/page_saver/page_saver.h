@@ -45,7 +45,7 @@ class QTemporaryDir;
 namespace ks {
 
 struct TPageSaverSetup {
-    std::string folder; // where the files go; "/" is added when missing
+    std::string folder; // where the files go, an absolute path; "/" is added when missing
     std::string listFile; // the saved-files list; empty: kept in memory only
     std::string userAgent; // the browser's; empty sends none
     std::vector<TBrowserCookie> cookies; // the browser's, as they were when the save began
@@ -66,8 +66,16 @@ struct TPageToSave {
 enum class TPageSaveOutcome {
     Saved, // the page and everything that could be fetched
     Failed, // the page itself could not be fetched: nothing stored
-    Cancelled, // stopped by Abort(); what was stored is listed
+    Cancelled, // stopped by Abort() before the page itself was stored: nothing stored
+    Interrupted, // stopped by Abort() after the page itself was stored; what was stored is listed
 };
+
+// The page's own file was stored (and listed): the page belongs to its
+// project, whether or not all its resources followed.
+inline bool PageStored(TPageSaveOutcome outcome)
+{
+    return outcome == TPageSaveOutcome::Saved || outcome == TPageSaveOutcome::Interrupted;
+}
 
 // What a progress display shows; a copy.
 struct TPageSaverProgress {
@@ -81,6 +89,8 @@ struct TPageSaverProgress {
 
 class TPageSaver {
 public:
+    // Throws std::invalid_argument when setup.folder is empty or relative:
+    // the files would land wherever the program happens to run.
     explicit TPageSaver(TPageSaverSetup setup);
     ~TPageSaver();
     TPageSaver(const TPageSaver&) = delete;

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 namespace ks {
@@ -274,18 +275,50 @@ TEST_F(PageSaverTest, ACancelledSaveLeavesListsThatMatchTheFiles)
     const TPageSaveOutcome outcome = saver.SavePage({ server.Url("/slow.htm"), "Slow", {} });
     done = true;
     canceller.join();
-    if (outcome == TPageSaveOutcome::Saved)
+    // As the dialog does: a page whose own file was stored joins the project.
+    if (PageStored(outcome))
         project.AddSavedPage(server.Url("/slow.htm"), saver.RenameList());
     saver.Finish();
 
-    EXPECT_EQ(outcome, TPageSaveOutcome::Cancelled);
+    EXPECT_EQ(outcome, TPageSaveOutcome::Interrupted);
     EXPECT_THAT(Addresses(saver), ElementsAreArray({ server.Url("/slow.htm"), server.Url("/a.png") }));
     EXPECT_EQ(FilesOfList(), FilesOnDisk());
     EXPECT_THAT(BrokenLinks(), IsEmpty());
-    // The page was not saved whole: the project does not list it.
-    EXPECT_FALSE(FileExists(project.FileName()));
+    // The page itself was stored and listed: the new project gets its file
+    // and lists exactly the pages the list holds as saved pages.
+    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(project.FileName());
+    ASSERT_NE(task, nullptr);
+    std::vector<std::string> projectAddresses { task->URL };
+    projectAddresses.insert(projectAddresses.end(), task->URLs.begin(), task->URLs.end());
+    std::vector<std::string> listedPages;
+    for (const TSavedFileRecord& record : saver.SavedFiles().Records())
+        if (!record.description.empty())
+            listedPages.push_back(record.address);
+    EXPECT_EQ(projectAddresses, listedPages);
     // What was saved is relinked.
     EXPECT_THAT(LoadTextFile(Local("/slow.htm")), HasSubstr(R"(src="a.png")"));
+}
+
+TEST_F(PageSaverTest, APageCancelledBeforeItIsStoredStoresNothing)
+{
+    server.Serve("/page.htm", { .body = "<html><body>x</body></html>" });
+    TPageSaver saver(Setup());
+    saver.Abort();
+    const TPageSaveOutcome outcome = saver.SavePage({ server.Url("/page.htm"), "Page", {} });
+    EXPECT_EQ(outcome, TPageSaveOutcome::Cancelled);
+    EXPECT_FALSE(PageStored(outcome));
+    EXPECT_TRUE(saver.SavedFiles().Empty());
+    EXPECT_THAT(FilesOnDisk(), IsEmpty());
+}
+
+TEST_F(PageSaverTest, AnEmptyOrRelativeFolderIsRefused)
+{
+    for (const std::string folder : { "", "Pages", "Pages/", "./Pages", "../Pages" }) {
+        TPageSaverSetup setup = Setup();
+        setup.folder = folder;
+        EXPECT_THROW(TPageSaver { setup }, std::invalid_argument) << '"' << folder << '"';
+    }
+    EXPECT_NO_THROW(TPageSaver { Setup() });
 }
 
 TEST_F(PageSaverTest, AnEarlierRenameListAndSavedFilesListAreExtended)
