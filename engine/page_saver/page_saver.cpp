@@ -92,10 +92,9 @@ TPageSaveOutcome TPageSaver::SavePage(const TPageToSave& page)
         stored = StoreText(page.address, title, *page.shownDocument);
         if (stored)
             resources.AddDocument(*page.shownDocument, page.address);
-    } else if (Store(page.address, title)) {
+    } else if (const std::optional<std::string> servedFrom = StorePage(page.address, title)) {
         stored = true;
-        if (std::optional<std::string> text = FetchedPage(page.address))
-            resources.AddDocument(*text, page.address);
+        AddDocumentOf(page.address, *servedFrom, resources);
     }
     if (!stored) {
         ForgetFetched();
@@ -125,10 +124,8 @@ void TPageSaver::CollectFrames(TPageResources& resources)
         for (const std::string& frame : frames) {
             if (m_abort)
                 return;
-            if (!Store(frame, {}))
-                continue;
-            if (std::optional<std::string> text = FetchedPage(frame))
-                resources.AddDocument(*text, frame);
+            if (const std::optional<std::string> servedFrom = StorePage(frame, {}))
+                AddDocumentOf(frame, *servedFrom, resources);
         }
     }
 }
@@ -156,6 +153,7 @@ const TPageSaver::TFetched& TPageSaver::Fetch(const std::string& address)
     fetched.ok = download.Succeeded();
     fetched.mimeType = download.MimeType();
     fetched.statusText = download.StatusText();
+    fetched.finalUrl = download.FinalURL();
     return fetched;
 }
 
@@ -202,6 +200,42 @@ bool TPageSaver::Store(const std::string& address, const std::string& descriptio
         return false;
     AddRecord(address, fetched.statusText, contentType, description, localFile);
     return true;
+}
+
+// Stores a page or frame; the address its document was served from (its
+// links' address), or nothing when it could not be stored. A document
+// served from elsewhere is stored under that address, and its own address
+// leads on to it.
+std::optional<std::string> TPageSaver::StorePage(const std::string& address, const std::string& description)
+{
+    const TFetched& fetched = Fetch(address);
+    const std::string& servedFrom = fetched.finalUrl;
+    if (!fetched.ok || servedFrom.empty() || SameText(servedFrom, address) || !FetchedPage(address)) {
+        if (!Store(address, description))
+            return std::nullopt;
+        return address;
+    }
+    const std::string contentType(kSavedPageType);
+    const std::string servedFile = LocalFile(servedFrom, contentType);
+    const std::string ownFile = LocalFile(address, contentType);
+    if (servedFile.empty() || ownFile.empty() || servedFile == ownFile || !CopyFileForce(fetched.tempFile, servedFile))
+        return Store(address, description) ? std::optional<std::string>(address) : std::nullopt;
+    AddRecord(servedFrom, fetched.statusText, contentType, description, servedFile);
+    try {
+        SaveTextFile(ownFile, RedirectStub(LocalLinkTo(servedFrom, UrlBase(address), m_renameList)));
+    } catch (const TFileError&) {
+        return servedFrom; // the page is stored; its own address stays online
+    }
+    AddRecord(address, fetched.statusText, contentType, {}, ownFile);
+    return servedFrom;
+}
+
+// Collects the resources of a stored page's document: its links belong to
+// the address it was served from.
+void TPageSaver::AddDocumentOf(const std::string& address, const std::string& servedFrom, TPageResources& resources)
+{
+    if (std::optional<std::string> text = FetchedPage(address))
+        resources.AddDocument(*text, servedFrom);
 }
 
 bool TPageSaver::StoreText(const std::string& address, const std::string& description, const std::string& text)
@@ -266,13 +300,17 @@ void TPageSaver::Finish(const std::function<bool(int done, int total)>& step)
         const TPage& page = pages[i];
         try {
             const std::string_view type = RelinkTypeOf(page.localFile);
-            std::string text = RelinkText(
-                LoadTextFile(page.localFile), m_setup.folder, type, m_renameList, page.record->address, stored);
-            if (m_setup.insertPageInfo && page.record->contentType == kSavedPageType
-                && !page.record->description.empty())
-                AddPageInfoBlock(text, page.record->address, page.record->description, m_setup.nameAndVersion,
-                    m_setup.homeAddress, page.record->date, page.record->size);
-            ReplaceTextFile(page.localFile, text);
+            std::string text = LoadTextFile(page.localFile);
+            // A page leading on to where its address was served from is
+            // left as written.
+            if (!text.starts_with(kRedirectStubMark)) {
+                text = RelinkText(std::move(text), m_setup.folder, type, m_renameList, page.record->address, stored);
+                if (m_setup.insertPageInfo && page.record->contentType == kSavedPageType
+                    && !page.record->description.empty())
+                    AddPageInfoBlock(text, page.record->address, page.record->description, m_setup.nameAndVersion,
+                        m_setup.homeAddress, page.record->date, page.record->size);
+                ReplaceTextFile(page.localFile, text);
+            }
         } catch (const TFileError&) {
             // A page that cannot be read or written back keeps its links as
             // served; the others are still relinked.

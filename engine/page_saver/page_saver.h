@@ -18,6 +18,12 @@
 // the download helper's thread; the body lands in a private temporary
 // folder under a name of its own and is copied into place once whole.
 //
+// A page or frame the server sent from another address (a redirection,
+// such as "http://h/dir" to "http://h/dir/") holds links relative to that
+// address: its links are resolved against it, the page is stored and
+// listed under it, and its own address gets a small page leading on to it
+// (listed too), as the crawler does.
+//
 // Consistency: after each page, cancelled or not, the rename list
 // ("renamelist.txt" in the folder) and the saved-files list are written
 // atomically, so the lists on disk always name exactly the files saved.
@@ -43,6 +49,8 @@
 class QTemporaryDir;
 
 namespace ks {
+
+class TPageResources;
 
 struct TPageSaverSetup {
     std::string folder; // where the files go, an absolute path; "/" is added when missing
@@ -123,15 +131,18 @@ private:
         std::string tempFile;
         std::string mimeType;
         std::string statusText;
+        std::string finalUrl; // where it was served from, after redirections
     };
 
     const TFetched& Fetch(const std::string& address);
     bool Store(const std::string& address, const std::string& description);
+    std::optional<std::string> StorePage(const std::string& address, const std::string& description);
+    void AddDocumentOf(const std::string& address, const std::string& servedFrom, TPageResources& resources);
     bool StoreText(const std::string& address, const std::string& description, const std::string& text);
     std::string LocalFile(const std::string& address, const std::string& contentType);
     void AddRecord(const std::string& address, const std::string& status, const std::string& contentType,
         const std::string& description, const std::string& localFile);
-    void CollectFrames(class TPageResources& resources);
+    void CollectFrames(TPageResources& resources);
     std::optional<std::string> FetchedText(const std::string& address);
     std::optional<std::string> FetchedPage(const std::string& address);
     void WriteLists();

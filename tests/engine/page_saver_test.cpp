@@ -7,6 +7,7 @@
 #include "content/link_parser.h"
 #include "content/local_naming.h"
 #include "content/page_info.h"
+#include "content/relink.h"
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/app/app_context.h"
@@ -319,6 +320,34 @@ TEST_F(PageSaverTest, AnEmptyOrRelativeFolderIsRefused)
         EXPECT_THROW(TPageSaver { setup }, std::invalid_argument) << '"' << folder << '"';
     }
     EXPECT_NO_THROW(TPageSaver { Setup() });
+}
+
+TEST_F(PageSaverTest, ARedirectedPagesLinksBelongToTheAddressItWasServedFrom)
+{
+    server.Serve("/dir", { .location = server.Url("/dir/") });
+    server.Serve("/dir/", { .body = R"(<html><body><img src="img.gif"><a href="next.htm">n</a></body></html>)" });
+    server.Serve("/dir/img.gif", { .body = "GIF89a", .contentType = "image/gif" });
+    server.Serve("/img.gif", { .body = "wrong", .contentType = "image/gif" });
+    TPageSaver saver(Setup());
+    ASSERT_EQ(saver.SavePage({ server.Url("/dir"), "Dir", {} }), TPageSaveOutcome::Saved);
+    saver.Finish();
+
+    EXPECT_THAT(server.RequestsFor("/img.gif"), IsEmpty());
+    EXPECT_THAT(
+        Addresses(saver), ElementsAreArray({ server.Url("/dir/"), server.Url("/dir"), server.Url("/dir/img.gif") }));
+    EXPECT_EQ(FilesOfList(), FilesOnDisk());
+    EXPECT_THAT(BrokenLinks(), IsEmpty());
+    // The page lies where the address it was served from is stored, relinked
+    // there; its own address leads on to it.
+    const std::string page = LoadTextFile(Local("/dir/"));
+    EXPECT_THAT(page, HasSubstr(R"(src="img.gif")"));
+    EXPECT_THAT(page, HasSubstr("href=\"" + server.Url("/dir/next.htm") + "\""));
+    EXPECT_EQ(CountOf(page, kPageInfoOpenMarker), 1);
+    TRenameList renames;
+    const std::string own = LocalFileOf(
+        Folder(), UrlBase(server.Url("/dir")), server.Url("/dir"), true, renames, std::string(kSavedPageType));
+    EXPECT_THAT(LoadTextFile(own), HasSubstr(std::string(kRedirectStubMark)));
+    EXPECT_EQ(LoadRawFile(Local("/dir/img.gif")), "GIF89a");
 }
 
 TEST_F(PageSaverTest, AnEarlierRenameListAndSavedFilesListAreExtended)
