@@ -38,6 +38,109 @@ std::string_view RelinkTypeOf(const std::string& localFile)
     return SameText(ExtractFileExt(localFile), ".css") ? kSavedSheetType : kSavedPageType;
 }
 
+constexpr std::string_view kUtf8Declaration = "<meta charset=\"utf-8\">";
+constexpr std::string_view kTagBlanks = "\t\n\f\r /";
+
+// The end of the tag whose name ends at from: just after its ">" (quoted
+// values skipped), or npos.
+std::size_t TagEndOf(std::string_view text, std::size_t from)
+{
+    char quote = 0;
+    for (std::size_t at = from; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return at + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// A <meta> tag's text (after its name) declares a character set: it has a
+// charset attribute or is http-equiv="content-type".
+bool DeclaresCharset(std::string_view attributes)
+{
+    std::size_t at = 0;
+    while (at < attributes.size()) {
+        at = attributes.find_first_not_of(kTagBlanks, at);
+        if (at == std::string_view::npos || attributes[at] == '>')
+            return false;
+        const std::size_t nameEnd = attributes.find_first_of("\t\n\f\r />=", at);
+        const std::string_view name = attributes.substr(at, nameEnd - at);
+        at = nameEnd;
+        std::string_view value;
+        if (at < attributes.size() && attributes[at] == '=') {
+            ++at;
+            if (at < attributes.size() && (attributes[at] == '"' || attributes[at] == '\'')) {
+                const std::size_t close = attributes.find(attributes[at], at + 1);
+                value = attributes.substr(at + 1, close == std::string_view::npos ? close : close - at - 1);
+                at = close == std::string_view::npos ? attributes.size() : close + 1;
+            } else {
+                const std::size_t valueEnd = attributes.find_first_of("\t\n\f\r >", at);
+                value = attributes.substr(at, valueEnd - at);
+                at = valueEnd == std::string_view::npos ? attributes.size() : valueEnd;
+            }
+        }
+        if (SameText(name, "charset") || (SameText(name, "http-equiv") && SameText(Trim(value), "content-type")))
+            return true;
+    }
+    return false;
+}
+
+// Where a declaration goes when the document has none: just after the
+// <head> tag, else the <html> tag, else the doctype, else first.
+std::size_t DeclarationPlaceOf(std::string_view document)
+{
+    for (std::string_view tag : { "<head", "<html", "<!doctype" }) {
+        for (std::size_t at = FindText(document, tag); at != std::string_view::npos;
+             at = FindText(document, tag, at + 1)) {
+            const std::size_t nameEnd = at + tag.size();
+            if (nameEnd < document.size() && kTagBlanks.find(document[nameEnd]) == std::string_view::npos
+                && document[nameEnd] != '>')
+                continue; // <header>, <htmlx> ...
+            const std::size_t end = TagEndOf(document, nameEnd);
+            if (end != std::string_view::npos)
+                return end;
+        }
+    }
+    return 0;
+}
+
+// The document as the browser shows it is serialised in UTF-8, whatever
+// character set the server's bytes were in: its declarations say UTF-8 so
+// the stored copy reads back as it was shown.
+std::string WithUtf8Charset(const std::string& document)
+{
+    std::string result;
+    result.reserve(document.size() + kUtf8Declaration.size());
+    bool declared = false;
+    std::size_t copied = 0;
+    for (std::size_t at = FindText(document, "<meta"); at != std::string::npos;
+         at = FindText(document, "<meta", at + 1)) {
+        const std::size_t nameEnd = at + 5;
+        if (nameEnd < document.size() && kTagBlanks.find(document[nameEnd]) == std::string_view::npos)
+            continue; // <metadata> ...
+        const std::size_t end = TagEndOf(document, nameEnd);
+        if (end == std::string::npos)
+            break;
+        if (!DeclaresCharset(std::string_view(document).substr(nameEnd, end - nameEnd)))
+            continue;
+        result.append(document, copied, at - copied);
+        result += kUtf8Declaration;
+        copied = end;
+        declared = true;
+        at = end - 1;
+    }
+    result.append(document, copied);
+    if (!declared)
+        result.insert(DeclarationPlaceOf(result), kUtf8Declaration);
+    return result;
+}
+
 } // namespace
 
 TPageSaver::TPageSaver(TPageSaverSetup setup)
@@ -89,9 +192,10 @@ TPageSaveOutcome TPageSaver::SavePage(const TPageToSave& page)
     TPageResources resources([this](const std::string& sheet) { return FetchedText(sheet); });
     bool stored = false;
     if (page.shownDocument) {
-        stored = StoreText(page.address, title, *page.shownDocument);
+        const std::string shown = WithUtf8Charset(*page.shownDocument);
+        stored = StoreText(page.address, title, shown);
         if (stored)
-            resources.AddDocument(*page.shownDocument, page.address);
+            resources.AddDocument(shown, page.address);
     } else if (const std::optional<std::string> servedFrom = StorePage(page.address, title)) {
         stored = true;
         AddDocumentOf(page.address, *servedFrom, resources);

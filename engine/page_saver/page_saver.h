@@ -67,7 +67,8 @@ struct TPageToSave {
     std::string address;
     std::string title;
     // The document as the browser shows it after its scripts ran (the
-    // serialised DOM); stored instead of the server's bytes when given.
+    // serialised DOM, in UTF-8); stored instead of the server's bytes when
+    // given, its character-set declaration saying UTF-8.
     std::optional<std::string> shownDocument;
 };
 

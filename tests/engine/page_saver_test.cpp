@@ -213,6 +213,40 @@ TEST_F(PageSaverTest, TheShownDocumentIsStoredInsteadOfTheServedOne)
     EXPECT_THAT(LoadTextFile(Local("/index.htm")), HasSubstr(R"(<img src="img/lazy.png">)"));
 }
 
+// The browser hands over a page served in GBK as UTF-8 text that still
+// declares GBK: the stored copy declares UTF-8, once.
+TEST_F(PageSaverTest, AShownPageDeclaresTheUtf8ItIsStoredIn)
+{
+    const std::string text = "\xe4\xb8\xad\xe6\x96\x87"; // 中文 in UTF-8
+    server.Serve("/gbk.htm",
+        { .body = "<html><head><meta charset=gb2312></head><body>\xd6\xd0\xce\xc4</body></html>",
+            .contentType = "text/html; charset=gb2312" });
+    const struct {
+        std::string shown;
+        std::string expected;
+    } rows[] {
+        { "<html><head><meta charset=\"gb2312\"><title>t</title></head><body>" + text + "</body></html>",
+            "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>" + text + "</body></html>" },
+        { "<html><head><META HTTP-EQUIV='Content-Type' content='text/html; charset=GBK'></head><body>" + text
+                + "</body></html>",
+            "<html><head><meta charset=\"utf-8\"></head><body>" + text + "</body></html>" },
+        { "<html><head><meta name=\"keywords\" content=\"a>b\"><title>t</title></head><body>" + text + "</body></html>",
+            "<html><head><meta charset=\"utf-8\"><meta name=\"keywords\" content=\"a>b\"><title>t</title></head><body>"
+                + text + "</body></html>" },
+        { "<!DOCTYPE html><html><body><header>" + text + "</header></body></html>",
+            "<!DOCTYPE html><html><meta charset=\"utf-8\"><body><header>" + text + "</header></body></html>" },
+    };
+    for (const auto& row : rows) {
+        TPageSaverSetup setup = Setup();
+        setup.insertPageInfo = false;
+        TPageSaver saver(setup);
+        ASSERT_EQ(saver.SavePage({ server.Url("/gbk.htm"), "GBK", row.shown }), TPageSaveOutcome::Saved);
+        saver.Finish();
+        // The relink pass ends the last line.
+        EXPECT_EQ(LoadRawFile(Local("/gbk.htm")), row.expected + "\r\n") << row.shown;
+    }
+}
+
 TEST_F(PageSaverTest, TheBrowsersCookiesAndAgentGoToTheirOwnHostOnly)
 {
     server.Serve("/members.htm", { .body = R"(<html><body><img src="pic.png"></body></html>)" });
