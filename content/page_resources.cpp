@@ -189,31 +189,6 @@ std::string SavedResourceAddress(std::string_view link, bool inAttribute, std::s
     return absolute;
 }
 
-std::string LastBaseOf(const std::string& document, std::string_view address)
-{
-    const std::string pageBase = UrlBase(address);
-    TKSParser parser(document);
-    parser.CurrentTag = "BASE";
-    parser.CurrentAttribute = "HREF";
-    parser.TagSearchPos = 1;
-    std::string last;
-    for (;;) {
-        parser.TagStart = 0;
-        parser.TagEnd = 0;
-        std::string href = parser.FindTagAttribute();
-        if (parser.TagStart == 0 || parser.TagEnd < parser.TagSearchPos)
-            break;
-        if (!href.empty())
-            last = std::move(href);
-        parser.TagSearchPos = parser.TagEnd + 1;
-    }
-    if (last.empty())
-        return pageBase;
-    const std::string resolved = ResolveUrl(DecodeCharacterReferences(last), pageBase);
-    const std::string base = resolved.empty() ? std::string() : UrlBase(resolved);
-    return base.empty() ? pageBase : base;
-}
-
 std::vector<std::string> ObjectMovieLinks(std::string_view document)
 {
     std::vector<std::string> links;
@@ -258,7 +233,7 @@ void TPageResources::AddResource(const std::string& address)
 void TPageResources::AddDocument(const std::string& document, std::string_view address)
 {
     m_known.insert(LowerCase(WithoutFragment(std::string(address))));
-    const TDocumentLinks links = LinksOfDocument(document, LastBaseOf(document, address));
+    const TDocumentLinks links = LinksOfDocument(document, BaseUrlOf(document, address));
     for (const std::string& link : links.groups[0])
         AddResource(link);
     std::vector<std::string> sheetPictures;

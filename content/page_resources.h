@@ -3,8 +3,8 @@
 // the order they are saved.
 //
 // For each document (the page, then each of its frames) the resources come
-// in this order, addresses resolved against the href of the document's last
-// <base> (else the folder of its address):
+// in this order, addresses resolved against the base the relink pass uses
+// (BaseUrlOf: the document's first <base>, else the folder of its address):
 //   1. every <link href>
 //   2. every style sheet (<link rel=stylesheet> and <style> elements, in
 //      document order) and, after each, the sheets it @imports, recursively
@@ -70,11 +70,6 @@ private:
 // normalised, without its fragment; empty for anything that is not an http
 // or https address (data:, blob:, javascript:, file:, "#top", "").
 std::string SavedResourceAddress(std::string_view link, bool inAttribute, std::string_view base);
-
-// The base of a document's relative links: the href of its last <base>
-// resolved against its address, else the folder of its address.
-//   LastBaseOf("<base href=/a/><base href=/b/>", "http://h/x.htm") == "http://h/b/"
-std::string LastBaseOf(const std::string& document, std::string_view address);
 
 // The ".swf" addresses written inside <object> elements, as written:
 // for each ".swf" (letters folded) the text from after the nearest "\"", "'"

@@ -3,6 +3,7 @@
 
 #include "content/attribute_value.h"
 #include "content/file_utils.h"
+#include "content/html_escape.h"
 #include "content/link_parser.h"
 #include "content/local_naming.h"
 #include "content/local_path_guard.h"
@@ -262,6 +263,13 @@ std::string RelinkText(std::string text, std::string_view destination, std::stri
             betweenLinks();
     }
     return edits.empty() ? std::move(parser.Document) : WithEdits(parser.Document, edits);
+}
+
+std::string RedirectStub(const std::string& link)
+{
+    const std::string target = HtmlEscape(link);
+    return std::string(kRedirectStubMark) + "\r\n<html><head><meta http-equiv=\"refresh\" content=\"0; url=" + target
+        + "\"></head>\r\n<body><a href=\"" + target + "\">" + target + "</a></body></html>\r\n";
 }
 
 } // namespace ks

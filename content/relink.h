@@ -90,4 +90,12 @@ std::string RelinkText(std::string text, std::string_view destination, std::stri
 std::string RelinkedLink(std::string_view destination, std::string_view base, std::string_view link,
     const TRenameList& renameList, bool inAttribute = false);
 
+// First line of the file left at a page's own address when the page is
+// stored where the address it was served from is (a redirection).
+inline constexpr std::string_view kRedirectStubMark = "<!--Kestrow: served from another address-->";
+
+// The page the server sends a browser on to, offline: what the redirection
+// did online. link is the local link to the moved page.
+std::string RedirectStub(const std::string& link);
+
 } // namespace ks

@@ -10,10 +10,12 @@
 #include "engine/project/project.h"
 #include "platform/url_download.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <thread>
 
 namespace ks {
@@ -36,12 +38,118 @@ std::string_view RelinkTypeOf(const std::string& localFile)
     return SameText(ExtractFileExt(localFile), ".css") ? kSavedSheetType : kSavedPageType;
 }
 
+constexpr std::string_view kUtf8Declaration = "<meta charset=\"utf-8\">";
+constexpr std::string_view kTagBlanks = "\t\n\f\r /";
+
+// The end of the tag whose name ends at from: just after its ">" (quoted
+// values skipped), or npos.
+std::size_t TagEndOf(std::string_view text, std::size_t from)
+{
+    char quote = 0;
+    for (std::size_t at = from; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return at + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// A <meta> tag's text (after its name) declares a character set: it has a
+// charset attribute or is http-equiv="content-type".
+bool DeclaresCharset(std::string_view attributes)
+{
+    std::size_t at = 0;
+    while (at < attributes.size()) {
+        at = attributes.find_first_not_of(kTagBlanks, at);
+        if (at == std::string_view::npos || attributes[at] == '>')
+            return false;
+        const std::size_t nameEnd = attributes.find_first_of("\t\n\f\r />=", at);
+        const std::string_view name = attributes.substr(at, nameEnd - at);
+        at = nameEnd;
+        std::string_view value;
+        if (at < attributes.size() && attributes[at] == '=') {
+            ++at;
+            if (at < attributes.size() && (attributes[at] == '"' || attributes[at] == '\'')) {
+                const std::size_t close = attributes.find(attributes[at], at + 1);
+                value = attributes.substr(at + 1, close == std::string_view::npos ? close : close - at - 1);
+                at = close == std::string_view::npos ? attributes.size() : close + 1;
+            } else {
+                const std::size_t valueEnd = attributes.find_first_of("\t\n\f\r >", at);
+                value = attributes.substr(at, valueEnd - at);
+                at = valueEnd == std::string_view::npos ? attributes.size() : valueEnd;
+            }
+        }
+        if (SameText(name, "charset") || (SameText(name, "http-equiv") && SameText(Trim(value), "content-type")))
+            return true;
+    }
+    return false;
+}
+
+// Where a declaration goes when the document has none: just after the
+// <head> tag, else the <html> tag, else the doctype, else first.
+std::size_t DeclarationPlaceOf(std::string_view document)
+{
+    for (std::string_view tag : { "<head", "<html", "<!doctype" }) {
+        for (std::size_t at = FindText(document, tag); at != std::string_view::npos;
+             at = FindText(document, tag, at + 1)) {
+            const std::size_t nameEnd = at + tag.size();
+            if (nameEnd < document.size() && kTagBlanks.find(document[nameEnd]) == std::string_view::npos
+                && document[nameEnd] != '>')
+                continue; // <header>, <htmlx> ...
+            const std::size_t end = TagEndOf(document, nameEnd);
+            if (end != std::string_view::npos)
+                return end;
+        }
+    }
+    return 0;
+}
+
+// The document as the browser shows it is serialised in UTF-8, whatever
+// character set the server's bytes were in: its declarations say UTF-8 so
+// the stored copy reads back as it was shown.
+std::string WithUtf8Charset(const std::string& document)
+{
+    std::string result;
+    result.reserve(document.size() + kUtf8Declaration.size());
+    bool declared = false;
+    std::size_t copied = 0;
+    for (std::size_t at = FindText(document, "<meta"); at != std::string::npos;
+         at = FindText(document, "<meta", at + 1)) {
+        const std::size_t nameEnd = at + 5;
+        if (nameEnd < document.size() && kTagBlanks.find(document[nameEnd]) == std::string_view::npos)
+            continue; // <metadata> ...
+        const std::size_t end = TagEndOf(document, nameEnd);
+        if (end == std::string::npos)
+            break;
+        if (!DeclaresCharset(std::string_view(document).substr(nameEnd, end - nameEnd)))
+            continue;
+        result.append(document, copied, at - copied);
+        result += kUtf8Declaration;
+        copied = end;
+        declared = true;
+        at = end - 1;
+    }
+    result.append(document, copied);
+    if (!declared)
+        result.insert(DeclarationPlaceOf(result), kUtf8Declaration);
+    return result;
+}
+
 } // namespace
 
 TPageSaver::TPageSaver(TPageSaverSetup setup)
     : m_setup(std::move(setup))
     , m_temp(std::make_unique<QTemporaryDir>())
 {
+    if (m_setup.folder.empty() || !QDir::isAbsolutePath(QString::fromStdString(m_setup.folder)))
+        throw std::invalid_argument(
+            "The folder to save pages into must be an absolute path: \"" + m_setup.folder + "\"");
     m_setup.folder = WithSlash(ToSlashes(m_setup.folder));
 }
 
@@ -84,13 +192,13 @@ TPageSaveOutcome TPageSaver::SavePage(const TPageToSave& page)
     TPageResources resources([this](const std::string& sheet) { return FetchedText(sheet); });
     bool stored = false;
     if (page.shownDocument) {
-        stored = StoreText(page.address, title, *page.shownDocument);
+        const std::string shown = WithUtf8Charset(*page.shownDocument);
+        stored = StoreText(page.address, title, shown);
         if (stored)
-            resources.AddDocument(*page.shownDocument, page.address);
-    } else if (Store(page.address, title)) {
+            resources.AddDocument(shown, page.address);
+    } else if (const std::optional<std::string> servedFrom = StorePage(page.address, title)) {
         stored = true;
-        if (std::optional<std::string> text = FetchedPage(page.address))
-            resources.AddDocument(*text, page.address);
+        AddDocumentOf(page.address, *servedFrom, resources);
     }
     if (!stored) {
         ForgetFetched();
@@ -106,7 +214,7 @@ TPageSaveOutcome TPageSaver::SavePage(const TPageToSave& page)
     }
     ForgetFetched();
     WriteLists();
-    return m_abort ? TPageSaveOutcome::Cancelled : TPageSaveOutcome::Saved;
+    return m_abort ? TPageSaveOutcome::Interrupted : TPageSaveOutcome::Saved;
 }
 
 // Each frame is stored before the resources, as a page of its own (without
@@ -120,10 +228,8 @@ void TPageSaver::CollectFrames(TPageResources& resources)
         for (const std::string& frame : frames) {
             if (m_abort)
                 return;
-            if (!Store(frame, {}))
-                continue;
-            if (std::optional<std::string> text = FetchedPage(frame))
-                resources.AddDocument(*text, frame);
+            if (const std::optional<std::string> servedFrom = StorePage(frame, {}))
+                AddDocumentOf(frame, *servedFrom, resources);
         }
     }
 }
@@ -151,6 +257,7 @@ const TPageSaver::TFetched& TPageSaver::Fetch(const std::string& address)
     fetched.ok = download.Succeeded();
     fetched.mimeType = download.MimeType();
     fetched.statusText = download.StatusText();
+    fetched.finalUrl = download.FinalURL();
     return fetched;
 }
 
@@ -197,6 +304,42 @@ bool TPageSaver::Store(const std::string& address, const std::string& descriptio
         return false;
     AddRecord(address, fetched.statusText, contentType, description, localFile);
     return true;
+}
+
+// Stores a page or frame; the address its document was served from (its
+// links' address), or nothing when it could not be stored. A document
+// served from elsewhere is stored under that address, and its own address
+// leads on to it.
+std::optional<std::string> TPageSaver::StorePage(const std::string& address, const std::string& description)
+{
+    const TFetched& fetched = Fetch(address);
+    const std::string& servedFrom = fetched.finalUrl;
+    if (!fetched.ok || servedFrom.empty() || SameText(servedFrom, address) || !FetchedPage(address)) {
+        if (!Store(address, description))
+            return std::nullopt;
+        return address;
+    }
+    const std::string contentType(kSavedPageType);
+    const std::string servedFile = LocalFile(servedFrom, contentType);
+    const std::string ownFile = LocalFile(address, contentType);
+    if (servedFile.empty() || ownFile.empty() || servedFile == ownFile || !CopyFileForce(fetched.tempFile, servedFile))
+        return Store(address, description) ? std::optional<std::string>(address) : std::nullopt;
+    AddRecord(servedFrom, fetched.statusText, contentType, description, servedFile);
+    try {
+        SaveTextFile(ownFile, RedirectStub(LocalLinkTo(servedFrom, UrlBase(address), m_renameList)));
+    } catch (const TFileError&) {
+        return servedFrom; // the page is stored; its own address stays online
+    }
+    AddRecord(address, fetched.statusText, contentType, {}, ownFile);
+    return servedFrom;
+}
+
+// Collects the resources of a stored page's document: its links belong to
+// the address it was served from.
+void TPageSaver::AddDocumentOf(const std::string& address, const std::string& servedFrom, TPageResources& resources)
+{
+    if (std::optional<std::string> text = FetchedPage(address))
+        resources.AddDocument(*text, servedFrom);
 }
 
 bool TPageSaver::StoreText(const std::string& address, const std::string& description, const std::string& text)
@@ -261,13 +404,17 @@ void TPageSaver::Finish(const std::function<bool(int done, int total)>& step)
         const TPage& page = pages[i];
         try {
             const std::string_view type = RelinkTypeOf(page.localFile);
-            std::string text = RelinkText(
-                LoadTextFile(page.localFile), m_setup.folder, type, m_renameList, page.record->address, stored);
-            if (m_setup.insertPageInfo && page.record->contentType == kSavedPageType
-                && !page.record->description.empty())
-                AddPageInfoBlock(text, page.record->address, page.record->description, m_setup.nameAndVersion,
-                    m_setup.homeAddress, page.record->date, page.record->size);
-            ReplaceTextFile(page.localFile, text);
+            std::string text = LoadTextFile(page.localFile);
+            // A page leading on to where its address was served from is
+            // left as written.
+            if (!text.starts_with(kRedirectStubMark)) {
+                text = RelinkText(std::move(text), m_setup.folder, type, m_renameList, page.record->address, stored);
+                if (m_setup.insertPageInfo && page.record->contentType == kSavedPageType
+                    && !page.record->description.empty())
+                    AddPageInfoBlock(text, page.record->address, page.record->description, m_setup.nameAndVersion,
+                        m_setup.homeAddress, page.record->date, page.record->size);
+                ReplaceTextFile(page.localFile, text);
+            }
         } catch (const TFileError&) {
             // A page that cannot be read or written back keeps its links as
             // served; the others are still relinked.

@@ -18,6 +18,12 @@
 // the download helper's thread; the body lands in a private temporary
 // folder under a name of its own and is copied into place once whole.
 //
+// A page or frame the server sent from another address (a redirection,
+// such as "http://h/dir" to "http://h/dir/") holds links relative to that
+// address: its links are resolved against it, the page is stored and
+// listed under it, and its own address gets a small page leading on to it
+// (listed too), as the crawler does.
+//
 // Consistency: after each page, cancelled or not, the rename list
 // ("renamelist.txt" in the folder) and the saved-files list are written
 // atomically, so the lists on disk always name exactly the files saved.
@@ -44,8 +50,10 @@ class QTemporaryDir;
 
 namespace ks {
 
+class TPageResources;
+
 struct TPageSaverSetup {
-    std::string folder; // where the files go; "/" is added when missing
+    std::string folder; // where the files go, an absolute path; "/" is added when missing
     std::string listFile; // the saved-files list; empty: kept in memory only
     std::string userAgent; // the browser's; empty sends none
     std::vector<TBrowserCookie> cookies; // the browser's, as they were when the save began
@@ -59,15 +67,24 @@ struct TPageToSave {
     std::string address;
     std::string title;
     // The document as the browser shows it after its scripts ran (the
-    // serialised DOM); stored instead of the server's bytes when given.
+    // serialised DOM, in UTF-8); stored instead of the server's bytes when
+    // given, its character-set declaration saying UTF-8.
     std::optional<std::string> shownDocument;
 };
 
 enum class TPageSaveOutcome {
     Saved, // the page and everything that could be fetched
     Failed, // the page itself could not be fetched: nothing stored
-    Cancelled, // stopped by Abort(); what was stored is listed
+    Cancelled, // stopped by Abort() before the page itself was stored: nothing stored
+    Interrupted, // stopped by Abort() after the page itself was stored; what was stored is listed
 };
+
+// The page's own file was stored (and listed): the page belongs to its
+// project, whether or not all its resources followed.
+inline bool PageStored(TPageSaveOutcome outcome)
+{
+    return outcome == TPageSaveOutcome::Saved || outcome == TPageSaveOutcome::Interrupted;
+}
 
 // What a progress display shows; a copy.
 struct TPageSaverProgress {
@@ -81,6 +98,8 @@ struct TPageSaverProgress {
 
 class TPageSaver {
 public:
+    // Throws std::invalid_argument when setup.folder is empty or relative:
+    // the files would land wherever the program happens to run.
     explicit TPageSaver(TPageSaverSetup setup);
     ~TPageSaver();
     TPageSaver(const TPageSaver&) = delete;
@@ -113,15 +132,18 @@ private:
         std::string tempFile;
         std::string mimeType;
         std::string statusText;
+        std::string finalUrl; // where it was served from, after redirections
     };
 
     const TFetched& Fetch(const std::string& address);
     bool Store(const std::string& address, const std::string& description);
+    std::optional<std::string> StorePage(const std::string& address, const std::string& description);
+    void AddDocumentOf(const std::string& address, const std::string& servedFrom, TPageResources& resources);
     bool StoreText(const std::string& address, const std::string& description, const std::string& text);
     std::string LocalFile(const std::string& address, const std::string& contentType);
     void AddRecord(const std::string& address, const std::string& status, const std::string& contentType,
         const std::string& description, const std::string& localFile);
-    void CollectFrames(class TPageResources& resources);
+    void CollectFrames(TPageResources& resources);
     std::optional<std::string> FetchedText(const std::string& address);
     std::optional<std::string> FetchedPage(const std::string& address);
     void WriteLists();

@@ -1,7 +1,6 @@
 #include "engine/run/post_run_passes.h"
 
 #include "content/file_utils.h"
-#include "content/html_escape.h"
 #include "content/local_naming.h"
 #include "content/page_info.h"
 #include "content/relink.h"
@@ -30,10 +29,6 @@
 namespace ks {
 
 namespace {
-
-// First line of the file left at a page's own address when the page moved
-// to the address it was served from.
-constexpr std::string_view kRedirectStubMark = "<!--Kestrow: served from another address-->";
 
 // The project's queue as address/record pairs, read from its queue file. The
 // queue loader knows which separator the file uses; a file of the older
@@ -153,15 +148,6 @@ void LogSkippedPage(const std::optional<TLogEntry>& failure)
 {
     if (failure)
         EngineObserver().Log(*failure);
-}
-
-// The page the server sends a browser on to, offline: what the redirection
-// did online.
-std::string RedirectStub(const std::string& link)
-{
-    const std::string target = HtmlEscape(link);
-    return std::string(kRedirectStubMark) + "\r\n<html><head><meta http-equiv=\"refresh\" content=\"0; url=" + target
-        + "\"></head>\r\n<body><a href=\"" + target + "\">" + target + "</a></body></html>\r\n";
 }
 
 // A page served from another address (a redirection within the site, such

@@ -36,10 +36,28 @@ TEST(PageResources, OnlyWebAddressesAreSaved)
         EXPECT_EQ(SavedResourceAddress(c.link, true, "http://h/d/"), c.expected) << c.name;
 }
 
-TEST(PageResources, TheLastBaseCounts)
+// The files fetched are the ones the relinked links lead to: both read the
+// first <base>, as BaseUrlOf does.
+TEST(PageResources, TheBaseIsTheOneTheRelinkPassUses)
 {
-    EXPECT_EQ(LastBaseOf(R"(<base href="/a/"><base href="/b/">)", "http://h/x.htm"), "http://h/b/");
-    EXPECT_EQ(LastBaseOf("<p>none</p>", "http://h/x/y.htm"), "http://h/x/");
+    ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
+    const auto noSheets = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    const struct {
+        const char* document;
+        const char* address;
+    } cases[] {
+        { R"(<base href="/a/"><base href="/b/"><img src="p.png">)", "http://h/x.htm" },
+        { R"(<p>none</p><img src="p.png">)", "http://h/x/y.htm" },
+    };
+    for (const auto& c : cases) {
+        TPageResources page(noSheets);
+        page.AddDocument(c.document, c.address);
+        const std::string expected = BaseUrlOf(c.document, c.address) + "p.png";
+        EXPECT_THAT(page.Resources(), ElementsAre(expected)) << c.document;
+    }
+    TPageResources page(noSheets);
+    page.AddDocument(R"(<base href="/a/"><base href="/b/"><img src="p.png">)", "http://h/x.htm");
+    EXPECT_THAT(page.Resources(), ElementsAre("http://h/a/p.png"));
 }
 
 TEST(PageResources, MoviesInsideAnObject)

@@ -7,6 +7,7 @@
 #include "content/link_parser.h"
 #include "content/local_naming.h"
 #include "content/page_info.h"
+#include "content/relink.h"
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/app/app_context.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 namespace ks {
@@ -211,6 +213,40 @@ TEST_F(PageSaverTest, TheShownDocumentIsStoredInsteadOfTheServedOne)
     EXPECT_THAT(LoadTextFile(Local("/index.htm")), HasSubstr(R"(<img src="img/lazy.png">)"));
 }
 
+// The browser hands over a page served in GBK as UTF-8 text that still
+// declares GBK: the stored copy declares UTF-8, once.
+TEST_F(PageSaverTest, AShownPageDeclaresTheUtf8ItIsStoredIn)
+{
+    const std::string text = "\xe4\xb8\xad\xe6\x96\x87"; // 中文 in UTF-8
+    server.Serve("/gbk.htm",
+        { .body = "<html><head><meta charset=gb2312></head><body>\xd6\xd0\xce\xc4</body></html>",
+            .contentType = "text/html; charset=gb2312" });
+    const struct {
+        std::string shown;
+        std::string expected;
+    } rows[] {
+        { "<html><head><meta charset=\"gb2312\"><title>t</title></head><body>" + text + "</body></html>",
+            "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>" + text + "</body></html>" },
+        { "<html><head><META HTTP-EQUIV='Content-Type' content='text/html; charset=GBK'></head><body>" + text
+                + "</body></html>",
+            "<html><head><meta charset=\"utf-8\"></head><body>" + text + "</body></html>" },
+        { "<html><head><meta name=\"keywords\" content=\"a>b\"><title>t</title></head><body>" + text + "</body></html>",
+            "<html><head><meta charset=\"utf-8\"><meta name=\"keywords\" content=\"a>b\"><title>t</title></head><body>"
+                + text + "</body></html>" },
+        { "<!DOCTYPE html><html><body><header>" + text + "</header></body></html>",
+            "<!DOCTYPE html><html><meta charset=\"utf-8\"><body><header>" + text + "</header></body></html>" },
+    };
+    for (const auto& row : rows) {
+        TPageSaverSetup setup = Setup();
+        setup.insertPageInfo = false;
+        TPageSaver saver(setup);
+        ASSERT_EQ(saver.SavePage({ server.Url("/gbk.htm"), "GBK", row.shown }), TPageSaveOutcome::Saved);
+        saver.Finish();
+        // The relink pass ends the last line.
+        EXPECT_EQ(LoadRawFile(Local("/gbk.htm")), row.expected + "\r\n") << row.shown;
+    }
+}
+
 TEST_F(PageSaverTest, TheBrowsersCookiesAndAgentGoToTheirOwnHostOnly)
 {
     server.Serve("/members.htm", { .body = R"(<html><body><img src="pic.png"></body></html>)" });
@@ -274,18 +310,78 @@ TEST_F(PageSaverTest, ACancelledSaveLeavesListsThatMatchTheFiles)
     const TPageSaveOutcome outcome = saver.SavePage({ server.Url("/slow.htm"), "Slow", {} });
     done = true;
     canceller.join();
-    if (outcome == TPageSaveOutcome::Saved)
+    // As the dialog does: a page whose own file was stored joins the project.
+    if (PageStored(outcome))
         project.AddSavedPage(server.Url("/slow.htm"), saver.RenameList());
     saver.Finish();
 
-    EXPECT_EQ(outcome, TPageSaveOutcome::Cancelled);
+    EXPECT_EQ(outcome, TPageSaveOutcome::Interrupted);
     EXPECT_THAT(Addresses(saver), ElementsAreArray({ server.Url("/slow.htm"), server.Url("/a.png") }));
     EXPECT_EQ(FilesOfList(), FilesOnDisk());
     EXPECT_THAT(BrokenLinks(), IsEmpty());
-    // The page was not saved whole: the project does not list it.
-    EXPECT_FALSE(FileExists(project.FileName()));
+    // The page itself was stored and listed: the new project gets its file
+    // and lists exactly the pages the list holds as saved pages.
+    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(project.FileName());
+    ASSERT_NE(task, nullptr);
+    std::vector<std::string> projectAddresses { task->URL };
+    projectAddresses.insert(projectAddresses.end(), task->URLs.begin(), task->URLs.end());
+    std::vector<std::string> listedPages;
+    for (const TSavedFileRecord& record : saver.SavedFiles().Records())
+        if (!record.description.empty())
+            listedPages.push_back(record.address);
+    EXPECT_EQ(projectAddresses, listedPages);
     // What was saved is relinked.
     EXPECT_THAT(LoadTextFile(Local("/slow.htm")), HasSubstr(R"(src="a.png")"));
+}
+
+TEST_F(PageSaverTest, APageCancelledBeforeItIsStoredStoresNothing)
+{
+    server.Serve("/page.htm", { .body = "<html><body>x</body></html>" });
+    TPageSaver saver(Setup());
+    saver.Abort();
+    const TPageSaveOutcome outcome = saver.SavePage({ server.Url("/page.htm"), "Page", {} });
+    EXPECT_EQ(outcome, TPageSaveOutcome::Cancelled);
+    EXPECT_FALSE(PageStored(outcome));
+    EXPECT_TRUE(saver.SavedFiles().Empty());
+    EXPECT_THAT(FilesOnDisk(), IsEmpty());
+}
+
+TEST_F(PageSaverTest, AnEmptyOrRelativeFolderIsRefused)
+{
+    for (const std::string folder : { "", "Pages", "Pages/", "./Pages", "../Pages" }) {
+        TPageSaverSetup setup = Setup();
+        setup.folder = folder;
+        EXPECT_THROW(TPageSaver { setup }, std::invalid_argument) << '"' << folder << '"';
+    }
+    EXPECT_NO_THROW(TPageSaver { Setup() });
+}
+
+TEST_F(PageSaverTest, ARedirectedPagesLinksBelongToTheAddressItWasServedFrom)
+{
+    server.Serve("/dir", { .location = server.Url("/dir/") });
+    server.Serve("/dir/", { .body = R"(<html><body><img src="img.gif"><a href="next.htm">n</a></body></html>)" });
+    server.Serve("/dir/img.gif", { .body = "GIF89a", .contentType = "image/gif" });
+    server.Serve("/img.gif", { .body = "wrong", .contentType = "image/gif" });
+    TPageSaver saver(Setup());
+    ASSERT_EQ(saver.SavePage({ server.Url("/dir"), "Dir", {} }), TPageSaveOutcome::Saved);
+    saver.Finish();
+
+    EXPECT_THAT(server.RequestsFor("/img.gif"), IsEmpty());
+    EXPECT_THAT(
+        Addresses(saver), ElementsAreArray({ server.Url("/dir/"), server.Url("/dir"), server.Url("/dir/img.gif") }));
+    EXPECT_EQ(FilesOfList(), FilesOnDisk());
+    EXPECT_THAT(BrokenLinks(), IsEmpty());
+    // The page lies where the address it was served from is stored, relinked
+    // there; its own address leads on to it.
+    const std::string page = LoadTextFile(Local("/dir/"));
+    EXPECT_THAT(page, HasSubstr(R"(src="img.gif")"));
+    EXPECT_THAT(page, HasSubstr("href=\"" + server.Url("/dir/next.htm") + "\""));
+    EXPECT_EQ(CountOf(page, kPageInfoOpenMarker), 1);
+    TRenameList renames;
+    const std::string own = LocalFileOf(
+        Folder(), UrlBase(server.Url("/dir")), server.Url("/dir"), true, renames, std::string(kSavedPageType));
+    EXPECT_THAT(LoadTextFile(own), HasSubstr(std::string(kRedirectStubMark)));
+    EXPECT_EQ(LoadRawFile(Local("/dir/img.gif")), "GIF89a");
 }
 
 TEST_F(PageSaverTest, AnEarlierRenameListAndSavedFilesListAreExtended)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -248,11 +250,14 @@ void TdlgPageSaverProject::Save()
     if (!projectFile.isEmpty()) {
         // Adding to a project: its own name and folder.
         const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(projectFile.toStdString());
-        if (task) {
-            edProjectName->setText(QString::fromStdString(task->ProjectName()));
-            folder = QString::fromStdString(task->Destination);
-            edSaveTo->setText(folder);
+        if (!task) {
+            QMessageBox::warning(
+                this, QStringLiteral("Kestrow"), QStringLiteral("无法打开项目文件：%1").arg(projectFile));
+            return;
         }
+        edProjectName->setText(QString::fromStdString(task->ProjectName()));
+        folder = QString::fromStdString(task->Destination);
+        edSaveTo->setText(folder);
     } else {
         const QString name = CleanProjectNameText(edProjectName->text()).trimmed();
         if (name.isEmpty() || folder.isEmpty()) {
@@ -261,6 +266,12 @@ void TdlgPageSaverProject::Save()
             return;
         }
         projectFile = QString::fromStdString(PageSaverProjectPath(name.toStdString()));
+    }
+    // A relative folder would put the files wherever the program runs.
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) {
+        QMessageBox::warning(this, QStringLiteral("Kestrow"), QStringLiteral("一个有效的文件夹是必须的"));
+        edSaveTo->setFocus();
+        return;
     }
     m_started = true;
     actSave->setEnabled(false);
@@ -358,7 +369,9 @@ void TdlgPageSaverProject::StartPage(std::optional<QString> shown)
     m_worker = std::thread([this, page = std::move(page)] {
         TPageSaveOutcome outcome = m_saver->SavePage(page);
         // The project file is written here too, off the window's thread.
-        if (outcome == TPageSaveOutcome::Saved) {
+        // A page whose own file was stored is listed: it joins the project
+        // even when a stop left some of its resources out.
+        if (PageStored(outcome)) {
             try {
                 m_project->AddSavedPage(page.address, m_saver->RenameList());
             } catch (const std::exception& error) {
@@ -377,7 +390,7 @@ void TdlgPageSaverProject::PageDone()
     const QString address = m_current;
     m_current.clear();
     m_pageRunning = false;
-    if (outcome == TPageSaveOutcome::Saved) {
+    if (PageStored(outcome)) {
         m_saved.push_back(address);
     } else {
         m_failed.push_back(address);
@@ -441,8 +454,9 @@ void TdlgPageSaverProject::reject()
     // What was saved before the stop is listed already; it is relinked too,
     // so the saved pages open offline.
     if (m_saver && !wasFinishing) {
-        // A page that was saved whole just before the stop joins the project.
-        if (m_pageRunning && static_cast<TPageSaveOutcome>(m_outcome.load()) == TPageSaveOutcome::Saved)
+        // A page whose own file was stored before the stop has joined the
+        // project: it is counted as saved.
+        if (m_pageRunning && PageStored(static_cast<TPageSaveOutcome>(m_outcome.load())))
             PageDone();
         m_saver->Finish();
     }
