@@ -505,6 +505,15 @@ bool FileExists(const std::string& path)
     return !error && fs::exists(status) && !fs::is_directory(status);
 }
 
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    std::error_code error;
+    const bool same = fs::equivalent(PathOf(a), PathOf(b), error);
+    return !error && same;
+}
+
 bool FolderExists(const std::string& path)
 {
     std::error_code error;

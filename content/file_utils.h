@@ -62,6 +62,9 @@ bool FolderExists(const std::string& path);
 bool ForceFolders(const std::string& path);
 // True when a file was there and is now deleted (folders are left alone).
 bool DeleteFileIfExists(const std::string& path);
+// The two paths name one file: the same text, or one existing file reached
+// by both ("a/./f", "a//f", a link to it).
+bool IsSameFile(const std::string& a, const std::string& b);
 
 // Folder part with trailing "/", or empty.
 std::string ExtractFilePath(std::string_view path);

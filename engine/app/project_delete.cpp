@@ -164,6 +164,33 @@ TTrashResult TrashProjectFiles(const std::string& projectFile)
     return result;
 }
 
+TRoomResult MakeRoomForProject(const std::string& projectFile, const std::function<bool()>& confirmReplace)
+{
+    TRoomResult result;
+    if (HoldsRunningProject(projectFile)) {
+        result.room = TRoomForProject::Refused;
+        result.failed.emplace_back(kRunningProjectHint);
+        return result;
+    }
+    const std::string queueFile
+        = ExtractFilePath(projectFile) + FileNameNoExt(projectFile) + std::string(kDownloadStateExt);
+    if (FileExists(projectFile)) {
+        if (!confirmReplace()) {
+            result.room = TRoomForProject::Declined;
+            return result;
+        }
+        result.room = TRoomForProject::Replaced;
+    } else if (!FileExists(queueFile)) {
+        return result;
+    }
+    TTrashResult trashed = TrashProjectFiles(projectFile);
+    if (!trashed.Ok()) {
+        result.room = TRoomForProject::Refused;
+        result.failed = std::move(trashed.failed);
+    }
+    return result;
+}
+
 TTrashResult TrashSiteFolder(const std::string& projectFile, const std::string& destination)
 {
     if (!Exists(Normal(destination)))

@@ -14,6 +14,7 @@
 //   TSiteFolderCheck check = CheckSiteFolder(file, task->Destination);
 //   check.offered, check.preTicked (strictly inside the sites folder), check.reason
 //   TTrashResult r = TrashProjectFiles(file);     // r.failed lists what stayed, and why
+//   MakeRoomForProject(file, askUser).Ok()         // nothing of another project in the way
 //
 // A missing file or folder is skipped; any other failure is reported in
 // the result, never skipped silently, and never turned into a deletion
@@ -21,6 +22,7 @@
 // Main thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,19 @@ struct TTrashResult {
 // The project's queue file, then its project file; the references to the
 // project are dropped once its file is gone.
 TTrashResult TrashProjectFiles(const std::string& projectFile);
+
+// Room for a project file about to be written at projectFile: never where
+// the running project is; a project already there goes only when
+// confirmReplace() agrees, to the trash with its queue file; a queue file
+// left there without a project goes too, or the new project would take it
+// up as its own.
+enum class TRoomForProject { Free, Replaced, Declined, Refused };
+struct TRoomResult {
+    TRoomForProject room = TRoomForProject::Free;
+    std::vector<std::string> failed; // why, when Refused
+    bool Ok() const { return room == TRoomForProject::Free || room == TRoomForProject::Replaced; }
+};
+TRoomResult MakeRoomForProject(const std::string& projectFile, const std::function<bool()>& confirmReplace);
 // The project's site folder, when CheckSiteFolder offers it at this moment.
 TTrashResult TrashSiteFolder(const std::string& projectFile, const std::string& destination);
 // A category folder below the projects folder that holds no project file.

@@ -25,6 +25,8 @@ void StartAfresh(TKSTask& task)
              &task.TotalPages, &task.TotalResources, &task.PagesParsed, &task.PagesDispatched, &task.MediaDispatched })
         *count = 0;
     task.TotalBytes = 0;
+    // The original's keychain entry stays the original's alone.
+    task.DetachPasswordKey();
 }
 
 } // namespace

@@ -132,8 +132,15 @@ public:
     // Writes the project file, the rename list and, when changed, the queue
     // file. The list of active projects is the caller's to update (see
     // TKSApp::TrackActiveProject). Throws TFileError when a file
-    // cannot be written.
+    // cannot be written. A keychain entry this process could not read is
+    // kept (still named in the file) when the password is saved empty.
     void SaveProject();
+    // The file names a keychain entry for the password (read or not).
+    bool HasPasswordKey() const { return !m_passwordKeyId.empty(); }
+    // Forgets the keychain entry but keeps Password: a copy of a project
+    // gets an entry of its own at its first save, and the original's entry
+    // is never written over or deleted through the copy.
+    void DetachPasswordKey();
 
     // --- run preparation (project_run.cpp) ---
     void Clear(); // empties the queue structures and the two filter lists

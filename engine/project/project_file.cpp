@@ -141,6 +141,12 @@ void TKSTask::ReadProjectFile()
         Status = TProjectStatus::Idle;
 }
 
+void TKSTask::DetachPasswordKey()
+{
+    m_passwordKeyId.clear();
+    m_passwordInStore.clear();
+}
+
 void TKSTask::SaveProject()
 {
     // The password goes to the keychain when one answers; otherwise into the
@@ -162,9 +168,10 @@ void TKSTask::SaveProject()
                 clearPassword = true;
             }
         }
-    } else if (!m_passwordKeyId.empty() && DeleteSecret(SecretKey(m_passwordKeyId))) {
-        // Without the keychain the entry stays named: it may hold a password
-        // this process could not read.
+    } else if (!m_passwordKeyId.empty() && !m_passwordInStore.empty() && DeleteSecret(SecretKey(m_passwordKeyId))) {
+        // Only a password known to be there is deleted. An entry this process
+        // could not read (no keychain, or it did not answer) stays named: it
+        // may hold a password that is still wanted.
         m_passwordKeyId.clear();
         m_passwordInStore.clear();
     }

@@ -374,6 +374,21 @@ TEST(FileFacts, ForceAndDelete)
     EXPECT_TRUE(FolderExists(dir.file("a")));
 }
 
+TEST(FileFacts, SameFileThroughAnyPath)
+{
+    TempDir dir;
+    ForceFolders(dir.file("a"));
+    WriteBytes(dir.path() / "a" / "f", "x");
+    WriteBytes(dir.path() / "a" / "g", "x");
+    EXPECT_TRUE(IsSameFile(dir.file("a/f"), dir.file("a/./f")));
+    EXPECT_TRUE(IsSameFile(dir.file("a/f"), dir.file("a//f")));
+    EXPECT_TRUE(IsSameFile(dir.file("a/f"), dir.file("a/../a/f")));
+    EXPECT_FALSE(IsSameFile(dir.file("a/f"), dir.file("a/g")));
+    EXPECT_FALSE(IsSameFile(dir.file("a/f"), dir.file("a/missing")));
+    EXPECT_TRUE(IsSameFile(dir.file("a/missing"), dir.file("a/missing")));
+    EXPECT_FALSE(IsSameFile(dir.file("a/missing"), dir.file("a/./missing")));
+}
+
 TEST(MatchesMask, WildcardsWithoutLetterCase)
 {
     struct Case {

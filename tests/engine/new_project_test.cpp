@@ -4,6 +4,7 @@
 
 #include "content/file_utils.h"
 #include "engine/app/new_project.h"
+#include "engine/app/project_import.h"
 #include "engine/project/project.h"
 #include "tests/support/temp_app.h"
 
@@ -216,6 +217,34 @@ TEST(ImportProject, ACopyUnderAFreeNameInTheCurrentCategory)
     EXPECT_EQ(second.task->FileName, CategoryFolder(world) + "Site(0).kprj");
 
     EXPECT_EQ(ImportProjectFile(world.Path("usb/missing.kprj")).error, TNewProjectError::BadAddress);
+}
+
+TEST(ImportProject, ACopyNeverSharesTheOriginalsKeychainEntry)
+{
+    // Tests run without a keychain: the password of the original is in its
+    // file beside the name of its entry; the copy keeps the password, in
+    // a file only its owner may read, and names no entry of the original.
+    test::TempApp world;
+    const std::string original = world.Path("usb/kc.kprj");
+    test::WriteBytes(
+        original, "[Project]\r\nURL=http://kc.test/\r\nUser Name=ann\r\nPassword=pw\r\nPassword Keychain Id=4f1c\r\n");
+    const std::string saved = test::ReadBytes(original);
+
+    const std::unique_ptr<TKSTask> prepared = PrepareImportedProject(original);
+    ASSERT_TRUE(prepared);
+    EXPECT_FALSE(prepared->HasPasswordKey());
+    EXPECT_EQ(prepared->Password, "pw") << "the password comes along";
+
+    const TNewProject copy = ImportProjectFile(original);
+    ASSERT_EQ(copy.error, TNewProjectError::None) << copy.message;
+    const std::string text = test::ReadBytes(copy.task->FileName);
+    EXPECT_EQ(text.find("4f1c"), std::string::npos) << text;
+    EXPECT_EQ(copy.task->Password, "pw");
+    EXPECT_EQ(copy.task->UserName, "ann");
+    const auto perms = std::filesystem::status(copy.task->FileName).permissions();
+    EXPECT_EQ(
+        perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all), std::filesystem::perms::none);
+    EXPECT_EQ(test::ReadBytes(original), saved) << "the original is only read";
 }
 
 } // namespace

@@ -255,6 +255,105 @@ TEST(ProjectEditorSave, ThePasswordIsNeverShownAndStaysOwnerOnly)
     EXPECT_EQ(cleared->UserName, "");
 }
 
+TEST(ProjectEditorSave, ALoginWithoutAReadablePasswordIsKept)
+{
+    test::TempApp world;
+    // A user name alone, and a password kept in a keychain entry this
+    // process cannot read: both come back as they were after OK.
+    const std::string path = General(world, "login.kprj");
+    test::WriteBytes(path,
+        "[Project]\r\nURL=http://login.test/\r\nDestination=" + world.SitesFolder()
+            + "login/\r\nUser Name=ann\r\nPassword=\r\nPassword Keychain Id=4f1c\r\n");
+    std::unique_ptr<TKSTask> task = TKSTask::LoadProject(path);
+    ASSERT_TRUE(task);
+    ASSERT_EQ(task->UserName, "ann");
+    {
+        TdlgEditTask dialog;
+        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        EXPECT_TRUE(dialog.Project().needsPassword->isChecked());
+        EXPECT_EQ(dialog.Project().user->text(), QStringLiteral("ann"));
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(TKSTask::LoadProject(path)->UserName, "ann");
+    EXPECT_NE(test::ReadBytes(path).find("Password Keychain Id=4f1c\r\n"), std::string::npos)
+        << "the entry is still the project's";
+
+    task->DetachPasswordKey();
+    task->SaveProject();
+    task = TKSTask::LoadProject(path);
+    ASSERT_FALSE(task->HasPasswordKey());
+    ASSERT_TRUE(task->Password.empty());
+    {
+        TdlgEditTask dialog;
+        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        EXPECT_TRUE(dialog.Project().needsPassword->isChecked()) << "a user name alone is a login";
+        EXPECT_EQ(dialog.Project().user->text(), QStringLiteral("ann"));
+        EXPECT_TRUE(dialog.Project().password->text().isEmpty());
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(TKSTask::LoadProject(path)->UserName, "ann");
+}
+
+TEST(ProjectEditorSave, TheSameFolderTypedAnotherWayKeepsTheProject)
+{
+    test::TempApp world;
+    const std::unique_ptr<TKSTask> task = SavedProject(world, "self");
+    const std::string file = task->FileName;
+    for (const char* typed : { "./General", "General/.", "General/", "./General/./" }) {
+        TdlgEditTask dialog;
+        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.FirstShow();
+        dialog.Project().category->setEditText(QString::fromUtf8(typed));
+        dialog.Project().startLinks->setPlainText(QStringLiteral("http://self.test/") + QString::fromUtf8(typed));
+        dialog.accept(); // no question: it is the project's own file
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << typed;
+        EXPECT_FALSE(dialog.Replaced()) << typed;
+        EXPECT_FALSE(dialog.Moved()) << typed;
+        EXPECT_EQ(task->FileName, file) << typed;
+        const std::unique_ptr<TKSTask> kept = TKSTask::LoadProject(file);
+        ASSERT_TRUE(kept) << typed;
+        EXPECT_EQ(kept->URL, "http://self.test/" + std::string(typed)) << typed;
+        EXPECT_EQ(task->Category, "General") << typed;
+        EXPECT_EQ(test::ReadBytes(General(world, "self.dwn")), "the queue\r\n") << typed;
+    }
+}
+
+TEST(ProjectEditorSave, TheRunningProjectIsNeverReplaced)
+{
+    test::TempApp world;
+    const std::string running = world.ProjectsFolder() + "Other/mover.kprj";
+    {
+        TKSTask busy;
+        busy.FileName = running;
+        busy.URL = "http://busy.test/";
+        busy.Destination = world.SitesFolder() + "busy/";
+        busy.SaveProject();
+        test::WriteBytes(world.ProjectsFolder() + "Other/mover.dwn", "the busy queue\r\n");
+    }
+    App().LoadActiveTask(running);
+    App().ActiveTask()->Status = TProjectStatus::Downloading;
+    const std::unique_ptr<TKSTask> task = SavedProject(world, "mover");
+
+    TdlgEditTask dialog;
+    dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+    dialog.FirstShow();
+    dialog.Project().category->setEditText(QStringLiteral("Other"));
+    test::DialogAnswers answers;
+    QString told;
+    answers.Then(test::AnswerBox(QMessageBox::Ok, &told));
+    dialog.accept();
+    EXPECT_EQ(answers.Remaining(), 0);
+    EXPECT_TRUE(told.contains(QStringLiteral("方案正在运行中"))) << told.toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(TKSTask::LoadProject(running)->URL, "http://busy.test/");
+    EXPECT_EQ(test::ReadBytes(world.ProjectsFolder() + "Other/mover.dwn"), "the busy queue\r\n");
+    EXPECT_EQ(task->FileName, General(world, "mover.kprj"));
+    EXPECT_TRUE(fs::exists(General(world, "mover.kprj")));
+    App().ActiveTask()->Status = TProjectStatus::Stopped;
+}
+
 TEST(ProjectEditorSave, ThePropertiesOfAProjectAddAddressesAndMoveIt)
 {
     test::TempApp world;
@@ -325,6 +424,15 @@ TEST(ProjectEditorSave, TheWindowShowsTheEditorForANewProjectAndAnImport)
     ASSERT_TRUE(App().SelectedTask());
     EXPECT_EQ(App().SelectedTask()->FileName, General(world, "site.kprj"));
     EXPECT_EQ(answers.Remaining(), 0);
+
+    // The window's import is the projects view's: a file that cannot be
+    // read is told there, and nothing is selected anew.
+    QString told;
+    answers.Then(test::AnswerBox(QMessageBox::Ok, &told));
+    window.ImportProject(Q(world.Path("usb/missing.kprj")));
+    EXPECT_EQ(answers.Remaining(), 0);
+    EXPECT_TRUE(told.contains(QStringLiteral("不能读取方案文件"))) << told.toStdString();
+    EXPECT_EQ(App().SelectedTask()->FileName, General(world, "site.kprj"));
 }
 
 } // namespace

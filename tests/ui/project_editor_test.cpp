@@ -156,11 +156,20 @@ TEST(ProjectEditorRules, TypedAddressesAndFolders)
     EXPECT_EQ(WithTrailingSlash(QStringLiteral("/abc/")), QStringLiteral("/abc/"));
     EXPECT_EQ(ProjectFilePath(QStringLiteral("/p/"), QStringLiteral("General"), QStringLiteral("site")),
         QStringLiteral("/p/General/site.kprj"));
+    // A folder typed untidily names the same file, never a second path to it.
+    for (const char* typed : { "./General", "General/.", "General/", "./General/./", ".\\General" })
+        EXPECT_EQ(ProjectFilePath(QStringLiteral("/p/"), QString::fromUtf8(typed), QStringLiteral("site")),
+            QStringLiteral("/p/General/site.kprj"))
+            << typed;
+    for (const char* root : { "", ".", "./" })
+        EXPECT_EQ(ProjectFilePath(QStringLiteral("/p/"), QString::fromUtf8(root), QStringLiteral("site")),
+            QStringLiteral("/p/site.kprj"))
+            << root;
     EXPECT_EQ(CategoryOfProjectFile(QStringLiteral("/p/"), QStringLiteral("/p/A/B/site.kprj")), QStringLiteral("A/B"));
     EXPECT_EQ(CategoryOfProjectFile(QStringLiteral("/p/"), QStringLiteral("/q/site.kprj")), QString());
     for (const char* inside : { "General", "", "Work/Archive", "a..b" })
         EXPECT_TRUE(IsCategoryInsideRoot(QString::fromUtf8(inside))) << inside;
-    for (const char* outside : { "..", "../elsewhere", "Work/../../x", "..\\x" })
+    for (const char* outside : { "..", "../elsewhere", "Work/../../x", "..\\x", "/etc", "\\etc" })
         EXPECT_FALSE(IsCategoryInsideRoot(QString::fromUtf8(outside))) << outside;
 }
 

@@ -6,9 +6,9 @@
 #include "engine/app/app_context.h"
 #include "engine/app/project_delete.h"
 #include "engine/app/project_names.h"
-#include "engine/app/running_project.h"
 #include "engine/project/project.h"
 #include "ui/app/link_label.h"
+#include "ui/project_editor/editor_rules.h"
 #include "ui/project_editor/key_filter.h"
 #include "ui/project_editor/name_cleaning.h"
 
@@ -76,16 +76,6 @@ QStringList ProjectFolders()
 {
     const QDir root(FromStd(App().ProjectsFolder()));
     return root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-}
-
-// A project folder lies inside the projects folder: no absolute path and
-// no ".." part may lead it elsewhere.
-bool IsInsideProjectsFolder(const QString& folder)
-{
-    if (folder.startsWith(QLatin1Char('/')) || folder.startsWith(QLatin1Char('\\')))
-        return false;
-    const QStringList parts = QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
-    return !parts.contains(QStringLiteral(".."));
 }
 
 QLabel* StepLabel(const char* text, QWidget* parent)
@@ -287,7 +277,7 @@ void TdlgNewProject::CreateProject(bool runNow)
     if (!m_ok->isEnabled())
         return;
     const QString folder = m_folder->currentText();
-    if (!IsInsideProjectsFolder(folder)) {
+    if (!IsCategoryInsideRoot(folder)) {
         QMessageBox::warning(this, kCaption, QStringLiteral("一个有效的文件夹是必须的"));
         return;
     }
@@ -304,14 +294,13 @@ void TdlgNewProject::CreateProject(bool runNow)
             QStringLiteral("一个有效的文件夹是必须的\n提示: Kestrow 在你的电脑中需要一个文件夹完全路径"));
         return;
     }
-    const QString projectFile = FromStd(App().ProjectsFolder()) + folder + QLatin1Char('/') + m_name->text()
-        + FromStd(std::string(kProjectFileExt));
+    const QString projectFile = ProjectFilePath(FromStd(App().ProjectsFolder()), folder, m_name->text());
     if (!MakeRoomFor(projectFile))
         return;
 
     auto task = std::make_unique<TKSTask>();
     task->FileName = projectFile.toStdString();
-    task->Category = folder.toStdString();
+    task->Category = TidyCategory(folder).toStdString();
     task->Destination = IncludeTrailingSlash(m_destination->text().toStdString());
     task->SaveFullPath = m_saveFullPath->isChecked();
     task->URL = m_address->currentText().toStdString();
@@ -335,30 +324,18 @@ void TdlgNewProject::CreateProject(bool runNow)
 // project's. Never the running project's files.
 bool TdlgNewProject::MakeRoomFor(const QString& projectFile)
 {
-    const std::string file = projectFile.toStdString();
-    const std::string queueFile = ExtractFilePath(file) + FileNameNoExt(file) + std::string(kDownloadStateExt);
-    if (HoldsRunningProject(file)) {
-        QMessageBox::warning(this, kCaption, QString::fromUtf8(kRunningProjectHint));
-        return false;
-    }
-    if (FileExists(file)) {
-        const auto answer
-            = QMessageBox::warning(this, kCaption, QStringLiteral("这个方案名称已经存在。你确定要替换它吗？"),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return false;
-    } else if (!FileExists(queueFile)) {
-        return true;
-    }
-    const TTrashResult trashed = TrashProjectFiles(file);
-    if (!trashed.Ok()) {
+    const TRoomResult room = MakeRoomForProject(projectFile.toStdString(), [this] {
+        return QMessageBox::warning(this, kCaption, QString::fromUtf8(kReplaceProjectText),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    });
+    if (room.room == TRoomForProject::Refused) {
         QStringList reasons;
-        for (const std::string& failure : trashed.failed)
+        for (const std::string& failure : room.failed)
             reasons << FromStd(failure);
         QMessageBox::warning(this, kCaption, reasons.join(QLatin1Char('\n')));
-        return false;
     }
-    return true;
+    return room.Ok();
 }
 
 } // namespace ks

@@ -6,7 +6,6 @@
 #include "content/url.h"
 #include "engine/app/app_context.h"
 #include "engine/app/new_project.h"
-#include "engine/app/project_import.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "platform/app_folders.h"
@@ -17,6 +16,7 @@
 #include "ui/main_window/main_panels.h"
 #include "ui/main_window/main_window.h"
 #include "ui/project_editor/edit_task_dialog.h"
+#include "ui/projects/form_tasks.h"
 
 #include "engine/run/run_commands.h"
 #include "ui/main_window/ui_texts.h"
@@ -209,25 +209,12 @@ void TFormKestrow::NewProjectFromURL(const QString& url, const QString& template
 // the user confirms.
 void TFormKestrow::ImportProject(const QString& path)
 {
-    if (EngineBusy())
+    // One import: the projects view's, which asks the same editor.
+    if (EngineBusy() || !m_projectsView || !m_projectsView->ImportProject(path))
         return;
-    std::unique_ptr<TKSTask> task;
-    try {
-        task = PrepareImportedProject(path.toStdString());
-    } catch (const std::exception& error) {
-        ShowError(QString::fromStdString(error.what()));
-        return;
-    }
-    if (!task) {
-        ShowError(Tr("不能读取方案文件: ") + path);
-        return;
-    }
-    const TProjectEditResult edited
-        = m_projectEditor->Edit(*task, { QString::fromUtf8(kImportProjectCaption), true, {} }, this);
-    if (!edited.saved)
-        return;
-    App().SelectTask(task->FileName);
-    ShowNewProject(task->FileName);
+    const std::string projectFile = m_projectsView->SelectedPath().toStdString();
+    App().SelectTask(projectFile);
+    ShowNewProject(projectFile);
 }
 
 // The browser's address box will show the address first, once it exists.

@@ -2,6 +2,7 @@
 // checking it, and writing it back into the project and its file.
 #include "content/file_utils.h"
 #include "engine/app/app_context.h"
+#include "engine/app/project_delete.h"
 #include "engine/app/project_names.h"
 #include "engine/project/project.h"
 #include "ui/project_editor/edit_task_dialog.h"
@@ -142,13 +143,16 @@ void TdlgEditTask::ShowValues()
     p.name->setText(Q(m_task->ProjectName()));
     p.startLinks->setPlainText(m_task->URLs.empty() ? Q(m_task->URL) : ToQList(m_task->URLs).join(QLatin1Char('\n')));
 
-    const bool login = !m_task->UserName.empty() && !m_task->Password.empty();
+    // A login is shown when any part of it is kept: a user name alone, or a
+    // password in a keychain entry that could not be read here.
+    const bool storedPassword = !m_task->Password.empty() || m_task->HasPasswordKey();
+    const bool login = !m_task->UserName.empty() || storedPassword;
     m_oldPassword = m_task->Password;
     p.needsPassword->setChecked(login);
     p.ShowLogin(login);
-    p.user->setText(login ? Q(m_task->UserName) : QString());
-    m_passwordMasked = login;
-    p.password->setText(login ? kPasswordMask : QString());
+    p.user->setText(Q(m_task->UserName));
+    m_passwordMasked = storedPassword;
+    p.password->setText(storedPassword ? kPasswordMask : QString());
 
     p.destination->setText(Q(m_task->Destination));
     p.saveFullPath->setChecked(m_task->SaveFullPath);
@@ -254,14 +258,25 @@ QString TdlgEditTask::NewProjectFile() const
 
 bool TdlgEditTask::ConfirmReplace(const std::string& newFile)
 {
-    // Another project's file is never written over without asking, also
-    // when an edited project is moved onto it.
-    if (newFile == m_oldFile || !FileExists(newFile))
+    // The project's own file, however it is spelled, is no other project.
+    if (IsSameFile(newFile, m_oldFile))
         return true;
-    const auto answer = QMessageBox::warning(this, windowTitle(), QString::fromUtf8(kReplaceProjectText),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    m_replaced = answer == QMessageBox::Yes;
-    return m_replaced;
+    // Another project's file is never written over without asking, also
+    // when an edited project is moved onto it; never the running project's,
+    // and what is replaced goes to the trash.
+    const TRoomResult room = MakeRoomForProject(newFile, [this] {
+        return QMessageBox::warning(this, windowTitle(), QString::fromUtf8(kReplaceProjectText),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    });
+    if (room.room == TRoomForProject::Refused) {
+        QStringList reasons;
+        for (const std::string& failure : room.failed)
+            reasons << Q(failure);
+        QMessageBox::warning(this, windowTitle(), reasons.join(QLatin1Char('\n')));
+    }
+    m_replaced = room.room == TRoomForProject::Replaced;
+    return room.Ok();
 }
 
 bool TdlgEditTask::Validate()
@@ -331,7 +346,7 @@ void TdlgEditTask::CollectTemplate(TKSTemplate& rules) const
 void TdlgEditTask::CollectValues(TKSTask& task) const
 {
     const TProjectPage& p = *m_project;
-    task.Category = p.category->currentText().toStdString();
+    task.Category = TidyCategory(p.category->currentText()).toStdString();
     const QStringList lines = StartLinkLines(p.startLinks->toPlainText());
     if (lines.size() > 1) {
         task.URL.clear();
@@ -388,7 +403,7 @@ bool TdlgEditTask::SaveEdited()
         QMessageBox::critical(this, windowTitle(), Q(error.what()));
         return false;
     }
-    m_moved = m_project->category->currentText() != m_oldCategory;
+    m_moved = TidyCategory(m_project->category->currentText()) != TidyCategory(m_oldCategory);
     m_saved = true;
     return true;
 }

@@ -83,15 +83,24 @@ QString WithTrailingSlash(QString folder)
 
 bool IsCategoryInsideRoot(const QString& category)
 {
+    if (category.startsWith(QLatin1Char('/')) || category.startsWith(QLatin1Char('\\')))
+        return false;
     const QStringList parts = QString(category).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
     return !parts.contains(QStringLiteral(".."));
+}
+
+QString TidyCategory(const QString& category)
+{
+    const QString cleaned = QDir::cleanPath(QString(category).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return cleaned == QStringLiteral(".") ? QString() : cleaned;
 }
 
 QString ProjectFilePath(const QString& projectsRoot, const QString& category, const QString& name)
 {
     QString path = WithTrailingSlash(projectsRoot);
-    if (!category.isEmpty())
-        path += WithTrailingSlash(category);
+    const QString folder = TidyCategory(category);
+    if (!folder.isEmpty())
+        path += WithTrailingSlash(folder);
     return path + name + QStringLiteral(".kprj");
 }
 

@@ -44,10 +44,14 @@ bool HasFolderPart(const QString& folder);
 QString WithTrailingSlash(QString folder);
 
 // The project folder (category) names a folder below the projects root:
-// no ".." leads out of it.
+// it is no absolute path and no ".." leads out of it.
 bool IsCategoryInsideRoot(const QString& category);
+// The category as one folder names it: "./General/" and "General/." are
+// "General", "." is the projects root itself (empty).
+QString TidyCategory(const QString& category);
 
-// "a/b.kprj" under root: the project file for a folder (category) and a name.
+// "a/b.kprj" under root: the project file for a folder (category, tidied)
+// and a name.
 QString ProjectFilePath(const QString& projectsRoot, const QString& category, const QString& name);
 // The category of a project file below root: the folder path between them,
 // empty for a file in root itself or outside it.

@@ -25,14 +25,15 @@ void SaveInPlace(TKSTask& task)
 void SaveProjectAs(TKSTask& task, const std::string& newFile)
 {
     const std::string oldFile = task.FileName;
-    if (oldFile == newFile)
+    // "General/./site.kprj" is still the file itself: saved where it is,
+    // never written and then deleted as the old one.
+    if (IsSameFile(oldFile, newFile))
         return SaveInPlace(task);
 
     const std::string oldQueue = QueueFileOf(oldFile);
     const std::string newQueue = QueueFileOf(newFile);
     const bool oldProjectExists = FileExists(oldFile);
     const bool carriesQueue = oldProjectExists && FileExists(oldQueue);
-    const bool writesQueue = task.DownloadStateUnsaved();
     if (carriesQueue && (!ForceFolders(ExtractFilePath(newFile)) || !CopyFileForce(oldQueue, newQueue)))
         throw TFileError("不能写入文件: " + newQueue);
 
@@ -45,9 +46,6 @@ void SaveProjectAs(TKSTask& task, const std::string& newFile)
             DeleteFileIfExists(newQueue);
         throw;
     }
-    // A queue left by a project this one replaced is not this project's.
-    if (!carriesQueue && !writesQueue)
-        DeleteFileIfExists(newQueue);
     if (oldProjectExists) {
         DeleteFileIfExists(oldFile);
         DeleteFileIfExists(oldQueue);

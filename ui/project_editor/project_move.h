@@ -17,8 +17,9 @@ class TKSTask;
 
 // Saves task as newFile. The queue file that belongs with it afterwards is
 // its own: the one of its old file (copied, then the old removed), the one
-// it just wrote, or none (a queue file of a project that newFile replaced is
-// removed). The list of active projects follows the new path. Throws
+// it just wrote, or none (the files of a project that newFile replaces go to
+// the trash first, with MakeRoomForProject). A newFile that is the old file
+// under another spelling is a save in place. The list of active projects follows the new path. Throws
 // TFileError, with task.FileName and every file as before, when the new
 // files cannot be written.
 void SaveProjectAs(TKSTask& task, const std::string& newFile);

@@ -80,7 +80,8 @@ public:
     // A new project for these start addresses; true when one was made.
     bool NewProject(const QStringList& addresses);
     // A copy of the project file at path as a new project of the current
-    // category; true when the user confirmed it.
+    // category, confirmed in the editor; true when it was saved (and is
+    // selected). A file that cannot be read is told.
     bool ImportProject(const QString& path);
     // The selected project in the editor, with addresses to add.
     bool EditProject(const QStringList& addresses);

@@ -118,9 +118,17 @@ bool TFormTasks::NewProjectWithoutEditor(const QStringList& addresses)
 
 bool TFormTasks::ImportProject(const QString& path)
 {
-    const std::unique_ptr<TKSTask> task = PrepareImportedProject(path.toStdString());
-    if (!task)
+    std::unique_ptr<TKSTask> task;
+    try {
+        task = PrepareImportedProject(path.toStdString());
+    } catch (const std::exception& error) {
+        Warn(Q(error.what()));
         return false;
+    }
+    if (!task) {
+        Warn(QStringLiteral("不能读取方案文件: ") + path);
+        return false;
+    }
     TProjectEditResult result { true, false, false };
     if (m_editor)
         result = m_editor->Edit(*task, { QString::fromUtf8(kImportProjectCaption), true, {} }, this);
@@ -137,7 +145,7 @@ bool TFormTasks::ImportProject(const QString& path)
     }
     if (result.saved)
         SelectPath(Q(task->FileName));
-    return true;
+    return result.saved;
 }
 
 bool TFormTasks::EditProject(const QStringList& addresses)
