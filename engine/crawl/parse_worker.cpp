@@ -265,6 +265,23 @@ void TThreadParse::Execute()
     m_bodyDone.store(true);
 }
 
+bool TThreadParse::ParseTaken(const TKSQItem& taken)
+{
+    if (!taken.Task)
+        return false;
+    TKSTask& task = *taken.Task;
+    std::unique_ptr<TKSQItem> current;
+    {
+        TKSTask::TQueueLock lock(task);
+        current = task.LoadItem(task.IndexOfUrl(taken.URL));
+    }
+    if (!current || current->State != taken.State || current->FetchMode != taken.FetchMode)
+        return false;
+    task.PagesParsed += 1;
+    ParsePage(*current);
+    return true;
+}
+
 int TThreadParse::ParseTurn(TKSTask& task)
 {
     const int batch = App().ParseBatch();
@@ -273,10 +290,9 @@ int TThreadParse::ParseTurn(TKSTask& task)
         std::unique_ptr<TKSQItem> item = task.NextParseCandidate();
         if (!item)
             break;
-        task.PagesParsed += 1;
         Synchronize([&] {
             const auto start = std::chrono::steady_clock::now();
-            ParsePage(*item);
+            ParseTaken(*item);
             m_turnBusy
                 += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         });

@@ -5,7 +5,8 @@
 //
 // The thread only paces the work. Each turn it takes up to ParseBatch
 // waiting pages (0: every page waiting) from the active project and hands
-// each to ParsePage on the main thread (Synchronize); then, when the project
+// each to ParseTaken on the main thread (Synchronize), which parses it
+// unless a mark changed it meanwhile; then, when the project
 // has gone unsaved longer than TaskSaveSecs (kQueueSaveSecs when its queue
 // changed meanwhile), it saves it on the main thread. ParserSpeed is the
 // share of the main thread's time that parsing may take: after a turn the
@@ -73,6 +74,12 @@ public:
     // or 3 when the stored file is missing or empty, or stays 5 when the
     // thread is paused or terminated meanwhile.
     void ParsePage(TKSQItem& item);
+
+    // Parses, on the main thread, a page taken off it (NextParseCandidate):
+    // the record is read again, and a page whose state or mark changed since
+    // it was taken (a mark command ran meanwhile) is left as it now is. True
+    // when the page was parsed; the project's PagesParsed counts it.
+    bool ParseTaken(const TKSQItem& taken);
 
     // Counters of the page being (or last) parsed.
     int LinksFound() const { return m_linksFound.load(); }

@@ -4,6 +4,7 @@
 //
 //   item.State = TItemState::Saved;
 //   IsFinishedState(TItemState::Parsed) == true
+//   IsInFlightState(TItemState::Mapping) == true
 //   ItemStateText(TItemState::Error) == "错误"
 //   ItemStateText(StoredItemState(4)) == "未知"   // 4 was never a state
 //
@@ -39,6 +40,13 @@ enum class TItemState : int {
 inline bool IsFinishedState(TItemState state)
 {
     return state >= TItemState::Saved && state <= TItemState::Deleted;
+}
+
+// Fetching, Updating and Mapping (a headers-only project's fetch): a worker
+// holds the item, and no mark may send it back to the queue meanwhile.
+inline bool IsInFlightState(TItemState state)
+{
+    return state == TItemState::Fetching || state == TItemState::Updating || state == TItemState::Mapping;
 }
 
 // Unmarked: never to be fetched; Normal: a normal fetch; Conditional: a

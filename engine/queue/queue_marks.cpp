@@ -8,11 +8,6 @@ namespace ks {
 
 namespace {
 
-bool InFlight(TItemState state)
-{
-    return state == TItemState::Fetching || state == TItemState::Updating;
-}
-
 // Gives the item at addressLine the mark mode (lock held). False when the
 // record would not change.
 bool SetMark(TKSTask& task, int addressLine, TFetchMode mode)
@@ -43,7 +38,7 @@ bool IsSelectionCommand(TMarkCommand command)
 
 std::optional<TFetchMode> MarkFor(TMarkCommand command, TItemState state, TFetchMode mode)
 {
-    if (InFlight(state))
+    if (IsInFlightState(state))
         return std::nullopt;
     switch (command) {
     case TMarkCommand::DownloadSelected:

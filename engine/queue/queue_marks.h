@@ -6,6 +6,7 @@
 //   MarkFor(TMarkCommand::UnmarkSelected, TItemState::Saved, ...) == nullopt   // only queued items
 //   MarkFor(TMarkCommand::UpdateAll, TItemState::Saved, ...) == Conditional    // as an update run
 //   MarkFor(any command, TItemState::Fetching, ...) == nullopt                // never an item in flight
+//   MarkFor(any command, TItemState::Mapping, ...) == nullopt                 // (headers-only fetch)
 //
 //   MarkQueueItems(task, TMarkCommand::DownloadSelected, { 0, 4 });  // address lines
 //   ToggleQueueItemMark(task, 2);     // a queued item: unmarked <-> fetch
@@ -16,8 +17,8 @@
 // the bytes it holds are not counted twice.
 //
 // Threads: the main thread, while the engine may run. Every change is
-// made under the project's queue lock, and an item being fetched or updated
-// is never touched, so the dispatcher and the workers always find the
+// made under the project's queue lock, and an item in flight (fetched,
+// updated or mapped: IsInFlightState) is never touched, so the dispatcher and the workers always find the
 // records they left. The batches are dropped afterwards, so no batch hands
 // out a copy made before the mark.
 #pragma once

@@ -9,6 +9,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/crawl/redirect_bases.h"
 #include "engine/project/project.h"
+#include "engine/queue/queue_marks.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
 
@@ -368,6 +369,30 @@ TEST(ParsePage, NewLinksAreAnnounced)
     auto again = w.Stored("http://h/d/b.htm", "<a href=a.htm>A</a>");
     w.parser.ParsePage(*again);
     EXPECT_EQ(told, 1) << "a page that queued nothing does not wake the dispatcher";
+}
+
+// A page the thread took and a mark command reached before the main thread
+// parsed it keeps its mark: parsing the copy taken would undo it.
+TEST(ParseTaken, LeavesAPageMarkedSinceItWasTaken)
+{
+    ParseWorld w;
+    w.Stored("http://h/d/a.htm", "<a href=n.htm>N</a>");
+    w.Stored("http://h/d/b.htm", "<a href=m.htm>M</a>");
+    const std::unique_ptr<TKSQItem> marked = w.task.NextParseCandidate();
+    const std::unique_ptr<TKSQItem> kept = w.task.NextParseCandidate();
+    ASSERT_TRUE(marked && kept);
+    ASSERT_NE(marked->URL, kept->URL);
+    ASSERT_EQ(MarkQueueItems(w.task, TMarkCommand::UpdateSelected, { w.task.IndexOfUrl(marked->URL) }), 1);
+
+    EXPECT_FALSE(w.parser.ParseTaken(*marked));
+    const auto after = w.Reloaded(marked->URL);
+    EXPECT_EQ(after->State, TItemState::Queued);
+    EXPECT_EQ(after->FetchMode, TFetchMode::Conditional);
+
+    EXPECT_TRUE(w.parser.ParseTaken(*kept));
+    EXPECT_EQ(w.Reloaded(kept->URL)->State, TItemState::Parsed);
+    EXPECT_EQ(w.Addresses().size(), 3U) << "only the page parsed queued its link";
+    EXPECT_EQ(w.task.PagesParsed, 1) << "only the page parsed is counted";
 }
 
 // The thread itself: pages are handed to the main thread, a pause holds

@@ -21,7 +21,8 @@ namespace {
 constexpr int kStates = 12; // 0 to 11, 4 being no state
 
 // What a command does to an item of each state 0..11: '.' nothing, 'D' a
-// fetch, 'U' a fetch when changed, '0' no fetch.
+// fetch, 'U' a fetch when changed, '0' no fetch. Items in flight (1, 2, and
+// 7: a headers-only fetch) are never touched.
 struct TMarkRow {
     const char* name;
     TMarkCommand command;
@@ -30,18 +31,18 @@ struct TMarkRow {
 };
 
 const TMarkRow kMarkTable[] = {
-    { "download_selected", TMarkCommand::DownloadSelected, TFetchMode::Normal, "D..DDDDDDDDD" },
-    { "download_selected_unmarked", TMarkCommand::DownloadSelected, TFetchMode::Unmarked, "D..DDDDDDDDD" },
-    { "download_all", TMarkCommand::DownloadAll, TFetchMode::Normal, "D..DDDDDDDDD" },
+    { "download_selected", TMarkCommand::DownloadSelected, TFetchMode::Normal, "D..DDDD.DDDD" },
+    { "download_selected_unmarked", TMarkCommand::DownloadSelected, TFetchMode::Unmarked, "D..DDDD.DDDD" },
+    { "download_all", TMarkCommand::DownloadAll, TFetchMode::Normal, "D..DDDD.DDDD" },
     { "download_all_errors", TMarkCommand::DownloadAllErrors, TFetchMode::Normal, "...D........" },
     { "download_all_errors_unmarked", TMarkCommand::DownloadAllErrors, TFetchMode::Unmarked, "...D........" },
-    { "download_all_unmarked", TMarkCommand::DownloadAllUnmarked, TFetchMode::Unmarked, "D..DDDDDDDDD" },
+    { "download_all_unmarked", TMarkCommand::DownloadAllUnmarked, TFetchMode::Unmarked, "D..DDDD.DDDD" },
     { "download_all_unmarked_marked", TMarkCommand::DownloadAllUnmarked, TFetchMode::Normal, "............" },
     { "download_all_unmarked_update", TMarkCommand::DownloadAllUnmarked, TFetchMode::Conditional, "............" },
     // Saved media (5) too, as an update run takes them.
-    { "update_selected", TMarkCommand::UpdateSelected, TFetchMode::Normal, ".....UUUUUUU" },
-    { "update_all", TMarkCommand::UpdateAll, TFetchMode::Normal, ".....UUUUUUU" },
-    { "update_all_updating_already", TMarkCommand::UpdateAll, TFetchMode::Conditional, ".....UUUUUUU" },
+    { "update_selected", TMarkCommand::UpdateSelected, TFetchMode::Normal, ".....UU.UUUU" },
+    { "update_all", TMarkCommand::UpdateAll, TFetchMode::Normal, ".....UU.UUUU" },
+    { "update_all_updating_already", TMarkCommand::UpdateAll, TFetchMode::Conditional, ".....UU.UUUU" },
     // Only waiting items: a saved or failed one keeps its state.
     { "unmark_selected", TMarkCommand::UnmarkSelected, TFetchMode::Normal, "0..........." },
     { "unmark_selected_update", TMarkCommand::UnmarkSelected, TFetchMode::Conditional, "0..........." },

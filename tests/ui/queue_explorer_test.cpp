@@ -3,6 +3,7 @@
 // marks and browsing, the click on a mark and the double-click, and the
 // column widths it keeps.
 #include "engine/app/app_context.h"
+#include "engine/core/engine_observer.h"
 #include "engine/project/project.h"
 #include "engine/queue/queue_item.h"
 #include "platform/settings.h"
@@ -258,6 +259,32 @@ TEST_F(QueueExplorerTest, RowsFollowTheReportedItems)
     EXPECT_EQ(explorer.Model().rowCount(), 0);
 }
 
+// Items added to the last block the view has read show, reported or not.
+TEST_F(QueueExplorerTest, RowsAddedToTheLastBlockReadShowTheirItems)
+{
+    const auto task = MakeActive(QueueText({ kFiveItems[0], kFiveItems[1] }, false));
+    TExploreModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.Reload(task);
+    ASSERT_EQ(
+        Column(model, TExploreModel::TitleColumn), QStringList({ QStringLiteral("Home"), QStringLiteral("page.htm") }));
+
+    for (const char* name : { "x.png", "y.png", "z.png" }) {
+        TKSQItem found(task.get());
+        found.URL = std::string("http://host.test/") + name;
+        found.FileType = "Images";
+        found.FetchMode = TFetchMode::Normal;
+        found.SaveItem();
+    }
+    model.RefreshItems({});
+
+    ASSERT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(Column(model, TExploreModel::TitleColumn),
+        QStringList({ QStringLiteral("Home"), QStringLiteral("page.htm"), QStringLiteral("x.png"),
+            QStringLiteral("y.png"), QStringLiteral("z.png") }));
+    EXPECT_EQ(model.index(4, TExploreModel::AddressColumn).data().toString(), QStringLiteral("http://host.test/z.png"));
+}
+
 TEST_F(QueueExplorerTest, ARowsPictureIsCurrentAfterItsItemChanged)
 {
     const auto task = MakeActive(QueueText({ std::begin(kFiveItems), std::end(kFiveItems) }, false));
@@ -320,6 +347,41 @@ TEST_F(QueueExplorerTest, MenuMarksChangeTheQueueAndSaveIt)
     EXPECT_EQ(Pictures(explorer.Model()), (std::vector<int> { 0, 0, 0, 0, 2 })) << "the saved item keeps its mark";
     Item(explorer, "pmiDownloadAll")->trigger();
     EXPECT_EQ(Pictures(explorer.Model()), (std::vector<int> { 1, 1, 1, 1, 1 }));
+}
+
+// A host that reloads the explorer when a project changed, as the main
+// window does.
+class ReloadOnProjectChanged : public TEngineObserver {
+public:
+    explicit ReloadOnProjectChanged(TFormExplore& explorer)
+        : m_explorer(explorer)
+    {
+        SetEngineObserver(this);
+    }
+    ~ReloadOnProjectChanged() override { SetEngineObserver(nullptr); }
+    ReloadOnProjectChanged(const ReloadOnProjectChanged&) = delete;
+    ReloadOnProjectChanged& operator=(const ReloadOnProjectChanged&) = delete;
+    void ProjectChanged() override { m_explorer.Reload(); }
+
+private:
+    TFormExplore& m_explorer;
+};
+
+TEST_F(QueueExplorerTest, AMarkCommandRefreshesTheRowsOnce)
+{
+    const auto task = MakeActive(QueueText({ std::begin(kFiveItems), std::end(kFiveItems) }, false));
+    TFormExplore explorer;
+    explorer.Reload();
+    QSignalSpy changed(&explorer.Model(), &QAbstractItemModel::dataChanged);
+
+    Item(explorer, "pmiDownloadAllErrors")->trigger();
+    EXPECT_EQ(changed.count(), 1) << "on its own";
+    {
+        const ReloadOnProjectChanged host(explorer);
+        Item(explorer, "pmiDownloadAllUnmarked")->trigger();
+    }
+    EXPECT_EQ(changed.count(), 2) << "hosted: the reload the project's change brings is enough";
+    EXPECT_EQ(Pictures(explorer.Model()), (std::vector<int> { 4, 1, 1, 1, 2 }));
 }
 
 TEST_F(QueueExplorerTest, AProjectThatCannotBeSavedIsToldAndKeepsTheMarks)

@@ -74,6 +74,8 @@ void TExploreModel::FollowRowCount()
     const int rows = QueueRows();
     if (rows > m_rows) {
         beginInsertRows({}, m_rows, rows - 1);
+        // The block the first new row falls in was copied without it.
+        m_blocks.erase(m_rows / kBlockRows);
         m_rows = rows;
         endInsertRows();
     } else if (rows < m_rows) {

@@ -110,6 +110,7 @@ TFormExplore::~TFormExplore()
 
 void TFormExplore::Reload()
 {
+    ++m_reloads;
     std::shared_ptr<TKSTask> task = HasApp() ? App().ActiveTask() : nullptr;
     if (task && task->IsPageSaverProject)
         task.reset();
@@ -155,12 +156,17 @@ void TFormExplore::Mark(TMarkCommand command)
     const std::shared_ptr<TKSTask> task = m_model->Task();
     if (!task)
         return;
+    // The project-changed notice of the command reloads a hosted view; one
+    // on its own, or a command whose project could not be saved, refreshes
+    // here.
+    const int reloads = m_reloads;
     try {
         RunMarkCommand(*task, command, IsSelectionCommand(command) ? SelectedAddressLines() : std::vector<int> {});
     } catch (const TFileError& error) {
         QMessageBox::warning(this, QStringLiteral("Kestrow"), QString::fromStdString(error.what()));
     }
-    m_model->RefreshAll();
+    if (m_reloads == reloads)
+        m_model->RefreshAll();
 }
 
 void TFormExplore::ToggleMark(int row)

@@ -81,6 +81,7 @@ private:
     QMenu* m_menu = nullptr;
     QList<QMenu*> m_selectionMenus; // enabled only with a selection
     bool m_shiftDoubleClick = false; // Shift was down for the last double-click
+    int m_reloads = 0; // Reload calls: a mark command that caused one needs no refresh of its own
 };
 
 } // namespace ks
