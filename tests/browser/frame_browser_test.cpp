@@ -13,7 +13,6 @@
 #include "tests/support/test_http_server.h"
 #include "ui/browser/bottom_strip.h"
 #include "ui/browser/browser_profile.h"
-#include "ui/browser/browser_profile.h"
 #include "ui/browser/browser_settings.h"
 #include "ui/browser/browser_tab.h"
 #include "ui/browser/browser_toolbar.h"
