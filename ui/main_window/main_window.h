@@ -165,7 +165,7 @@ private:
     QLabel* m_nameLabel = nullptr;
     QLabel* m_statisticsLabel = nullptr;
     class TRateChart* m_rateChart = nullptr;
-    class TdlgEditTask* m_projectEditor = nullptr; // never shown: each edit opens its own dialog
+    class TProjectEditor* m_projectEditor = nullptr; // each edit opens a dialog of its own
 };
 
 } // namespace ks

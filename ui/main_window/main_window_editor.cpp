@@ -10,7 +10,7 @@ namespace ks {
 
 void TFormKestrow::HostProjectEditor()
 {
-    m_projectEditor = new TdlgEditTask(this);
+    m_projectEditor = &ProjectEditorDialogs();
     if (m_projectsView)
         m_projectsView->SetProjectEditor(m_projectEditor);
     RegisterView(TView::ProjectEditor);

@@ -300,16 +300,34 @@ void TdlgEditTask::showEvent(QShowEvent* event)
     });
 }
 
+namespace {
+
+class TEditTaskOnDemand final : public TProjectEditor {
+public:
+    TProjectEditResult Edit(TKSTask& task, const TProjectEditRequest& request, QWidget* parent) override
+    {
+        TdlgEditTask dialog(parent);
+        dialog.Load(task, request);
+        const std::string before = task.FileName;
+        TProjectEditResult result;
+        result.confirmed = dialog.exec() == QDialog::Accepted;
+        result.saved = result.confirmed && dialog.Saved();
+        result.fileNameChanged = task.FileName != before;
+        return result;
+    }
+};
+
+} // namespace
+
+TProjectEditor& ProjectEditorDialogs()
+{
+    static TEditTaskOnDemand editor; // holds nothing: one serves every caller
+    return editor;
+}
+
 TProjectEditResult TdlgEditTask::Edit(TKSTask& task, const TProjectEditRequest& request, QWidget* parent)
 {
-    TdlgEditTask dialog(parent);
-    dialog.Load(task, request);
-    const std::string before = task.FileName;
-    TProjectEditResult result;
-    result.confirmed = dialog.exec() == QDialog::Accepted;
-    result.saved = result.confirmed && dialog.Saved();
-    result.fileNameChanged = task.FileName != before;
-    return result;
+    return ProjectEditorDialogs().Edit(task, request, parent);
 }
 
 } // namespace ks

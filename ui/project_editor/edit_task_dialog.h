@@ -189,4 +189,8 @@ private:
     TSummaryPage* m_summary = nullptr;
 };
 
+// The editor the window installs: each Edit opens a dialog of its own, so
+// nothing of the dialog is built before it is needed.
+TProjectEditor& ProjectEditorDialogs();
+
 } // namespace ks
