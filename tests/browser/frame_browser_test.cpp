@@ -7,6 +7,7 @@
 #include "content/link_parser.h"
 #include "platform/app_folders.h"
 #include "tests/support/browser_test_main.h"
+#include "tests/support/core_application.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -58,20 +58,6 @@ QString FileUrl(const fs::path& path)
     return QUrl::fromLocalFile(Q(path.string())).toString();
 }
 
-// Keeps the events running (the engine's news arrives through them) until
-// done() or the limit.
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // The value of an expression in the page's own world.
 QVariant Evaluate(QWebEnginePage& page, const QString& expression)
 {
@@ -81,7 +67,7 @@ QVariant Evaluate(QWebEnginePage& page, const QString& expression)
         result = value;
         done = true;
     });
-    WaitUntil([&] { return done; });
+    test::WaitFor([&] { return done; });
     return result;
 }
 
@@ -139,15 +125,15 @@ TEST(FrameBrowser, APopupIsStoppedAndListedAndShiftLetsItThrough)
 
     world.browser.SetModifiersSource([] { return Qt::KeyboardModifiers(Qt::ShiftModifier); });
     world.browser.Tab(0)->View()->reload();
-    ASSERT_TRUE(WaitUntil([&] { return world.browser.TabCount() == 2; })) << "Shift opens the address in a new tab";
+    ASSERT_TRUE(test::WaitFor([&] { return world.browser.TabCount() == 2; })) << "Shift opens the address in a new tab";
     world.browser.SetModifiersSource([] { return Qt::KeyboardModifiers(); });
-    EXPECT_TRUE(WaitUntil([&] { return Requested(server, "/popup.htm"); }));
+    EXPECT_TRUE(test::WaitFor([&] { return Requested(server, "/popup.htm"); }));
     EXPECT_EQ(world.browser.Strip().StoppedPopupList().size(), 1) << "nothing more was stopped";
 
     // A stopped pop-up opens on a double-click, in the current tab.
     world.browser.SetCurrentIndex(0);
     emit world.browser.Strip().popupOpened(Q(server.Url("/popup.htm")));
-    EXPECT_TRUE(WaitUntil([&] { return world.browser.CurrentTitle() == QStringLiteral("popup"); }));
+    EXPECT_TRUE(test::WaitFor([&] { return world.browser.CurrentTitle() == QStringLiteral("popup"); }));
 }
 
 TEST(FrameBrowser, ALongTitleIsCutInTheTabAndShownWholeInItsHint)
@@ -157,8 +143,8 @@ TEST(FrameBrowser, ALongTitleIsCutInTheTabAndShownWholeInItsHint)
     server.Serve("/long.htm", { .body = "<html><head><title>" + title + "</title></head><body>x</body></html>" });
     BrowserWorld world;
     world.Open(Q(server.Url("/long.htm")));
-    ASSERT_TRUE(WaitUntil([&] { return world.browser.CurrentTitle() == Q(title); }));
-    EXPECT_TRUE(WaitUntil([&] { return world.browser.TabCaptionAt(0) == Q(std::string(37, 'T') + "..."); }))
+    ASSERT_TRUE(test::WaitFor([&] { return world.browser.CurrentTitle() == Q(title); }));
+    EXPECT_TRUE(test::WaitFor([&] { return world.browser.TabCaptionAt(0) == Q(std::string(37, 'T') + "..."); }))
         << world.browser.TabCaptionAt(0).toStdString();
 }
 
@@ -175,7 +161,7 @@ TEST(FrameBrowser, ClosingTheLastTabOpensTheStartPage)
     world.browser.CloseAllTabs();
     ASSERT_EQ(world.browser.TabCount(), 1);
     EXPECT_EQ(world.browser.CurrentTab()->Address(), Q(server.Url("/start.htm")));
-    EXPECT_TRUE(WaitUntil([&] { return world.browser.CurrentTitle() == QStringLiteral("start"); }));
+    EXPECT_TRUE(test::WaitFor([&] { return world.browser.CurrentTitle() == QStringLiteral("start"); }));
     world.browser.CloseCurrentTab();
     EXPECT_EQ(world.browser.TabCount(), 1) << "the start page again";
 }
@@ -214,7 +200,7 @@ TEST(FrameBrowser, CtrlClickCollectsALinkWithoutFollowingIt)
         links = list;
         read = true;
     });
-    ASSERT_TRUE(WaitUntil([&] { return read; }));
+    ASSERT_TRUE(test::WaitFor([&] { return read; }));
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links.front().url, Q(server.Url("/target.htm")));
 }
@@ -266,10 +252,10 @@ TEST(FrameBrowser, ACopiedPageOpenedFromDiskReadsNoFileAndLoadsNothingFromTheNet
               "<script>fetch('"
             + server.Url("/beacon") + "').catch(() => {});</script></body></html>");
     world.Open(FileUrl(dir.path() / "site/reading.htm"));
-    ASSERT_TRUE(WaitUntil([&] { return world.browser.CurrentTitle() != QStringLiteral("start"); }));
+    ASSERT_TRUE(test::WaitFor([&] { return world.browser.CurrentTitle() != QStringLiteral("start"); }));
     EXPECT_EQ(world.browser.CurrentTitle(), QStringLiteral("blocked"));
     world.Open(FileUrl(dir.path() / "site/remote.htm"));
-    ASSERT_TRUE(WaitUntil([&] { return world.browser.CurrentTitle() != QStringLiteral("start"); }));
+    ASSERT_TRUE(test::WaitFor([&] { return world.browser.CurrentTitle() != QStringLiteral("start"); }));
     EXPECT_EQ(world.browser.CurrentTitle(), QStringLiteral("blocked"));
     QTest::qWait(300);
     EXPECT_FALSE(Requested(server, "/tracker.gif"));
@@ -278,7 +264,7 @@ TEST(FrameBrowser, ACopiedPageOpenedFromDiskReadsNoFileAndLoadsNothingFromTheNet
     // The same page from the web loads its image: the rule is for pages from disk.
     server.Serve("/remote.htm", { .body = test::ReadBytes(dir.path() / "site/remote.htm") });
     world.Open(Q(server.Url("/remote.htm")));
-    EXPECT_TRUE(WaitUntil([&] { return world.browser.CurrentTitle() == QStringLiteral("loaded"); }));
+    EXPECT_TRUE(test::WaitFor([&] { return world.browser.CurrentTitle() == QStringLiteral("loaded"); }));
 }
 
 // A page from disk goes nowhere on the network by itself: no refresh and
@@ -363,7 +349,7 @@ TEST(FrameBrowser, TheReportPagesStillReadTheirTexts)
     test::WriteBytes(reports / "project_summary.txt", summary);
     world.Open(FileUrl(reports / "project_summary.htm"));
     QWebEnginePage* page = world.browser.CurrentPage();
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(test::WaitFor([&] {
         return Evaluate(
                    *page, QStringLiteral("(document.querySelector('[data-field=\"TaskName\"]') || {}).textContent"))
                    .toString()
@@ -406,8 +392,8 @@ TEST(FrameBrowser, ScriptErrorsAreListedAndDesignModeEditsThePage)
                   "<script>missingFunction();</script></body></html>" });
     BrowserWorld world;
     world.Open(Q(server.Url("/edit.htm")));
-    EXPECT_TRUE(
-        WaitUntil([&] { return world.browser.Strip().ScriptErrorText().contains(QStringLiteral("missingFunction")); }));
+    EXPECT_TRUE(test::WaitFor(
+        [&] { return world.browser.Strip().ScriptErrorText().contains(QStringLiteral("missingFunction")); }));
     const QString errors = world.browser.Strip().ScriptErrorText();
     EXPECT_TRUE(errors.startsWith(QStringLiteral("URL: ") + Q(server.Url("/edit.htm")))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("\nLine: 1\n"))) << errors.toStdString();
@@ -418,12 +404,12 @@ TEST(FrameBrowser, ScriptErrorsAreListedAndDesignModeEditsThePage)
     EXPECT_TRUE(world.browser.DesignMode());
     ASSERT_NE(world.browser.CurrentTab()->DesignTools(), nullptr);
     EXPECT_TRUE(
-        WaitUntil([&] { return Evaluate(*page, QStringLiteral("document.designMode")) == QStringLiteral("on"); }));
+        test::WaitFor([&] { return Evaluate(*page, QStringLiteral("document.designMode")) == QStringLiteral("on"); }));
     Evaluate(*page,
         QStringLiteral("var r = document.createRange(); r.selectNodeContents(document.getElementById('p'));"
                        "getSelection().removeAllRanges(); getSelection().addRange(r); true"));
     world.browser.CurrentTab()->DesignTools()->Action(QStringLiteral("actBold"))->trigger();
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(test::WaitFor([&] {
         return Evaluate(*page, QStringLiteral("document.getElementById('p').innerHTML"))
             .toString()
             .contains(QStringLiteral("<b>hello</b>"));
@@ -431,7 +417,7 @@ TEST(FrameBrowser, ScriptErrorsAreListedAndDesignModeEditsThePage)
     world.browser.SetDesignMode(false);
     EXPECT_EQ(world.browser.CurrentTab()->DesignTools(), nullptr);
     EXPECT_TRUE(
-        WaitUntil([&] { return Evaluate(*page, QStringLiteral("document.designMode")) == QStringLiteral("off"); }));
+        test::WaitFor([&] { return Evaluate(*page, QStringLiteral("document.designMode")) == QStringLiteral("off"); }));
 }
 
 // A dropped address opens in a new tab as it was dropped: "%23" reaches the
@@ -466,7 +452,7 @@ TEST(FrameBrowser, ADroppedAddressOpensAsDropped)
         + "'>Two</a></p>"));
     ASSERT_TRUE(world.browser.OpenDropped(html));
     EXPECT_EQ(world.browser.TabCount(), 3);
-    EXPECT_TRUE(WaitUntil([&] { return Requested(server, "/one.htm") && Requested(server, "/two.htm"); }));
+    EXPECT_TRUE(test::WaitFor([&] { return Requested(server, "/one.htm") && Requested(server, "/two.htm"); }));
 }
 
 TEST(FrameBrowser, PastingHtmlWithoutHtmlOnTheClipboardSaysSoAndChangesNothing)
@@ -499,7 +485,7 @@ TEST(FrameBrowser, PastingHtmlWithoutHtmlOnTheClipboardSaysSoAndChangesNothing)
     QApplication::clipboard()->setMimeData(html);
     world.browser.PasteHtml();
     QWebEnginePage* page = world.browser.CurrentPage();
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(test::WaitFor([&] {
         return Evaluate(*page, QStringLiteral("(document.getElementById('l') || {}).href")).toString()
             == Q(server.Url("/dir/next.htm"));
     }));

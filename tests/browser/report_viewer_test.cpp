@@ -6,11 +6,11 @@
 #include "engine/project/project.h"
 #include "outputs/reports/project_report.h"
 #include "tests/support/browser_test_main.h"
+#include "tests/support/core_application.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/temp_world.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,20 +65,6 @@ QString JsString(const std::string& text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-// Keeps the main thread's events running (the engine's IPC arrives there)
-// until done() or the limit.
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // A page that remembers what its scripts report as errors (script faults,
 // blocked loads, policy violations).
 class RecordingPage : public QWebEnginePage {
@@ -110,11 +96,11 @@ public:
             m_loaded = ok;
         });
         m_page->load(url);
-        WaitUntil([&] { return finished; });
+        test::WaitFor([&] { return finished; });
         QObject::disconnect(m_page, &QWebEnginePage::loadFinished, nullptr, nullptr);
         // The pages read their data asynchronously and then mark the document.
         if (m_loaded)
-            WaitUntil([&] { return !ReadyState().empty(); });
+            test::WaitFor([&] { return !ReadyState().empty(); });
     }
 
     bool loaded() const { return m_loaded; }
@@ -132,7 +118,7 @@ public:
     {
         auto result = std::make_shared<std::optional<QVariant>>();
         m_page->runJavaScript(script, [result](const QVariant& value) { *result = value; });
-        if (!WaitUntil([&] { return result->has_value(); }, 10000)) {
+        if (!test::WaitFor([&] { return result->has_value(); }, std::chrono::seconds(10))) {
             ADD_FAILURE() << "script did not answer: " << script.toStdString();
             return {};
         }
