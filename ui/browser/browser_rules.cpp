@@ -114,7 +114,8 @@ QUrl DroppedAddress(const QString& text)
 {
     const QString trimmed = text.trimmed();
     const QUrl url(trimmed, QUrl::StrictMode);
-    if (url.isValid() && !url.scheme().isEmpty())
+    // A one-letter scheme is a drive letter ("C:/pages/a.htm"), not a scheme.
+    if (url.isValid() && url.scheme().size() > 1)
         return url;
     return QUrl::fromUserInput(trimmed);
 }

@@ -32,7 +32,9 @@ QString TabHint(const QString& title, const QString& address);
 bool OpensAsSource(const QUrl& url);
 // Only web addresses are handed to the desktop's own browser.
 bool OpensInDefaultBrowser(const QUrl& url);
-// A dropped address as it was dropped: trimmed, percent escapes kept.
+// A dropped or typed address as it was given: trimmed, percent escapes kept;
+// one without a scheme (or with only a drive letter) is taken as the user
+// would mean it.
 QUrl DroppedAddress(const QString& text);
 
 // The pop-up stopper lets a new window through on these sites, or with Shift.

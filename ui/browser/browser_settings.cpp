@@ -32,12 +32,6 @@ const TFlag kFlags[] = {
     { "Scripts", &TLoadingOptions::scripts },
 };
 
-bool ReadBool(const TProfileFile& ini, const char* key, bool fallback)
-{
-    const std::string value = ini.ReadString(kLoading, key, fallback ? "1" : "0");
-    return value == "1" || value == "true" || value == "True" || value == "TRUE";
-}
-
 QSettings BrowserSettings()
 {
     return QSettings(QStringLiteral("Brelant"), QStringLiteral("Kestrow 7"));
@@ -70,7 +64,7 @@ TLoadingOptions ReadLoadingOptions(const std::string& file)
     const TProfileFile ini(file);
     TLoadingOptions options;
     for (const TFlag& flag : kFlags)
-        options.*flag.member = ReadBool(ini, flag.key, options.*flag.member);
+        options.*flag.member = ini.ReadBool(kLoading, flag.key, options.*flag.member);
     options.connections = static_cast<int>(ini.ReadInteger("Browser", "Connections", options.connections));
     return options;
 }

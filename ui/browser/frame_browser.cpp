@@ -25,14 +25,6 @@ namespace {
 
 constexpr double kTextZooms[] = { 0.7, 0.85, 1.0, 1.2, 1.5 };
 
-QUrl AddressUrl(const QString& address)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    if (url.isValid() && url.scheme().size() > 1)
-        return url;
-    return QUrl::fromUserInput(address);
-}
-
 } // namespace
 
 TframeBrowser::TframeBrowser(std::string browserIni, QWidget* parent)
@@ -131,7 +123,7 @@ void TframeBrowser::Navigate(const QString& address, bool newTab)
 {
     const QString target = address.trimmed().isEmpty() ? QStringLiteral("about:blank") : address.trimmed();
     if (!EngineCanRun()) {
-        m_location = AddressUrl(target).toString();
+        m_location = DroppedAddress(target).toString();
         return;
     }
     TWBTabSheet* tab = CurrentTab();
@@ -145,7 +137,7 @@ void TframeBrowser::LoadInTab(TWBTabSheet& tab, const QString& address)
     tab.SetAddress(address);
     QWebEngineView& view = *tab.View();
     view.stop();
-    const QUrl url = AddressUrl(address);
+    const QUrl url = DroppedAddress(address);
     if (OpensAsSource(url)) {
         // A style sheet or script is shown as text, never run as a page.
         if (url.isLocalFile()) {
@@ -231,14 +223,14 @@ bool TframeBrowser::IsCurrent(const TWBTabSheet& tab) const
 void TframeBrowser::Post(const QString& address, const QByteArray& form)
 {
     if (!EngineCanRun()) {
-        m_location = AddressUrl(address).toString();
+        m_location = DroppedAddress(address).toString();
         return;
     }
     TWBTabSheet* tab = CurrentTab();
     if (!tab)
         tab = AddTab(true);
     tab->SetAddress(address);
-    QWebEngineHttpRequest request(AddressUrl(address), QWebEngineHttpRequest::Post);
+    QWebEngineHttpRequest request(DroppedAddress(address), QWebEngineHttpRequest::Post);
     request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setPostData(form);
     tab->View()->load(request);

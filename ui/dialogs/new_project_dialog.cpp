@@ -47,19 +47,6 @@ bool IsRefusedNameKey(QChar c)
     return c != QLatin1Char(':') && IsRefusedFileNameChar(c);
 }
 
-// After each change the edit's text is cleaned; the caret keeps its place.
-void CleanAfterChange(QLineEdit* edit, QString (*clean)(QString))
-{
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, clean](const QString& text) {
-        const QString cleaned = clean(text);
-        if (cleaned == text)
-            return;
-        const int caret = edit->cursorPosition();
-        edit->setText(cleaned);
-        edit->setCursorPosition(std::min(caret, static_cast<int>(cleaned.size())));
-    });
-}
-
 // An address a project can start from: a valid address whose scheme is
 // written exactly "http" or "https".
 bool IsWebAddress(const QString& text)

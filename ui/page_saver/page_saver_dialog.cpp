@@ -8,6 +8,7 @@
 #include "ui/page_saver/browser_cookies.h"
 #include "ui/page_saver/project_name_rules.h"
 #include "ui/page_saver/thumbnail_strip.h"
+#include "ui/project_editor/key_filter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,22 +116,8 @@ QWidget* TdlgPageSaverProject::BuildProjectPanel()
     cbSaveAsShown->setObjectName(QStringLiteral("cbSaveAsShown"));
     edProjectName->installEventFilter(this);
     edSaveTo->installEventFilter(this);
-    connect(edProjectName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString clean = CleanProjectNameText(text);
-        if (clean != text) {
-            const int caret = edProjectName->cursorPosition();
-            edProjectName->setText(clean);
-            edProjectName->setCursorPosition(std::min(caret, static_cast<int>(clean.size())));
-        }
-    });
-    connect(edSaveTo, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString clean = CleanSaveToText(text);
-        if (clean != text) {
-            const int caret = edSaveTo->cursorPosition();
-            edSaveTo->setText(clean);
-            edSaveTo->setCursorPosition(std::min(caret, static_cast<int>(clean.size())));
-        }
-    });
+    CleanAfterEdit(edProjectName, CleanProjectNameText);
+    CleanAfterEdit(edSaveTo, CleanSaveToText);
 
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(edSaveTo, 1);

@@ -196,20 +196,11 @@ void TdlgEditTask::ConnectChanges()
     connect(m_project->name, &QLineEdit::textEdited, this, &TdlgEditTask::NameEdited);
     connect(m_project->name, &QLineEdit::textChanged, this, &TdlgEditTask::EnableButtons);
     connect(m_project->destination, &QLineEdit::textChanged, this, &TdlgEditTask::EnableButtons);
-    connect(m_project->destination, &QLineEdit::textEdited, this, [this] {
-        QLineEdit* edit = m_project->destination;
-        const QString cleaned = CleanFolderName(edit->text());
-        if (cleaned != edit->text()) {
-            const int caret = edit->cursorPosition();
-            edit->setText(cleaned);
-            edit->setCursorPosition(std::min(caret, static_cast<int>(cleaned.size())));
-        }
-    });
-    connect(m_project->category, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    CleanAfterEdit(m_project->destination, CleanFolderName);
+    CleanAfterChange(m_project->category->lineEdit(), [](const QString& text) {
         QString cleaned = CleanFolderName(text);
         cleaned.removeIf(IsRefusedCategoryChar);
-        if (cleaned != text)
-            m_project->category->setEditText(cleaned);
+        return cleaned;
     });
     connect(m_project, &TProjectPage::destinationTyped, this, [this] { m_destinationTyped = true; });
     connect(m_project->password, &QLineEdit::textEdited, this, [this] { m_passwordMasked = false; });

@@ -4,6 +4,7 @@
 #include "content/file_utils.h"
 #include "engine/app/app_context.h"
 #include "ui/project_editor/edit_task_dialog.h"
+#include "ui/project_editor/key_filter.h"
 #include "ui/project_editor/name_cleaning.h"
 
 #include <QComboBox>
@@ -56,13 +57,7 @@ void TdlgEditTask::ChooseTemplate(int index)
 
 void TdlgEditTask::TemplateTextEdited()
 {
-    QLineEdit* edit = m_templateCombo->lineEdit();
-    const QString cleaned = CleanFileName(edit->text());
-    if (cleaned != edit->text()) {
-        const int caret = edit->cursorPosition();
-        edit->setText(cleaned);
-        edit->setCursorPosition(std::min(caret, static_cast<int>(cleaned.size())));
-    }
+    const QString cleaned = CleanKeepingCaret(m_templateCombo->lineEdit(), CleanFileName);
     m_saveTemplate->setEnabled(!cleaned.isEmpty());
     m_deleteTemplate->setEnabled(m_templateCombo->findText(cleaned) > 0);
 }

@@ -9,6 +9,7 @@
 #include "ui/project_editor/editor_rules.h"
 #include "ui/project_editor/file_types_page.h"
 #include "ui/project_editor/filter_page.h"
+#include "ui/project_editor/key_filter.h"
 #include "ui/project_editor/links_page.h"
 #include "ui/project_editor/name_cleaning.h"
 #include "ui/project_editor/notes_page.h"
@@ -240,13 +241,7 @@ void TdlgEditTask::AddressChanged()
 
 void TdlgEditTask::NameEdited()
 {
-    QLineEdit* edit = m_project->name;
-    const QString cleaned = CleanFileName(edit->text());
-    if (cleaned != edit->text()) {
-        const int caret = edit->cursorPosition();
-        edit->setText(cleaned);
-        edit->setCursorPosition(std::min(caret, static_cast<int>(cleaned.size())));
-    }
+    const QString cleaned = CleanKeepingCaret(m_project->name, CleanFileName);
     const QStringList lines = StartLinkLines(m_project->startLinks->toPlainText());
     m_keepName = !cleaned.isEmpty() && !lines.isEmpty() && lines.front() != QStringLiteral("http://");
 }

@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
 
 namespace ks {
 
@@ -38,6 +42,30 @@ private:
 void InstallKeyFilter(QWidget* edit, TRefusedChar refused)
 {
     edit->installEventFilter(new TKeyFilter(edit, refused));
+}
+
+QString CleanKeepingCaret(QLineEdit* edit, const TCleanText& clean)
+{
+    const QString text = edit->text();
+    const QString cleaned = clean(text);
+    if (cleaned != text) {
+        const int caret = edit->cursorPosition();
+        edit->setText(cleaned);
+        edit->setCursorPosition(std::min(caret, static_cast<int>(cleaned.size())));
+    }
+    return cleaned;
+}
+
+void CleanAfterChange(QLineEdit* edit, TCleanText clean)
+{
+    QObject::connect(
+        edit, &QLineEdit::textChanged, edit, [edit, clean = std::move(clean)] { CleanKeepingCaret(edit, clean); });
+}
+
+void CleanAfterEdit(QLineEdit* edit, TCleanText clean)
+{
+    QObject::connect(
+        edit, &QLineEdit::textEdited, edit, [edit, clean = std::move(clean)] { CleanKeepingCaret(edit, clean); });
 }
 
 } // namespace ks
