@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -109,9 +110,13 @@ void ProcessPendingEvents()
 
 void WaitPumping(const std::function<bool()>& done)
 {
+    // Most waits (a thread finishing its last step) end within a fraction
+    // of a millisecond: the first looks come quickly, later ones every 2 ms.
+    std::chrono::microseconds nap { 50 };
     while (!done()) {
         ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(nap);
+        nap = std::min<std::chrono::microseconds>(nap * 2, std::chrono::milliseconds(2));
     }
 }
 

@@ -31,7 +31,7 @@ void PostToMainThread(std::function<void()> fn);
 void ProcessPendingEvents();
 
 // Waits on the main thread until done() is true, letting pending work run;
-// polls every few milliseconds. Elsewhere it simply polls.
+// polls at once and then every few milliseconds. Elsewhere it simply polls.
 void WaitPumping(const std::function<bool()>& done);
 // Waits ms milliseconds the same way.
 void WaitPumpingFor(int ms);

@@ -430,10 +430,8 @@ void RunPasses(const std::string& projectFile, bool relink, bool pageInfo)
     if (!loaded)
         return;
     std::optional<TProgressScope> scope;
-    if (relink) {
+    if (relink)
         scope.emplace("放弃方案: " + loaded->ProjectName());
-        WaitPumpingFor(20); // the dialog shows before the queue is read
-    }
     TQueueCopy queue = ReadQueue(std::move(loaded));
     std::vector<TPassWork> work = WorkOf(queue, relink, pageInfo);
     RemoveLeftoversOfCutWalks(queue.task->Destination, work);

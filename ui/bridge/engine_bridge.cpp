@@ -1,5 +1,7 @@
 #include "ui/bridge/engine_bridge.h"
 
+#include "engine/core/main_thread.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -105,6 +107,9 @@ void TEngineBridge::PassBegin(const std::string& caption)
 {
     m_passCancelled = false;
     emit passBegan(QString::fromStdString(caption));
+    // The progress dialog paints before the pass reads the queue and keeps
+    // the main thread busy.
+    WaitPumpingFor(20);
 }
 
 void TEngineBridge::PassMaximum(int maximum)
