@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace ks {
 
@@ -155,6 +156,7 @@ bool TThreadSocket::StartRequest(TSocketFields request, std::unique_ptr<TKSQItem
         m_onProgress = std::move(onProgress);
         m_end = TRequestEnd::Running;
         m_bodyFile = m_fields.LocalFile.empty() ? std::string() : PartFileOf(m_fields.LocalFile);
+        m_bodySettled = false;
         m_rangeOffset = StrToInt64Def(m_fields.RangeStart.substr(0, m_fields.RangeStart.find('-')), 0);
         ++m_generation;
         m_stopRequested.store(false, std::memory_order_release);
@@ -197,6 +199,7 @@ TThreadSocket::TReleased TThreadSocket::ResetLocked()
     m_onProgress = nullptr;
     m_end = TRequestEnd::Running;
     m_bodyFile.clear();
+    m_bodySettled = false;
     m_rangeOffset = 0;
     m_stopRequested.store(false, std::memory_order_release);
     return { std::move(m_item), std::move(m_task) };
@@ -415,6 +418,7 @@ void TThreadSocket::Transfer(const TSocketFields& request)
             m_fields.BytesReceived = 0;
         }
     }
+    SettleWholeBody();
     // Held progress goes out in the same trip as the completion: nothing
     // has changed the counts since a body that ended well.
     RunOnMainThread([this] {
@@ -550,9 +554,35 @@ void TThreadSocket::Complete()
         Reset();
 }
 
+// Every completion waits for the main thread, which also parses: the
+// rename of a whole body is done before, here, so the main thread's step is
+// short. Anything else (a resumed body, a short one, a failure) is left to
+// SettleBody.
+void TThreadSocket::SettleWholeBody()
+{
+    std::lock_guard lock(m_mutex);
+    m_bodySettled = false;
+    if (m_fields.LocalFile.empty() || m_end != TRequestEnd::EndedWell || StopRequested() || m_fields.HeadOnly
+        || m_fields.StatusCode == kHttpNotModified)
+        return;
+    const std::string part = PartFileOf(m_fields.LocalFile);
+    const std::string side = part + std::string(kSideFileSuffix);
+    if (m_bodyFile == side)
+        return;
+    const std::optional<std::int64_t> size = FileSizeIfExists(part);
+    if (!size || (m_fields.ContentLength > 0 && *size != m_fields.ContentLength))
+        return;
+    std::error_code error;
+    std::filesystem::rename(part, m_fields.LocalFile, error); // replaces a stored copy in one step
+    if (error)
+        return;
+    DeleteFileIfExists(side);
+    m_bodySettled = true;
+}
+
 void TThreadSocket::SettleBody()
 {
-    if (m_fields.LocalFile.empty())
+    if (std::exchange(m_bodySettled, false) || m_fields.LocalFile.empty())
         return;
     const std::string part = PartFileOf(m_fields.LocalFile);
     const std::string side = part + std::string(kSideFileSuffix);

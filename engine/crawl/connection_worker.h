@@ -203,6 +203,9 @@ private:
     // The body's files by how the request ended: the part file moved into
     // place, kept for a resume, or removed. Lock held.
     void SettleBody();
+    // The usual end, a whole body, moved into place on the worker's thread
+    // before the completion step (which then finds it settled).
+    void SettleWholeBody();
     void FailLocked(const std::string& description);
     void FinishStopped();
     bool StopRequested() const { return m_stopRequested.load(std::memory_order_acquire); }
@@ -233,6 +236,7 @@ private:
     TSocketEvent m_onProgress;
     TRequestEnd m_end = TRequestEnd::Running;
     std::string m_bodyFile; // where the body goes (LocalFile or the side file)
+    bool m_bodySettled = false; // SettleWholeBody stored it
     std::int64_t m_rangeOffset = 0; // the byte offset RangeStart asks for
     std::uint64_t m_generation = 0; // counts requests, so a late step knows its own
 

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace ks {
@@ -81,15 +82,52 @@ std::chrono::microseconds ParsePause(int parserSpeed, std::chrono::microseconds 
 struct TThreadParse::TPageWalk {
     TKSQItem& item;
     TKSTask& task;
-    TKSParser parser;
     std::string pageExt;
     std::string startDir;
-    std::string linkText;
 };
 
 TThreadParse::~TThreadParse()
 {
     Shutdown();
+}
+
+TPageLinks ReadPageLinks(const std::string& file)
+{
+    TPageLinks page;
+    page.file = file;
+    page.pageExt = LowerCase(ExtractFileExt(file));
+    PostStatusText("加载页: " + file);
+    std::string text;
+    try {
+        // No look for the file first: opening it answers that too (a folder
+        // of that name fails to read).
+        if (!file.empty())
+            text = page.pageExt == ".swf" ? LoadRawFile(file) : LoadTextFile(file);
+    } catch (const TFileError& error) {
+        // Missing or unreadable: treated as missing, and said.
+        PostLog(TLogLevel::Warning, std::string("Cannot read the saved page: ") + error.what(), file);
+    }
+    if (text.empty())
+        return page;
+    page.read = true;
+    page.baseHref = CutBaseElement(text);
+    page.title = PageTitle(text);
+
+    TKSParser parser(std::move(text));
+    const bool isPageText = page.pageExt != ".js" && page.pageExt != ".swf" && page.pageExt != ".css";
+    std::string linkText = page.title;
+    for (;;) {
+        const std::string found = NextLinkOf(parser, page.pageExt);
+        if (found.empty())
+            break;
+        if (isPageText)
+            linkText = parser.LinkText();
+        if (IsSkippedLink(found))
+            continue;
+        page.links.push_back(
+            { LinkAddress(found, parser.AttributeLink), linkText, parser.CurrentAttribute, parser.CurrentTag });
+    }
+    return page;
 }
 
 void TThreadParse::ParsePage(TKSQItem& item)
@@ -99,11 +137,17 @@ void TThreadParse::ParsePage(TKSQItem& item)
     // A stop may have come while this call waited for the main thread.
     if (!item.Task || Interrupted())
         return;
-    TKSTask& task = *item.Task;
+    ParseReadPage(item, ReadPageLinks(item.LocalFile()));
+}
 
-    const std::string pageExt = LowerCase(ExtractFileExt(item.LocalFile()));
-    std::string text = LoadPageText(item);
-    if (text.empty()) {
+void TThreadParse::ParseReadPage(TKSQItem& item, const TPageLinks& page)
+{
+    m_linksFound = 0;
+    m_newLinks = 0;
+    if (!item.Task || Interrupted())
+        return;
+    TKSTask& task = *item.Task;
+    if (!page.read) {
         if (item.State != TItemState::Error) {
             item.SetState(TItemState::Error);
             item.SaveItem();
@@ -111,29 +155,21 @@ void TThreadParse::ParsePage(TKSQItem& item)
         return;
     }
     item.BaseDirectory = PageBaseDirectory(item);
-    item.BaseHref = FindBaseHref(text, item.BaseDirectory);
-
-    const std::string title = PageTitle(text);
-    if (!title.empty())
-        item.Title = title;
+    item.BaseHref = page.baseHref.empty() ? std::string() : UrlBase(ResolveUrl(page.baseHref, item.BaseDirectory));
+    if (!page.title.empty())
+        item.Title = page.title;
     if (item.Level == 0)
-        task.StartPageTitle = title;
+        task.StartPageTitle = page.title;
 
-    TPageWalk walk { item, task, TKSParser(std::move(text)), pageExt, task.GetStartDirectory(), title };
-    const bool isPageText = pageExt != ".js" && pageExt != ".swf" && pageExt != ".css";
-    bool complete = false;
-    while (!Interrupted()) {
-        const std::string link = NextLinkOf(walk.parser, pageExt);
-        if (link.empty()) {
-            complete = true;
+    TPageWalk walk { item, task, page.pageExt, task.GetStartDirectory() };
+    bool complete = true;
+    for (const TPageLinks::TFound& found : page.links) {
+        if (Interrupted()) {
+            complete = false;
             break;
         }
-        if (isPageText)
-            walk.linkText = walk.parser.LinkText();
-        if (IsSkippedLink(link))
-            continue;
         ++m_linksFound;
-        ConsiderLink(walk, link);
+        ConsiderLink(walk, found);
         if (m_linksFound % kStatusEveryLinks == 0)
             PostStatusText("分析... 链接: " + IntToStr(m_linksFound) + "  新链接: " + IntToStr(m_newLinks));
     }
@@ -147,10 +183,10 @@ void TThreadParse::ParsePage(TKSQItem& item)
         OnNewLinks();
 }
 
-void TThreadParse::ConsiderLink(TPageWalk& walk, const std::string& found)
+void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found)
 {
     const TKSQItem& item = walk.item;
-    const std::string link = LinkAddress(found, walk.parser.AttributeLink);
+    const std::string& link = found.link;
     // A blank address names the page itself, not its folder.
     if (link.empty())
         return;
@@ -170,35 +206,17 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const std::string& found)
 
     // Frames, inline frames and refresh targets are part of their page and
     // stay on its level.
-    const std::string& attribute = walk.parser.CurrentAttribute;
-    const bool sameLevel = SameText(attribute, "URL") || (type == kFileTypeHtml && SameText(attribute, "SRC"));
+    const bool sameLevel
+        = SameText(found.attribute, "URL") || (type == kFileTypeHtml && SameText(found.attribute, "SRC"));
     const int level = sameLevel ? item.Level : item.Level + 1;
     const TAdmissionRules rules { walk.task.Template, walk.task.SkipUrls, walk.task.RequiredUrls };
-    if (!Admit(rules, { walk.pageExt, key, level, type, walk.startDir, walk.linkText }))
+    if (!Admit(rules, { walk.pageExt, key, level, type, walk.startDir, found.linkText }))
         return;
-    AddFoundItem(item, key, walk.linkText, type, walk.parser.CurrentTag);
+    AddFoundItem(item, key, found.linkText, type, found.tag);
     ++m_newLinks;
 }
 
-std::string LoadPageText(TKSQItem& item)
-{
-    const std::string file = item.LocalFile();
-    PostStatusText("加载页: " + file);
-    try {
-        // No look for the file first: opening it answers that too (a folder
-        // of that name fails to read).
-        if (!file.empty())
-            return SameText(ExtractFileExt(file), ".swf") ? LoadRawFile(file) : LoadTextFile(file);
-    } catch (const TFileError& error) {
-        // Missing or unreadable: treated as missing, and said.
-        PostLog(TLogLevel::Warning, std::string("Cannot read the saved page: ") + error.what(), file);
-    }
-    item.SetState(TItemState::Error);
-    item.SaveItem();
-    return {};
-}
-
-std::string FindBaseHref(std::string& text, std::string_view baseDirectory)
+std::string CutBaseElement(std::string& text)
 {
     TKSParser parser(std::move(text));
     parser.CurrentTag = "BASE";
@@ -211,7 +229,13 @@ std::string FindBaseHref(std::string& text, std::string_view baseDirectory)
     if (parser.TagStart > 0 && parser.TagEnd >= parser.TagStart)
         text.erase(static_cast<std::size_t>(parser.TagStart - 1),
             static_cast<std::size_t>(parser.TagEnd - parser.TagStart + 1));
-    return UrlBase(ResolveUrl(href, baseDirectory));
+    return href;
+}
+
+std::string FindBaseHref(std::string& text, std::string_view baseDirectory)
+{
+    const std::string href = CutBaseElement(text);
+    return href.empty() ? std::string() : UrlBase(ResolveUrl(href, baseDirectory));
 }
 
 std::string PageBaseDirectory(const TKSQItem& item)
@@ -267,6 +291,11 @@ void TThreadParse::Execute()
 
 bool TThreadParse::ParseTaken(const TKSQItem& taken)
 {
+    return ParseTaken(taken, std::nullopt);
+}
+
+bool TThreadParse::ParseTaken(const TKSQItem& taken, std::optional<TPageLinks> read)
+{
     if (!taken.Task)
         return false;
     TKSTask& task = *taken.Task;
@@ -278,7 +307,16 @@ bool TThreadParse::ParseTaken(const TKSQItem& taken)
     if (!current || current->State != taken.State || current->FetchMode != taken.FetchMode)
         return false;
     task.PagesParsed += 1;
-    ParsePage(*current);
+    m_linksFound = 0;
+    m_newLinks = 0;
+    if (Interrupted())
+        return true;
+    // What was read off the main thread stands unless the page is now
+    // stored under another name.
+    const std::string file = current->LocalFile();
+    if (!read || read->file != file)
+        read = ReadPageLinks(file);
+    ParseReadPage(*current, *read);
     return true;
 }
 
@@ -290,9 +328,12 @@ int TThreadParse::ParseTurn(TKSTask& task)
         std::unique_ptr<TKSQItem> item = task.NextParseCandidate();
         if (!item)
             break;
+        // The file is read and walked here: the main thread, which every
+        // finished transfer waits for, only resolves and admits the links.
+        TPageLinks read = ReadPageLinks(item->LocalFile());
         Synchronize([&] {
             const auto start = std::chrono::steady_clock::now();
-            ParseTaken(*item);
+            ParseTaken(*item, std::move(read));
             m_turnBusy
                 += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         });

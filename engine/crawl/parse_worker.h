@@ -45,13 +45,39 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks {
 
 class TKSQItem;
 class TKSTask;
+
+// What a stored page's text says before any queue work: its title, its BASE
+// element and its links in page order ("#..." and "mailto:" ones left out),
+// each with what the link parser knew of it. Reading this needs nothing of
+// the project, so the parse worker does it on its own thread.
+struct TPageLinks {
+    struct TFound {
+        std::string link; // as written, cleaned (LinkAddress)
+        std::string linkText; // the link's text in a page, else the page's title
+        std::string attribute; // CurrentAttribute
+        std::string tag; // CurrentTag
+    };
+    std::string file;
+    std::string pageExt; // the file's extension in lower case, with its dot
+    bool read = false; // false: the file is missing, unreadable or empty
+    std::string baseHref; // as written
+    std::string title;
+    std::vector<TFound> links;
+};
+
+// Reads and walks a stored page: posts "加载页: " + file; a ".swf" file is
+// read as raw bytes, any other as text lines each ending in CR LF. A file
+// that cannot be read is said in the log. Any thread.
+TPageLinks ReadPageLinks(const std::string& file);
 
 // The time parsing leaves the main thread alone after it took busy there,
 // so that parsing is a ParserSpeed share of the whole; speeds below
@@ -78,8 +104,11 @@ public:
     // Parses, on the main thread, a page taken off it (NextParseCandidate):
     // the record is read again, and a page whose state or mark changed since
     // it was taken (a mark command ran meanwhile) is left as it now is. True
-    // when the page was parsed; the project's PagesParsed counts it.
+    // when the page was parsed; the project's PagesParsed counts it. The
+    // page's links may have been read already (ReadPageLinks, on another
+    // thread); they are read again when the page's file is no longer that.
     bool ParseTaken(const TKSQItem& taken);
+    bool ParseTaken(const TKSQItem& taken, std::optional<TPageLinks> read);
 
     // Counters of the page being (or last) parsed.
     int LinksFound() const { return m_linksFound.load(); }
@@ -100,11 +129,13 @@ protected:
 
 private:
     struct TPageWalk;
+    // ParsePage with the page's file read already.
+    void ParseReadPage(TKSQItem& item, const TPageLinks& page);
     int ParseTurn(TKSTask& task);
     void SaveIfDue(TKSTask& task);
     void PaceTurn(int parsed);
     void PauseFor(std::chrono::microseconds pause);
-    void ConsiderLink(TPageWalk& walk, const std::string& found);
+    void ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found);
     bool Interrupted() const { return Paused() || Terminated(); }
 
     std::atomic<int> m_linksFound { 0 };
@@ -116,18 +147,15 @@ private:
     std::chrono::microseconds m_pauseOwed { 0 };
 };
 
-// The stored text of a page: posts "加载页: " + its local file; a ".swf"
-// file is read as raw bytes, any other as text lines each ending in CR LF.
-// When the file is missing or unreadable the item becomes an error (state
-// 3, saved) and the result is empty.
-std::string LoadPageText(TKSQItem& item);
-
 // The page's BASE folder: the first BASE element's HREF resolved against
 // baseDirectory, then cut to its folder; empty when there is none. The BASE
 // element is cut out of text.
 //   text = "<base href=\"/d/x.htm\"><a href=y>"
 //   FindBaseHref(text, "http://h/p/") == "http://h/d/",  text == "<a href=y>"
 std::string FindBaseHref(std::string& text, std::string_view baseDirectory);
+// The same HREF as written, the BASE element cut out of text; empty when
+// there is none.
+std::string CutBaseElement(std::string& text);
 
 // The folder the page's relative links resolve against when it has no BASE
 // element: the folder of the address the page finally came from (after a

@@ -395,6 +395,32 @@ TEST(ParseTaken, LeavesAPageMarkedSinceItWasTaken)
     EXPECT_EQ(w.task.PagesParsed, 1) << "only the page parsed is counted";
 }
 
+// The worker reads a page on its own thread before the main thread parses
+// it: what it read is used only while the page is still stored in that file.
+TEST(ParseTaken, UsesLinksReadAheadOnlyForThePagesOwnFile)
+{
+    ParseWorld w;
+    w.Stored("http://h/d/a.htm", "<title>A</title><a href=n.htm>N</a><a href=#top>T</a>");
+    w.Stored("http://h/d/b.htm", "<a href=m.htm>M</a>");
+    const std::unique_ptr<TKSQItem> first = w.task.NextParseCandidate();
+    const std::unique_ptr<TKSQItem> second = w.task.NextParseCandidate();
+    ASSERT_TRUE(first && second);
+
+    TPageLinks read = ReadPageLinks(first->LocalFile());
+    ASSERT_TRUE(read.read);
+    EXPECT_EQ(read.title, "A");
+    ASSERT_EQ(read.links.size(), 1U) << "\"#...\" links are left out";
+    EXPECT_EQ(read.links[0].link, "n.htm");
+    read.links[0].link = "read-ahead.htm"; // shows which reading the parse used
+    EXPECT_TRUE(w.parser.ParseTaken(*first, read));
+    EXPECT_GE(w.task.IndexOfUrl("http://h/d/read-ahead.htm"), 0);
+
+    TPageLinks stale = ReadPageLinks(first->LocalFile()); // another page's file
+    EXPECT_TRUE(w.parser.ParseTaken(*second, stale));
+    EXPECT_GE(w.task.IndexOfUrl("http://h/d/m.htm"), 0) << "the page's own file is read again";
+    EXPECT_EQ(w.Reloaded(second->URL)->State, TItemState::Parsed);
+}
+
 // The thread itself: pages are handed to the main thread, a pause holds
 // them, the project is saved when due, and a shut-down while a turn waits
 // for the main thread ends cleanly.
