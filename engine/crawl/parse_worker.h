@@ -3,10 +3,11 @@
 // items, and saves the running project every TaskSaveSecs seconds (every
 // kQueueSaveSecs while its queue changes).
 //
-// The thread only paces the work. Each turn it takes up to ParseBatch
-// waiting pages (0: every page waiting) from the active project and hands
-// each to ParseTaken on the main thread (Synchronize), which parses it
-// unless a mark changed it meanwhile; then, when the project
+// The thread paces the work and reads the pages. Each turn it takes up to
+// ParseBatch waiting pages (0: every page waiting) from the active project,
+// reads and walks each (ReadPageLinks) and hands what it found to
+// ParseTaken on the main thread (Synchronize), which resolves and admits
+// the links unless a mark changed the page meanwhile; then, when the project
 // has gone unsaved longer than TaskSaveSecs (kQueueSaveSecs when its queue
 // changed meanwhile), it saves it on the main thread. ParserSpeed is the
 // share of the main thread's time that parsing may take: after a turn the
