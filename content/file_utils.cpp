@@ -233,41 +233,46 @@ int CreateNewFile(const fs::path& target, const std::string& file, mode_t mode)
     return fd;
 }
 
-// Writes text to a new file beside path and renames it over path: a reader
-// or a crash sees the whole old file or the whole new one. Without flush the
-// new data may still be in memory at the rename; after a power loss the file
-// could then be empty, unless the file system was flushed since.
-void WriteAndRename(const std::string& path, std::string_view text, std::optional<unsigned> exactMode, bool flush)
+// A new file beside path holding text, named for RemoveAbandonedTempFiles.
+// It takes path's mode (or exactMode); with flush its data is on disk.
+struct TTempFile {
+    std::string name;
+    bool replacesFile = false; // path is a plain file (never swap with a folder or a link)
+};
+
+TTempFile WriteTempBeside(const fs::path& target, const std::string& path, std::string_view text,
+    std::optional<unsigned> exactMode, bool flush, const std::string& folder = {})
 {
     static std::atomic<unsigned> counter { 0 };
     // Drawn once: opening the random source for every file showed in crawl
     // profiles, and the counter already tells this process's files apart.
     static const unsigned salt = std::random_device {}() & 0xffff;
-    const fs::path target = PathOf(path);
-    const std::string temp = target.generic_string() + std::string(kTempMark) + std::to_string(::getpid()) + "-"
-        + std::to_string(counter++) + "-" + std::to_string(salt);
+    TTempFile temp;
+    const std::string beside = folder.empty() ? target.generic_string() : folder + target.filename().generic_string();
+    temp.name = beside + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
+        + std::to_string(salt);
 
     // One look at what is there: its mode is kept, and only a plain file is
     // swapped with (never a folder or a link).
     struct stat old { };
-    const bool oldIsFile = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    temp.replacesFile = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // 0666 lets the process's umask decide, as for any file it creates; an
     // exact mode is there from the first byte on (a secret is never readable
     // by others, not even for a moment).
-    const int fd = CreateNewFile(target, temp, exactMode ? *exactMode : 0666);
+    const int fd = CreateNewFile(target, temp.name, exactMode ? *exactMode : 0666);
     if (fd < 0)
-        Fail("cannot create", temp);
+        Fail("cannot create", temp.name);
     auto abandon = [&](const char* what) {
         const int error = errno;
         ::close(fd);
-        ::unlink(temp.c_str());
+        ::unlink(temp.name.c_str());
         Fail(what, path, error);
     };
     if (exactMode) {
         // The umask can only take permissions away; this makes the mode exact.
         if (::fchmod(fd, *exactMode) != 0)
             abandon("cannot protect");
-    } else if (oldIsFile && (old.st_mode & 07777) != CreatedFileMode()) {
+    } else if (temp.replacesFile && (old.st_mode & 07777) != CreatedFileMode()) {
         ::fchmod(fd, old.st_mode & 07777);
     }
     const char* data = text.data();
@@ -288,18 +293,34 @@ void WriteAndRename(const std::string& path, std::string_view text, std::optiona
         abandon("cannot flush");
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(temp.c_str());
+        ::unlink(temp.name.c_str());
         Fail("cannot write", path, error);
     }
-    if (!flush)
+    return temp;
+}
+
+// Renames a temporary file over path: one step, old or new.
+void RenameTempInto(const TTempFile& temp, const fs::path& target, const std::string& path, bool flushed)
+{
+    if (!flushed)
         PassKillPoint(TKillPoint::Replace);
-    if (!flush && oldIsFile && SwappedInto(temp, target))
+    if (!flushed && temp.replacesFile && SwappedInto(temp.name, target))
         return;
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (::rename(temp.name.c_str(), target.c_str()) != 0) {
         const int error = errno;
-        ::unlink(temp.c_str());
+        ::unlink(temp.name.c_str());
         Fail("cannot replace", path, error);
     }
+}
+
+// Writes text to a new file beside path and renames it over path: a reader
+// or a crash sees the whole old file or the whole new one. Without flush the
+// new data may still be in memory at the rename; after a power loss the file
+// could then be empty, unless the file system was flushed since.
+void WriteAndRename(const std::string& path, std::string_view text, std::optional<unsigned> exactMode, bool flush)
+{
+    const fs::path target = PathOf(path);
+    RenameTempInto(WriteTempBeside(target, path, text, exactMode, flush), target, path, flush);
 }
 
 } // namespace
@@ -438,6 +459,19 @@ void SaveTextFileAtomic(const std::string& path, std::string_view text, std::opt
 void ReplaceTextFile(const std::string& path, std::string_view text)
 {
     WriteAndRename(path, text, std::nullopt, false);
+}
+
+std::string WriteReplacementOf(const std::string& path, std::string_view text, const std::string& folder)
+{
+    return WriteTempBeside(PathOf(path), path, text, std::nullopt, false, folder).name;
+}
+
+void PutReplacementInPlace(const std::string& replacement, const std::string& path)
+{
+    const fs::path target = PathOf(path);
+    struct stat old { };
+    const bool replacesFile = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    RenameTempInto({ replacement, replacesFile }, target, path, false);
 }
 
 void FlushFileSystemOf(const std::string& path)

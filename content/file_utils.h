@@ -41,6 +41,16 @@ void SaveTextFileAtomic(const std::string& path, std::string_view text, std::opt
 // program still sees the old file or the new one, never half of one; one
 // FlushFileSystemOf after the last file covers a power loss.
 void ReplaceTextFile(const std::string& path, std::string_view text);
+// ReplaceTextFile in two steps, for a caller that writes a page's new text
+// before it knows whether it will keep it: the new text in a temporary file
+// beside path, or in folder (an existing folder ending in "/", on the same
+// file system) when given (its name is returned; RemoveAbandonedTempFiles
+// knows it as one), then, later, that file renamed over path. Deleting the
+// temporary file instead leaves path as it was.
+//   const std::string next = WriteReplacementOf("/d/a.htm", text);
+//   PutReplacementInPlace(next, "/d/a.htm");   // or DeleteFileIfExists(next)
+std::string WriteReplacementOf(const std::string& path, std::string_view text, const std::string& folder = {});
+void PutReplacementInPlace(const std::string& replacement, const std::string& path);
 // Writes everything of the file system that holds path to disk (syncfs).
 void FlushFileSystemOf(const std::string& path);
 // Deletes the temporary files a killed process left in folder (not below

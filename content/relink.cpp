@@ -26,7 +26,7 @@ public:
         std::string_view destination, std::string_view base, const TRenameList& renameList, TStoredFiles& storedFiles)
         : m_destination(destination)
         , m_base(base)
-        , m_baseCopy(LocalCopyOf(base, renameList))
+        , m_baseCopy(storedFiles.CopyOf(std::string(base), renameList))
         , m_baseFolder(LocalFolderOf(destination, base))
         , m_renameList(renameList)
         , m_stored(storedFiles)
@@ -168,6 +168,8 @@ bool TStoredFiles::Exists(const std::string& file)
         struct stat status { };
         entry->second = ::stat(file.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
     }
+    if (m_log)
+        m_log->NoteExists(file, entry->second);
     return entry->second;
 }
 
@@ -179,6 +181,14 @@ void TStoredFiles::NoteExisting(const std::string& file)
 }
 
 std::string TStoredFiles::FoldedTwin(const std::string& file, const std::string& folder)
+{
+    std::string twin = FindFoldedTwin(file, folder);
+    if (m_log)
+        m_log->NoteFoldedTwin(file, folder, twin);
+    return twin;
+}
+
+std::string TStoredFiles::FindFoldedTwin(const std::string& file, const std::string& folder)
 {
     if (!file.starts_with(folder) || folder.empty() || folder.back() != '/')
         return {};
@@ -214,6 +224,8 @@ const TLocalCopy& TStoredFiles::CopyOf(const std::string& address, const TRename
     auto entry = m_copies.find(address);
     if (entry == m_copies.end())
         entry = m_copies.emplace(address, LocalCopyOf(address, renameList)).first;
+    if (m_log)
+        m_log->NoteCopy(address, entry->second);
     return entry->second;
 }
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "content/local_naming.h"
+#include "content/relink_probes.h"
 #include "content/rename_list.h"
 
 #include <functional>
@@ -52,8 +53,13 @@ public:
     std::string FoldedTwin(const std::string& file, const std::string& folder);
     // LocalCopyOf(address, renameList); the reference holds until the next call.
     const TLocalCopy& CopyOf(const std::string& address, const TRenameList& renameList);
+    // While a log is set, every question above is noted in it with its
+    // answer, also those answered from what was known already.
+    void SetLog(TProbeLog* log) { m_log = log; }
 
 private:
+    std::string FindFoldedTwin(const std::string& file, const std::string& folder);
+
     // Beyond this many entries a table starts afresh, so a pass over a huge
     // site keeps a bounded memory.
     static constexpr std::size_t kMaxEntries = 1 << 16;
@@ -65,6 +71,7 @@ private:
     std::unordered_map<std::string, TLocalCopy> m_copies;
     const TRenameList* m_copiesList = nullptr; // the list and generation m_copies were named with
     std::uint64_t m_copiesGeneration = 0;
+    TProbeLog* m_log = nullptr;
 };
 
 // betweenLinks, when given, runs after every link: the caller's chance to

@@ -84,6 +84,7 @@ struct TThreadParse::TPageWalk {
     TKSTask& task;
     std::string pageExt;
     std::string startDir;
+    std::vector<int> targetLines; // the address lines of the queue its links lead to
 };
 
 TThreadParse::~TThreadParse()
@@ -161,7 +162,7 @@ void TThreadParse::ParseReadPage(TKSQItem& item, const TPageLinks& page)
     if (item.Level == 0)
         task.StartPageTitle = page.title;
 
-    TPageWalk walk { item, task, page.pageExt, task.GetStartDirectory() };
+    TPageWalk walk { item, task, page.pageExt, task.GetStartDirectory(), {} };
     bool complete = true;
     for (const TPageLinks::TFound& found : page.links) {
         if (Interrupted()) {
@@ -178,6 +179,8 @@ void TThreadParse::ParseReadPage(TKSQItem& item, const TPageLinks& page)
         item.SetState(TItemState::Parsed);
         item.SaveItem();
         PostStatusText("");
+        if (OnPageParsed)
+            OnPageParsed(item, std::move(walk.targetLines));
     }
     if (m_newLinks > 0 && OnNewLinks)
         OnNewLinks();
@@ -200,8 +203,10 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found
     // Most links of a page lead to addresses queued already: the cheap
     // question first.
     const std::string key = WithoutFragment(absolute);
-    if (walk.task.UrlIndexHas(key))
+    if (const int line = walk.task.IndexOfUrl(key); line >= 0) {
+        walk.targetLines.push_back(line);
         return;
+    }
     const std::string type = App().FileTypeOfUrl(absolute);
 
     // Frames, inline frames and refresh targets are part of their page and
@@ -212,7 +217,7 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found
     const TAdmissionRules rules { walk.task.Template, walk.task.SkipUrls, walk.task.RequiredUrls };
     if (!Admit(rules, { walk.pageExt, key, level, type, walk.startDir, found.linkText }))
         return;
-    AddFoundItem(item, key, found.linkText, type, found.tag);
+    walk.targetLines.push_back(AddFoundItem(item, key, found.linkText, type, found.tag));
     ++m_newLinks;
 }
 

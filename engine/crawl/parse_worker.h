@@ -120,6 +120,10 @@ public:
     // engine's own threads (TKSEngine, and tests): not a door out of the
     // engine, which is the observer.
     std::function<void()> OnNewLinks;
+    // Called on the main thread when a page was parsed whole, with the
+    // address lines of the queue its links lead to. Set before Start(), like
+    // OnNewLinks.
+    std::function<void(const TKSQItem& page, std::vector<int> targetLines)> OnPageParsed;
 
     // Terminates the thread and waits for it, letting main-thread work run
     // meanwhile so a turn waiting in Synchronize can finish. Any thread.

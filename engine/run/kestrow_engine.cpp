@@ -7,6 +7,7 @@
 #include "engine/crawl/parse_worker.h"
 #include "engine/project/project.h"
 #include "engine/queue/queue_item.h"
+#include "engine/run/relink_ahead.h"
 
 namespace ks {
 
@@ -30,6 +31,7 @@ void TKSEngine::Start()
     if (Started())
         return;
     m_pool = std::make_unique<TConnectionPool>();
+    m_ahead = std::make_unique<TRelinkAhead>();
     m_parser = std::make_unique<TThreadParse>();
     m_parser->Start(true);
     m_dispatcher = std::make_unique<TThreadDownload>(*m_pool);
@@ -40,12 +42,15 @@ void TKSEngine::Start()
     m_dispatcher->AfterItemDone = [this](const TKSQItem& item) {
         if (item.State == TItemState::Saved)
             m_parser->Wake();
+        m_ahead->Settled(item);
         // The worker that finished is idle again: worth a dispatch cycle now.
         m_dispatcher->NotifyQueueChanged();
     };
     // Links a parse queued are work for idle workers now, not after the
     // dispatcher's next rest.
     m_parser->OnNewLinks = [this] { m_dispatcher->NotifyQueueChanged(); };
+    m_parser->OnPageParsed
+        = [this](const TKSQItem& page, std::vector<int> targetLines) { m_ahead->Offer(page, std::move(targetLines)); };
     m_dispatcher->Start(true);
     m_scheduler = std::make_unique<TThreadSchedule>(*this, m_options.scheduleStartDelayMs, m_options.scheduleTickMs);
     m_scheduler->SetStartsDueProjects(m_options.startDueProjects);
@@ -71,6 +76,7 @@ void TKSEngine::Shutdown()
     }
     if (m_parser)
         m_parser->Shutdown();
+    m_ahead.reset();
     m_scheduler.reset();
     m_dispatcher.reset();
     m_parser.reset();
@@ -79,7 +85,7 @@ void TKSEngine::Shutdown()
 
 TRunThreads TKSEngine::Threads()
 {
-    return TRunThreads { *m_dispatcher, *m_parser, *m_scheduler, *m_pool };
+    return TRunThreads { *m_dispatcher, *m_parser, *m_scheduler, *m_pool, m_ahead.get() };
 }
 
 void TKSEngine::StartActiveProject()

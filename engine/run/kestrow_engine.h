@@ -28,6 +28,7 @@
 namespace ks {
 
 class TConnectionPool;
+class TRelinkAhead;
 class TThreadDownload;
 class TThreadParse;
 
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<TThreadParse> m_parser;
     std::unique_ptr<TThreadDownload> m_dispatcher;
     std::unique_ptr<TThreadSchedule> m_scheduler;
+    std::unique_ptr<TRelinkAhead> m_ahead;
 };
 
 } // namespace ks

@@ -1,5 +1,7 @@
 #include "engine/run/post_run_passes.h"
 
+#include "engine/run/relink_ahead.h"
+
 #include "content/file_utils.h"
 #include "content/local_naming.h"
 #include "content/page_info.h"
@@ -73,16 +75,6 @@ struct TPassWork {
     bool pageInfo = false; // InsertPageInfoPass's page
 };
 
-bool IsRelinkRecord(TItemState state, const std::string& contentType)
-{
-    return state == TItemState::Parsed && (contentType == "text/html" || contentType == "text/css");
-}
-
-bool IsPageInfoRecord(TItemState state, const std::string& contentType, const std::string& title)
-{
-    return (state == TItemState::Saved || state == TItemState::Parsed) && contentType == "text/html" && !title.empty();
-}
-
 // The pages the chosen passes work on, in queue order, each with its local
 // file worked out and looked for once.
 std::vector<TPassWork> WorkOf(const TQueueCopy& queue, bool relink, bool pageInfo)
@@ -124,14 +116,6 @@ std::vector<TPassPage> PagesOf(const TQueueCopy& queue, const std::vector<TPassW
     for (const TPassWork& item : work)
         pages.push_back(PageOf(queue, item));
     return pages;
-}
-
-std::string MakerNameAndVersion()
-{
-    // The stored version is written by the desktop program's first start; a
-    // copy made only by kestrow-cli would otherwise name no version.
-    const std::string version = App().Version();
-    return ProductName() + " " + (version.empty() ? ProductVersion() : version);
 }
 
 // Ends the progress display however the pass ends.
@@ -186,13 +170,14 @@ void RelinkRedirectedPage(
 // own copy, and its rename list is only read.
 class TPagePass {
 public:
-    TPagePass(const TQueueCopy& queue, std::vector<TPassWork> work, std::string stepPrefix)
+    TPagePass(const TQueueCopy& queue, std::vector<TPassWork> work, std::string stepPrefix, TRelinkedAhead* ahead)
         : m_queue(queue)
         , m_task(*queue.task)
         , m_work(std::move(work))
         , m_stepPrefix(std::move(stepPrefix))
-        , m_maker(MakerNameAndVersion())
-        , m_home(HomeAddress())
+        , m_text { m_task.Destination, m_task.RenameList(), MakerNameAndVersion(), HomeAddress() }
+        , m_independent(PagesIndependent())
+        , m_ahead(m_independent ? ahead : nullptr)
     {
     }
 
@@ -232,10 +217,12 @@ private:
     // small walk keeps the plain order of progress steps).
     static constexpr std::size_t kShareFrom = 64;
 
-    bool SharesWell() const
+    bool SharesWell() const { return m_work.size() >= kShareFrom && HelperCount() > 0 && m_independent; }
+
+    // Each page is its own file and changes no other: the pages may be done
+    // in any order, on any thread, or ahead of the walk.
+    bool PagesIndependent() const
     {
-        if (m_work.size() < kShareFrom || HelperCount() == 0)
-            return false;
         std::unordered_set<std::string> files;
         for (const TPassWork& item : m_work) {
             if (!files.insert(item.localFile).second)
@@ -338,8 +325,8 @@ private:
     {
         try {
             const TPassPage page = PageOf(m_queue, item);
-            const char* contentType = SameText(ExtractFileExt(page.localFile), ".css") ? "text/css" : "text/html";
             if (item.relink) {
+                const char* contentType = PassContentType(page.localFile);
                 const std::string servedFrom = RedirectedUrlOf(m_task.FileName, page.address);
                 if (!servedFrom.empty()) {
                     RelinkRedirectedPage(m_task, page, servedFrom, contentType, stored);
@@ -348,21 +335,19 @@ private:
                     return std::nullopt;
                 }
             }
-            std::string text = LoadTextFile(page.localFile);
-            if (item.relink)
-                text = RelinkText(std::move(text), m_task.Destination, contentType, std::as_const(m_task.RenameList()),
-                    page.address, stored);
-            if (item.pageInfo && text.starts_with(kRedirectStubMark)) {
+            if (item.relink && m_ahead && m_ahead->PutInPlace(page, item.pageInfo, stored, m_task.RenameList()))
+                return std::nullopt;
+            TWalkedText walked
+                = WalkedPageText(LoadTextFile(page.localFile), page, item.relink, item.pageInfo, m_text, stored);
+            if (walked.movedStub) {
                 // The page itself was moved to where it was served from.
                 if (item.relink)
-                    ReplaceTextFile(page.localFile, text);
+                    ReplaceTextFile(page.localFile, walked.text);
                 AddPageInfoToFile(page);
                 return std::nullopt;
             }
-            if (item.pageInfo && !text.empty())
-                AddPageInfoBlock(text, page.address, page.title, m_maker, m_home, page.lastModified, page.size);
-            if (item.relink || !text.empty())
-                ReplaceTextFile(page.localFile, text);
+            if (item.relink || !walked.text.empty())
+                ReplaceTextFile(page.localFile, walked.text);
         } catch (const TFileError& error) {
             return TLogEntry { TLogLevel::Warning, std::string("Page skipped by the pass: ") + error.what(),
                 item.localFile };
@@ -383,7 +368,7 @@ private:
         }
         if (text.empty())
             return;
-        AddPageInfoBlock(text, page.address, page.title, m_maker, m_home, page.lastModified, page.size);
+        AddPageInfoBlock(text, page.address, page.title, m_text.maker, m_text.home, page.lastModified, page.size);
         ReplaceTextFile(file, text);
     }
 
@@ -391,21 +376,24 @@ private:
     TKSTask& m_task;
     const std::vector<TPassWork> m_work;
     const std::string m_stepPrefix;
-    const std::string m_maker;
-    const std::string m_home;
+    const TPassText m_text;
+    const bool m_independent;
+    TRelinkedAhead* const m_ahead; // pages done ahead, when they may be used
 };
 
 // A walk cut short by a crash may have left a page's new text beside it,
 // never renamed into place (the page itself is whole, old or new, and this
-// walk does it again); a crash while the start files were written may have
-// left theirs in the destination. Those leftovers go before the walk.
+// walk does it again); a run cut short, the texts it relinked ahead; a crash
+// while the start files were written may have left theirs in the
+// destination. Those leftovers go before the walk.
 void RemoveLeftoversOfCutWalks(const std::string& destination, const std::vector<TPassWork>& work)
 {
-    std::set<std::string> folders { IncludeTrailingSlash(destination) };
+    std::set<std::string> folders { IncludeTrailingSlash(destination), AheadFolderOf(destination) };
     for (const TPassWork& item : work)
         folders.insert(ExtractFilePath(item.localFile));
     for (const std::string& folder : folders)
         RemoveAbandonedTempFiles(folder);
+    RemoveAheadFolderIfEmpty(destination);
 }
 
 // Pages are renamed into place unflushed, each whole or not at all; one
@@ -424,7 +412,7 @@ void FlushPages(const std::string& destination)
 // progress display opens before the queue is read (as the relink pass
 // shows it); the page-information pass alone opens it only when it has
 // pages to do.
-void RunPasses(const std::string& projectFile, bool relink, bool pageInfo)
+void RunPasses(const std::string& projectFile, bool relink, bool pageInfo, TRelinkedAhead* ahead)
 {
     std::unique_ptr<TKSTask> loaded = LoadProjectWithQueue(projectFile);
     if (!loaded)
@@ -442,13 +430,53 @@ void RunPasses(const std::string& projectFile, bool relink, bool pageInfo)
     }
     EngineObserver().PassMaximum(static_cast<int>(work.size()));
     const bool rewrites = !work.empty();
-    TPagePass(queue, std::move(work), relink ? "放弃: " : "").Run();
+    TPagePass(queue, std::move(work), relink ? "放弃: " : "", ahead).Run();
     PassKillPoint(TKillPoint::Walked);
     if (rewrites)
         FlushPages(queue.task->Destination);
 }
 
 } // namespace
+
+bool IsRelinkRecord(TItemState state, const std::string& contentType)
+{
+    return state == TItemState::Parsed && (contentType == "text/html" || contentType == "text/css");
+}
+
+bool IsPageInfoRecord(TItemState state, const std::string& contentType, const std::string& title)
+{
+    return (state == TItemState::Saved || state == TItemState::Parsed) && contentType == "text/html" && !title.empty();
+}
+
+std::string MakerNameAndVersion()
+{
+    // The stored version is written by the desktop program's first start; a
+    // copy made only by kestrow-cli would otherwise name no version.
+    const std::string version = App().Version();
+    return ProductName() + " " + (version.empty() ? ProductVersion() : version);
+}
+
+const char* PassContentType(const std::string& localFile)
+{
+    return SameText(ExtractFileExt(localFile), ".css") ? "text/css" : "text/html";
+}
+
+TWalkedText WalkedPageText(std::string text, const TPassPage& page, bool relink, bool pageInfo, const TPassText& pass,
+    TStoredFiles& stored, const std::function<void()>& betweenLinks)
+{
+    TWalkedText walked;
+    if (relink)
+        text = RelinkText(std::move(text), pass.destination, PassContentType(page.localFile), pass.renameList,
+            page.address, stored, betweenLinks);
+    walked.text = std::move(text);
+    if (pageInfo && walked.text.starts_with(kRedirectStubMark)) {
+        walked.movedStub = true;
+        return walked;
+    }
+    if (pageInfo && !walked.text.empty())
+        AddPageInfoBlock(walked.text, page.address, page.title, pass.maker, pass.home, page.lastModified, page.size);
+    return walked;
+}
 
 std::vector<TPassPage> RelinkPagesOf(const std::string& projectFile)
 {
@@ -462,19 +490,19 @@ std::vector<TPassPage> PageInfoPagesOf(const std::string& projectFile)
     return queue.task ? PagesOf(queue, WorkOf(queue, false, true)) : std::vector<TPassPage> {};
 }
 
-void RelinkProject(const std::string& projectFile)
+void RelinkProject(const std::string& projectFile, TRelinkedAhead* ahead)
 {
-    RunPasses(projectFile, true, false);
+    RunPasses(projectFile, true, false, ahead);
 }
 
 void InsertPageInfoPass(const std::string& projectFile)
 {
-    RunPasses(projectFile, false, true);
+    RunPasses(projectFile, false, true, nullptr);
 }
 
-void RelinkProjectWithPageInfo(const std::string& projectFile)
+void RelinkProjectWithPageInfo(const std::string& projectFile, TRelinkedAhead* ahead)
 {
-    RunPasses(projectFile, true, true);
+    RunPasses(projectFile, true, true, ahead);
 }
 
 } // namespace ks

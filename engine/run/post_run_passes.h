@@ -25,10 +25,17 @@
 // progress and runs events.
 #pragma once
 
+#include "engine/queue/item_state.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace ks {
+
+class TRelinkedAhead;
+class TRenameList;
+class TStoredFiles;
 
 // The pairs a pass works on, in queue order.
 struct TPassPage {
@@ -46,12 +53,45 @@ std::vector<TPassPage> RelinkPagesOf(const std::string& projectFile);
 // file exists.
 std::vector<TPassPage> PageInfoPagesOf(const std::string& projectFile);
 
-void RelinkProject(const std::string& projectFile);
+// ahead: pages of the run that just ended, relinked while it went on
+// (relink_ahead.h); each is put in place instead of being done again when
+// it is still what the walk would make of its page.
+void RelinkProject(const std::string& projectFile, TRelinkedAhead* ahead = nullptr);
 void InsertPageInfoPass(const std::string& projectFile);
 // Both passes in one walk, as a finished run needs them: every page is read
 // once, relinked when RelinkProject would relink it, given the block when
 // InsertPageInfoPass would, and written once, so the pages come out as the
 // two passes one after the other leave them. Progress as RelinkProject's.
-void RelinkProjectWithPageInfo(const std::string& projectFile);
+void RelinkProjectWithPageInfo(const std::string& projectFile, TRelinkedAhead* ahead = nullptr);
+
+// --- what the walk does to one page, for doing it ahead of the walk ---
+
+// The queue records the passes work on.
+bool IsRelinkRecord(TItemState state, const std::string& contentType);
+bool IsPageInfoRecord(TItemState state, const std::string& contentType, const std::string& title);
+// "Kestrow <version>", as the page-information block names its maker.
+std::string MakerNameAndVersion();
+// A page's content type as the walk reads it: by its local file's extension.
+const char* PassContentType(const std::string& localFile);
+
+// What the walk's pages share: where the project stores, its rename list,
+// and the block's maker and home address.
+struct TPassText {
+    std::string destination;
+    const TRenameList& renameList;
+    std::string maker;
+    std::string home;
+};
+struct TWalkedText {
+    std::string text;
+    // The relinked text leads on to where the page was moved (a stub): its
+    // block belongs to the moved page, and it has none here.
+    bool movedStub = false;
+};
+// A page's text (as LoadTextFile reads it) relinked (relink) and then given
+// its block (pageInfo): what the walk writes for it. betweenLinks, when
+// given, runs after each link (RelinkText).
+TWalkedText WalkedPageText(std::string text, const TPassPage& page, bool relink, bool pageInfo, const TPassText& pass,
+    TStoredFiles& stored, const std::function<void()>& betweenLinks = {});
 
 } // namespace ks

@@ -13,6 +13,7 @@
 #include "engine/project/start_page.h"
 #include "engine/run/destination_lock.h"
 #include "engine/run/post_run_passes.h"
+#include "engine/run/relink_ahead.h"
 #include "engine/run/scheduler.h"
 
 namespace ks {
@@ -109,7 +110,7 @@ void StopConnections(const TRunThreads& threads, const std::shared_ptr<TKSTask>&
 }
 
 // The steps of a stop with a project; scope.finished says how it ended.
-void StopProject(TKSTask& task, const std::string& failure, bool showSummary, TStopScope& scope)
+void StopProject(TKSTask& task, const std::string& failure, bool showSummary, TStopScope& scope, TRelinkedAhead* ahead)
 {
     PassKillPoint(TKillPoint::Stopping);
     task.ResetInFlightItems();
@@ -129,9 +130,9 @@ void StopProject(TKSTask& task, const std::string& failure, bool showSummary, TS
     }
 
     if (App().InsertPageInfo())
-        RelinkProjectWithPageInfo(task.FileName);
+        RelinkProjectWithPageInfo(task.FileName, ahead);
     else
-        RelinkProject(task.FileName);
+        RelinkProject(task.FileName, ahead);
     StartPageStep(task);
     scope.finished.showSummary = showSummary && App().ShowSummaryOnCompletion();
     const std::shared_ptr<TKSTask> selected = App().SelectedTask();
@@ -167,6 +168,8 @@ void StartActiveProject(const TRunThreads& threads)
     threads.dispatcher.BeginRun();
     threads.dispatcher.Resume();
     threads.dispatcher.NotifyQueueChanged();
+    if (threads.ahead)
+        threads.ahead->Begin(task);
     threads.parser.Resume();
     threads.parser.Wake();
 }
@@ -179,11 +182,13 @@ void StopActiveProject(const TRunThreads& threads, bool showSummary)
     TStopScope scope(threads);
     TDestinationRelease release;
     StopConnections(threads, task);
+    // Nothing parses any more: what was relinked ahead is all there is.
+    const std::unique_ptr<TRelinkedAhead> ahead = threads.ahead ? threads.ahead->Finish() : nullptr;
     if (!task)
         return;
     scope.finished.projectFile = task->FileName;
     try {
-        StopProject(*task, threads.dispatcher.RunFailure(), showSummary, scope);
+        StopProject(*task, threads.dispatcher.RunFailure(), showSummary, scope, ahead.get());
     } catch (const std::exception& error) {
         scope.finished = { task->FileName, TRunOutcome::Failed, error.what(), false, false };
         PostLog(TLogLevel::Error, std::string("Stopping the run failed: ") + error.what(), task->FileName);

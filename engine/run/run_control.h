@@ -25,6 +25,7 @@ namespace ks {
 
 class TConnectionPool;
 class TKSTask;
+class TRelinkAhead;
 class TThreadDownload;
 class TThreadParse;
 class TThreadSchedule;
@@ -44,6 +45,8 @@ struct TRunThreads {
     TThreadParse& parser;
     TThreadSchedule& scheduler;
     TConnectionPool& pool;
+    // Relinks the run's pages while it goes on (optional).
+    TRelinkAhead* ahead = nullptr;
 };
 
 // Starts the download of App().ActiveTask() by its RunMethod. Nothing

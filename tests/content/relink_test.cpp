@@ -6,7 +6,10 @@
 #include "content/local_path_guard.h"
 #include "tests/support/temp_world.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -195,6 +198,40 @@ TEST_F(RelinkPageTest, PassTakesTheFilesItWasToldOfAsStored)
     WriteBytes(pageFile, "<a href=\"new.htm\"><a href=\"gone.htm\">");
     RelinkPage(dest(), pageFile, "text/html", m_renames, "http://host/a/b/p.htm", pass);
     EXPECT_EQ(ReadBytes(pageFile), "<a href=\"new.htm\"><a href=\"http://host/a/b/gone.htm\">\r\n");
+}
+
+// What a relinking asked is noted; asked again later, the answers show
+// whether relinking the same text now would give the same page.
+TEST_F(RelinkPageTest, ProbeLogHoldsUntilAnAnswerChanges)
+{
+    const std::string page
+        = "<a href=\"/a/c/q.htm\"><a href=\"/gen.php\"><a href=\"late.htm\"><img src=\"IMG/pic.gif\">";
+    TProbeStrings strings;
+    TProbeLog log(strings);
+    TStoredFiles early;
+    early.SetLog(&log);
+    const std::string relinked = RelinkText(page, dest(), "text/html", m_renames, "http://host/a/b/p.htm", early);
+    early.SetLog(nullptr);
+    log.Close();
+    const auto holds = [&] {
+        TStoredFiles now;
+        return log.StillHolds(now, m_renames);
+    };
+    EXPECT_TRUE(holds());
+
+    Store("http://host/a/b/late.htm", ""); // a target stored since
+    EXPECT_FALSE(holds());
+
+    TRenameList renames = m_renames;
+    const auto renamedOnly = [&] {
+        TStoredFiles now;
+        return log.StillHolds(now, renames);
+    };
+    std::filesystem::remove(file("host/a/b/late.htm"));
+    EXPECT_TRUE(renamedOnly());
+    renames.Add("http://host/gen.php", "gen.php.html"); // named by its content type since
+    EXPECT_FALSE(renamedOnly());
+    EXPECT_THAT(relinked, testing::HasSubstr("href=\"../c/q.htm\""));
 }
 
 TEST_F(RelinkPageTest, CallsBackBetweenLinks)
