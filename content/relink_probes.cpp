@@ -1,7 +1,6 @@
 // content/relink_probes.cpp — the questions of one page's relinking, kept to be asked again.
 #include "content/relink_probes.h"
 
-#include "content/local_naming.h"
 #include "content/relink.h"
 
 #include <algorithm>
@@ -29,11 +28,6 @@ void TProbeLog::NoteFoldedTwin(const std::string& file, const std::string& folde
     m_probes.push_back({ TKind::FoldedTwin, m_strings->Id(file), m_strings->Id(folder), m_strings->Id(twin) });
 }
 
-void TProbeLog::NoteCopy(const std::string& address, const TLocalCopy& copy)
-{
-    m_probes.push_back({ TKind::Copy, m_strings->Id(address), 0, m_strings->Id(CopyText(copy)) });
-}
-
 void TProbeLog::Close()
 {
     const auto less = [](const TProbe& a, const TProbe& b) { return a.Tie() < b.Tie(); };
@@ -43,7 +37,7 @@ void TProbeLog::Close()
     m_probes.shrink_to_fit();
 }
 
-bool TProbeLog::StillHolds(TStoredFiles& stored, const TRenameList& renameList) const
+bool TProbeLog::StillHolds(TStoredFiles& stored) const
 {
     for (const TProbe& probe : m_probes) {
         const std::string& key = m_strings->Text(probe.key);
@@ -56,19 +50,9 @@ bool TProbeLog::StillHolds(TStoredFiles& stored, const TRenameList& renameList) 
             if (stored.FoldedTwin(key, m_strings->Text(probe.key2)) != m_strings->Text(probe.answer))
                 return false;
             break;
-        case TKind::Copy:
-            if (CopyText(stored.CopyOf(key, renameList)) != m_strings->Text(probe.answer))
-                return false;
-            break;
         }
     }
     return true;
-}
-
-std::string TProbeLog::CopyText(const TLocalCopy& copy)
-{
-    // Fields cannot hold a line break: addresses and local names never do.
-    return copy.host + '\n' + copy.hostFolder + '\n' + copy.folder + '\n' + copy.name + '\n' + copy.fragment;
 }
 
 } // namespace ks

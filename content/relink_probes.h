@@ -1,7 +1,8 @@
-// content/relink_probes.h — what relinking a page asked: which files exist,
-// where addresses are stored. The relinked text follows from the page's own
-// text and these answers alone, so a page relinked early (while its site is
-// still being copied) is known to be what relinking it now would give when
+// content/relink_probes.h — what relinking a page asked of the disk: which
+// files exist, which differ only in letter case. The relinked text follows
+// from the page's own text, the rename list and these answers alone, so a
+// page relinked early (while its site is still being copied) is known to be
+// what relinking it now would give when the rename list is the same and
 // every question still gets its old answer.
 //
 //   TProbeStrings strings;             // shared by the logs of many pages
@@ -12,7 +13,7 @@
 //   log.Close();
 //   ...                                // later, after more files were stored
 //   TStoredFiles now;
-//   if (log.StillHolds(now, list)) { /* early is what relinking text now gives */ }
+//   if (log.StillHolds(now)) { /* early is what relinking text with list now gives */ }
 //
 // One thread at a time per log and per string table.
 #pragma once
@@ -27,9 +28,7 @@
 
 namespace ks {
 
-class TRenameList;
 class TStoredFiles;
-struct TLocalCopy;
 
 // Texts kept once, however many logs name them: a site's pages ask about the
 // same menus and neighbours.
@@ -52,14 +51,13 @@ public:
 
     void NoteExists(const std::string& file, bool exists);
     void NoteFoldedTwin(const std::string& file, const std::string& folder, const std::string& twin);
-    void NoteCopy(const std::string& address, const TLocalCopy& copy);
     // Drops repeated questions once the page is done.
     void Close();
     // Asks every question again: true when each answer is what it was.
-    bool StillHolds(TStoredFiles& stored, const TRenameList& renameList) const;
+    bool StillHolds(TStoredFiles& stored) const;
 
 private:
-    enum class TKind : std::uint8_t { Exists, FoldedTwin, Copy };
+    enum class TKind : std::uint8_t { Exists, FoldedTwin };
     struct TProbe {
         TKind kind;
         std::uint32_t key;
@@ -67,8 +65,6 @@ private:
         std::uint32_t answer; // Exists: 0 or 1; else a string's id
         auto Tie() const { return std::tie(kind, key, key2, answer); }
     };
-    static std::string CopyText(const TLocalCopy& copy);
-
     TProbeStrings* m_strings;
     std::vector<TProbe> m_probes;
 };

@@ -10,4 +10,9 @@ void ReturnLargeBlocksToSystem()
     ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlockBytes));
 }
 
+void ReturnFreedMemoryToSystem()
+{
+    ::malloc_trim(0);
+}
+
 } // namespace ks

@@ -24,4 +24,8 @@ inline constexpr std::size_t kLargeBlockBytes = 4 * 1024 * 1024;
 
 void ReturnLargeBlocksToSystem();
 
+// Gives the system back what the allocator holds free in all its heaps:
+// after a phase whose threads are done with their large buffers.
+void ReturnFreedMemoryToSystem();
+
 } // namespace ks

@@ -50,6 +50,11 @@ TFileStamp StampOf(const std::string& file)
         static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec };
 }
 
+// Larger pages are left to the walk. Relinking one holds its text three
+// times over; beside a crawl that reads other large pages meanwhile, that
+// would raise the run's memory by much more than the walk needs.
+constexpr std::int64_t kLargestPageAhead = 2 * 1024 * 1024;
+
 // How often the thread looks for pages handed to it.
 constexpr std::chrono::milliseconds kLookEvery { 5 };
 // The rename list is copied for the thread at most this often: a copy a
@@ -105,7 +110,9 @@ bool TRelinkedAhead::PutInPlace(
     const TFileStamp now = StampOf(page.localFile);
     if (now.size != ahead.fileSize || now.time != ahead.fileTime)
         return false;
-    if (!ahead.probes.StillHolds(stored, renameList))
+    // Entries are only ever added to the rename list while a project runs:
+    // as many as when the page was relinked, the same ones.
+    if (renameList.Count() != ahead.renameCount || !ahead.probes.StillHolds(stored))
         return false;
     PutReplacementInPlace(ahead.replacement, page.localFile);
     ahead.used = true;
@@ -298,11 +305,13 @@ void TRelinkAhead::RelinkReady(const TReady& ready, const TRenameList& names)
     if (m_done->m_pages.contains(page.localFile))
         return; // a second address stored in the same file: the walk does both
     const TFileStamp stamp = StampOf(page.localFile);
+    if (stamp.size > kLargestPageAhead)
+        return; // left to the walk: relinked beside a running crawl, it would hold memory the crawl needs
     std::string text = LoadTextFile(page.localFile);
     if (text.starts_with(kRedirectStubMark))
         return;
     TAheadPage ahead { page.address, {}, ready.pageInfo, page.title, page.lastModified, page.size, stamp.size,
-        stamp.time, TProbeLog(m_done->m_strings), false };
+        stamp.time, names.Count(), TProbeLog(m_done->m_strings), false };
     m_stored->SetLog(&ahead.probes);
     const TPassText pass { m_destination, names, m_maker, m_home };
     TWalkedText walked = WalkedPageText(std::move(text), page, true, ready.pageInfo, pass, *m_stored, [this] {

@@ -9,7 +9,8 @@
 // doing the page again when the page's file is unchanged, its record still
 // asks for the same block, and every question the early relinking asked
 // (which files exist, where addresses are stored) still gets the same
-// answer; the page then comes out byte for byte as the walk would make it
+// answer (the rename list, only ever added to during a run, must hold no
+// entry more); the page then comes out byte for byte as the walk would make it
 // (but for the time its block names, which is when the block was made).
 // Anything else the walk does as always, and the texts it did not use are
 // deleted. A crash leaves the temporary files to the next walk's clean-up
@@ -69,7 +70,8 @@ struct TAheadPage {
     std::string size;
     std::int64_t fileSize = 0; // the page's file as it was read
     std::int64_t fileTime = 0; // its modification time, nanoseconds
-    TProbeLog probes;
+    int renameCount = 0; // entries of the rename list it was relinked with
+    TProbeLog probes; // what its relinking asked of the disk
     bool used = false; // put in place by the walk
 };
 

@@ -15,6 +15,7 @@
 #include "engine/run/post_run_passes.h"
 #include "engine/run/relink_ahead.h"
 #include "engine/run/scheduler.h"
+#include "platform/process_memory.h"
 
 namespace ks {
 
@@ -182,8 +183,11 @@ void StopActiveProject(const TRunThreads& threads, bool showSummary)
     TStopScope scope(threads);
     TDestinationRelease release;
     StopConnections(threads, task);
-    // Nothing parses any more: what was relinked ahead is all there is.
+    // Nothing parses any more: what was relinked ahead is all there is. The
+    // run's threads are done with their pages: the walk starts without what
+    // they held.
     const std::unique_ptr<TRelinkedAhead> ahead = threads.ahead ? threads.ahead->Finish() : nullptr;
+    ReturnFreedMemoryToSystem();
     if (!task)
         return;
     scope.finished.projectFile = task->FileName;

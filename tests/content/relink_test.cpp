@@ -200,12 +200,11 @@ TEST_F(RelinkPageTest, PassTakesTheFilesItWasToldOfAsStored)
     EXPECT_EQ(ReadBytes(pageFile), "<a href=\"new.htm\"><a href=\"http://host/a/b/gone.htm\">\r\n");
 }
 
-// What a relinking asked is noted; asked again later, the answers show
-// whether relinking the same text now would give the same page.
+// What a relinking asked of the disk is noted; asked again later, the
+// answers show whether relinking the same text now would give the same page.
 TEST_F(RelinkPageTest, ProbeLogHoldsUntilAnAnswerChanges)
 {
-    const std::string page
-        = "<a href=\"/a/c/q.htm\"><a href=\"/gen.php\"><a href=\"late.htm\"><img src=\"IMG/pic.gif\">";
+    const std::string page = "<a href=\"/a/c/q.htm\"><a href=\"late.htm\"><img src=\"IMG/pic.gif\">";
     TProbeStrings strings;
     TProbeLog log(strings);
     TStoredFiles early;
@@ -213,25 +212,21 @@ TEST_F(RelinkPageTest, ProbeLogHoldsUntilAnAnswerChanges)
     const std::string relinked = RelinkText(page, dest(), "text/html", m_renames, "http://host/a/b/p.htm", early);
     early.SetLog(nullptr);
     log.Close();
+    EXPECT_EQ(relinked, "<a href=\"../c/q.htm\"><a href=\"http://host/a/b/late.htm\"><img src=\"img/pic.gif\">");
     const auto holds = [&] {
         TStoredFiles now;
-        return log.StillHolds(now, m_renames);
+        return log.StillHolds(now);
     };
     EXPECT_TRUE(holds());
 
     Store("http://host/a/b/late.htm", ""); // a target stored since
     EXPECT_FALSE(holds());
-
-    TRenameList renames = m_renames;
-    const auto renamedOnly = [&] {
-        TStoredFiles now;
-        return log.StillHolds(now, renames);
-    };
     std::filesystem::remove(file("host/a/b/late.htm"));
-    EXPECT_TRUE(renamedOnly());
-    renames.Add("http://host/gen.php", "gen.php.html"); // named by its content type since
-    EXPECT_FALSE(renamedOnly());
-    EXPECT_THAT(relinked, testing::HasSubstr("href=\"../c/q.htm\""));
+    EXPECT_TRUE(holds());
+    // The link to IMG/pic.gif found img/pic.gif; a twin that sorts first
+    // would be the one it leads to now.
+    Store("http://host/a/b/Img/pic.gif", "");
+    EXPECT_FALSE(holds());
 }
 
 TEST_F(RelinkPageTest, CallsBackBetweenLinks)
