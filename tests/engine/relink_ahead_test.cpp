@@ -165,6 +165,28 @@ TEST_F(RelinkAheadTest, ATargetStoredLaterSendsThePageThroughTheWalk)
     EXPECT_FALSE(std::filesystem::exists(site.AheadFolder()));
 }
 
+// Names worked out later (an address stored under a name its content type
+// gave it) may change the page's links: a rename list that grew since sends
+// the page through the walk.
+TEST_F(RelinkAheadTest, ANameAddedSinceSendsThePageThroughTheWalk)
+{
+    Site site(world, "renamed");
+    FillSite(site);
+    std::unique_ptr<TRelinkedAhead> ahead
+        = AheadOf(site, [&] { site.Put("http://site.test/late.htm", TItemState::Error, ""); });
+    ASSERT_TRUE(ahead);
+    {
+        TKSTask::TQueueLock lock(*site.task);
+        site.task->RenameList().Add("http://site.test/list.php?id=3", "list.php?id=3.html");
+    }
+    site.task->SaveProject();
+
+    RelinkProjectWithPageInfo(site.task->FileName, ahead.get());
+
+    EXPECT_EQ(ahead->UsedCount(), 0U);
+    EXPECT_THAT(LoadTextFile(site.File("http://site.test/p.htm")), HasSubstr("href=\"q.htm\""));
+}
+
 // A run killed while it relinked ahead leaves its texts; the next walk of
 // the project removes them before it begins.
 TEST_F(RelinkAheadTest, TextsLeftByAKilledRunGoBeforeTheWalk)
