@@ -26,7 +26,7 @@ public:
         std::string_view destination, std::string_view base, const TRenameList& renameList, TStoredFiles& storedFiles)
         : m_destination(destination)
         , m_base(base)
-        , m_baseCopy(LocalCopyOf(base, renameList))
+        , m_baseCopy(storedFiles.CopyOf(std::string(base), renameList))
         , m_baseFolder(LocalFolderOf(destination, base))
         , m_renameList(renameList)
         , m_stored(storedFiles)
@@ -224,6 +224,12 @@ const TLocalCopy& TStoredFiles::CopyOf(const std::string& address, const TRename
     auto entry = m_copies.find(address);
     if (entry == m_copies.end())
         entry = m_copies.emplace(address, LocalCopyOf(address, renameList)).first;
+    if (m_log) {
+        // The name follows from the rename list's entry for the address
+        // without its fragment, or from the address alone when it has none.
+        const std::string key = address.substr(0, address.find('#'));
+        m_log->NoteName(key, renameList.LocalNameOf(key));
+    }
     return entry->second;
 }
 

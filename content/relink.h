@@ -53,9 +53,8 @@ public:
     std::string FoldedTwin(const std::string& file, const std::string& folder);
     // LocalCopyOf(address, renameList); the reference holds until the next call.
     const TLocalCopy& CopyOf(const std::string& address, const TRenameList& renameList);
-    // While a log is set, every question about files above is noted in it
-    // with its answer, also those answered from what was known already.
-    // (Where addresses are stored follows from the rename list alone.)
+    // While a log is set, every question above is noted in it with its
+    // answer, also those answered from what was known already.
     void SetLog(TProbeLog* log) { m_log = log; }
 
 private:

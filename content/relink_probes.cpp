@@ -2,6 +2,7 @@
 #include "content/relink_probes.h"
 
 #include "content/relink.h"
+#include "content/rename_list.h"
 
 #include <algorithm>
 #include <tuple>
@@ -28,6 +29,11 @@ void TProbeLog::NoteFoldedTwin(const std::string& file, const std::string& folde
     m_probes.push_back({ TKind::FoldedTwin, m_strings->Id(file), m_strings->Id(folder), m_strings->Id(twin) });
 }
 
+void TProbeLog::NoteName(const std::string& address, const std::string& name)
+{
+    m_probes.push_back({ TKind::Name, m_strings->Id(address), 0, m_strings->Id(name) });
+}
+
 void TProbeLog::Close()
 {
     const auto less = [](const TProbe& a, const TProbe& b) { return a.Tie() < b.Tie(); };
@@ -37,7 +43,7 @@ void TProbeLog::Close()
     m_probes.shrink_to_fit();
 }
 
-bool TProbeLog::StillHolds(TStoredFiles& stored) const
+bool TProbeLog::StillHolds(TStoredFiles& stored, const TRenameList& renameList) const
 {
     for (const TProbe& probe : m_probes) {
         const std::string& key = m_strings->Text(probe.key);
@@ -48,6 +54,10 @@ bool TProbeLog::StillHolds(TStoredFiles& stored) const
             break;
         case TKind::FoldedTwin:
             if (stored.FoldedTwin(key, m_strings->Text(probe.key2)) != m_strings->Text(probe.answer))
+                return false;
+            break;
+        case TKind::Name:
+            if (renameList.LocalNameOf(key) != m_strings->Text(probe.answer))
                 return false;
             break;
         }

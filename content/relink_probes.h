@@ -1,9 +1,9 @@
-// content/relink_probes.h — what relinking a page asked of the disk: which
-// files exist, which differ only in letter case. The relinked text follows
-// from the page's own text, the rename list and these answers alone, so a
-// page relinked early (while its site is still being copied) is known to be
-// what relinking it now would give when the rename list is the same and
-// every question still gets its old answer.
+// content/relink_probes.h — what relinking a page asked: which files exist,
+// which differ only in letter case, which names the rename list holds for
+// addresses. The relinked text follows from the page's own text and these
+// answers alone, so a page relinked early (while its site is still being
+// copied) is known to be what relinking it now would give when every
+// question still gets its old answer.
 //
 //   TProbeStrings strings;             // shared by the logs of many pages
 //   TProbeLog log(strings);
@@ -13,7 +13,7 @@
 //   log.Close();
 //   ...                                // later, after more files were stored
 //   TStoredFiles now;
-//   if (log.StillHolds(now)) { /* early is what relinking text with list now gives */ }
+//   if (log.StillHolds(now, list)) { /* early is what relinking text now gives */ }
 //
 // One thread at a time per log and per string table.
 #pragma once
@@ -28,6 +28,7 @@
 
 namespace ks {
 
+class TRenameList;
 class TStoredFiles;
 
 // Texts kept once, however many logs name them: a site's pages ask about the
@@ -51,13 +52,15 @@ public:
 
     void NoteExists(const std::string& file, bool exists);
     void NoteFoldedTwin(const std::string& file, const std::string& folder, const std::string& twin);
+    // The rename list's name for address (without fragment), empty for none.
+    void NoteName(const std::string& address, const std::string& name);
     // Drops repeated questions once the page is done.
     void Close();
     // Asks every question again: true when each answer is what it was.
-    bool StillHolds(TStoredFiles& stored) const;
+    bool StillHolds(TStoredFiles& stored, const TRenameList& renameList) const;
 
 private:
-    enum class TKind : std::uint8_t { Exists, FoldedTwin };
+    enum class TKind : std::uint8_t { Exists, FoldedTwin, Name };
     struct TProbe {
         TKind kind;
         std::uint32_t key;

@@ -1,7 +1,5 @@
 #include "engine/run/post_run_passes.h"
 
-#include "engine/run/relink_ahead.h"
-
 #include "content/file_utils.h"
 #include "content/local_naming.h"
 #include "content/page_info.h"
@@ -15,6 +13,7 @@
 #include "engine/crawl/redirect_bases.h"
 #include "engine/project/project.h"
 #include "engine/queue/queue_item.h"
+#include "engine/run/relink_ahead.h"
 
 #include <algorithm>
 #include <atomic>

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -55,8 +56,12 @@ TFileStamp StampOf(const std::string& file)
 // would raise the run's memory by much more than the walk needs.
 constexpr std::int64_t kLargestPageAhead = 2 * 1024 * 1024;
 
-// How often the thread looks for pages handed to it.
-constexpr std::chrono::milliseconds kLookEvery { 5 };
+// How often the thread looks for pages handed to it and at how busy the
+// run keeps the processors; what it relinks in one look.
+constexpr std::chrono::milliseconds kLookEvery { 20 };
+// The share of one processor the run's other threads may have used since
+// the last look for pages to be relinked ahead now.
+constexpr double kBusyShare = 0.5;
 // The rename list is copied for the thread at most this often: a copy a
 // little behind costs only the pages whose names changed meanwhile.
 constexpr std::chrono::milliseconds kCopyNamesEvery { 50 };
@@ -110,9 +115,7 @@ bool TRelinkedAhead::PutInPlace(
     const TFileStamp now = StampOf(page.localFile);
     if (now.size != ahead.fileSize || now.time != ahead.fileTime)
         return false;
-    // Entries are only ever added to the rename list while a project runs:
-    // as many as when the page was relinked, the same ones.
-    if (renameList.Count() != ahead.renameCount || !ahead.probes.StillHolds(stored))
+    if (!ahead.probes.StillHolds(stored, renameList))
         return false;
     PutReplacementInPlace(ahead.replacement, page.localFile);
     ahead.used = true;
@@ -260,6 +263,17 @@ std::unique_ptr<TRelinkedAhead> TRelinkAhead::Finish()
 
 // --- the thread ---
 
+// Processor time the process's other threads used, in seconds.
+double OthersCpuSeconds()
+{
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    rusage process {};
+    rusage own {};
+    ::getrusage(RUSAGE_SELF, &process);
+    ::getrusage(RUSAGE_THREAD, &own);
+    return seconds(process.ru_utime) + seconds(process.ru_stime) - seconds(own.ru_utime) - seconds(own.ru_stime);
+}
+
 void TRelinkAhead::Run()
 {
     // Work done ahead is worth it only where it costs the run nothing: the
@@ -270,23 +284,34 @@ void TRelinkAhead::Run()
     sched_param idle {};
     if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) != 0)
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+    std::deque<TReady> waiting;
+    std::shared_ptr<const TRenameList> names;
+    auto lastLook = std::chrono::steady_clock::now();
+    double lastOthers = OthersCpuSeconds();
     for (;;) {
-        std::vector<TReady> ready;
-        std::shared_ptr<const TRenameList> names;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait_for(lock, kLookEvery);
             if (m_stop)
                 return;
-            ready.swap(m_handed);
-            names = m_handedNames;
+            std::move(m_handed.begin(), m_handed.end(), std::back_inserter(waiting));
+            m_handed.clear();
+            if (m_handedNames)
+                names = m_handedNames;
         }
-        for (const TReady& page : ready) {
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_stop)
-                    return;
-            }
+        // A run that keeps the processors busy (a fast server) would only be
+        // slowed by the files written here, beside its own: the pages wait
+        // for a quieter moment, or for the walk.
+        const auto now = std::chrono::steady_clock::now();
+        const double others = OthersCpuSeconds();
+        const double share = (others - lastOthers) / std::chrono::duration<double>(now - lastLook).count();
+        lastLook = now;
+        lastOthers = others;
+        if (share > kBusyShare)
+            continue;
+        while (!waiting.empty() && std::chrono::steady_clock::now() - now < kLookEvery) {
+            const TReady page = std::move(waiting.front());
+            waiting.pop_front();
             try {
                 RelinkReady(page, *names);
             } catch (const TStopped&) {
@@ -311,7 +336,7 @@ void TRelinkAhead::RelinkReady(const TReady& ready, const TRenameList& names)
     if (text.starts_with(kRedirectStubMark))
         return;
     TAheadPage ahead { page.address, {}, ready.pageInfo, page.title, page.lastModified, page.size, stamp.size,
-        stamp.time, names.Count(), TProbeLog(m_done->m_strings), false };
+        stamp.time, TProbeLog(m_done->m_strings), false };
     m_stored->SetLog(&ahead.probes);
     const TPassText pass { m_destination, names, m_maker, m_home };
     TWalkedText walked = WalkedPageText(std::move(text), page, true, ready.pageInfo, pass, *m_stored, [this] {

@@ -9,8 +9,7 @@
 // doing the page again when the page's file is unchanged, its record still
 // asks for the same block, and every question the early relinking asked
 // (which files exist, where addresses are stored) still gets the same
-// answer (the rename list, only ever added to during a run, must hold no
-// entry more); the page then comes out byte for byte as the walk would make it
+// answer; the page then comes out byte for byte as the walk would make it
 // (but for the time its block names, which is when the block was made).
 // Anything else the walk does as always, and the texts it did not use are
 // deleted. A crash leaves the temporary files to the next walk's clean-up
@@ -25,9 +24,11 @@
 //
 // All four are called on the main thread, which alone reads the queue for
 // this. The relinking runs on the object's own thread at the lowest
-// priority: it uses what the run leaves of the processor, and takes no lock
-// the run's other threads wait for but its own hand-over, which the main
-// thread never waits on.
+// priority, and only while the run leaves the processors idle (a slow
+// server, large pages being fetched): beside a run that keeps them busy, the
+// files it writes would slow the run's own. It takes no lock the run's other
+// threads wait for but its own hand-over, which the main thread never waits
+// on.
 #pragma once
 
 #include "content/relink.h"
@@ -70,7 +71,6 @@ struct TAheadPage {
     std::string size;
     std::int64_t fileSize = 0; // the page's file as it was read
     std::int64_t fileTime = 0; // its modification time, nanoseconds
-    int renameCount = 0; // entries of the rename list it was relinked with
     TProbeLog probes; // what its relinking asked of the disk
     bool used = false; // put in place by the walk
 };

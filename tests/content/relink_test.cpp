@@ -213,11 +213,17 @@ TEST_F(RelinkPageTest, ProbeLogHoldsUntilAnAnswerChanges)
     early.SetLog(nullptr);
     log.Close();
     EXPECT_EQ(relinked, "<a href=\"../c/q.htm\"><a href=\"http://host/a/b/late.htm\"><img src=\"img/pic.gif\">");
+    TRenameList renames = m_renames;
     const auto holds = [&] {
         TStoredFiles now;
-        return log.StillHolds(now);
+        return log.StillHolds(now, renames);
     };
     EXPECT_TRUE(holds());
+    renames.Add("http://host/other.htm", "other.htm.html"); // a name for an address it does not link to
+    EXPECT_TRUE(holds());
+    renames.Add("http://host/a/b/late.htm", "late.htm.html");
+    EXPECT_FALSE(holds()) << "a link's target was named since";
+    renames = m_renames;
 
     Store("http://host/a/b/late.htm", ""); // a target stored since
     EXPECT_FALSE(holds());

@@ -126,6 +126,11 @@ TEST_F(RelinkAheadTest, APagePutInPlaceIsWhatTheWalkMakes)
     std::unique_ptr<TRelinkedAhead> ahead = AheadOf(early, [&] { storeLate(early); });
     ASSERT_TRUE(ahead);
     EXPECT_EQ(ahead->Count(), 1U);
+    for (Site* site : { &early, &walked }) {
+        // Names given to addresses the page does not link to change nothing.
+        TKSTask::TQueueLock lock(*site->task);
+        site->task->RenameList().Add("http://site.test/list.php?id=3", "list.php?id=3.html");
+    }
     early.task->SaveProject();
     walked.task->SaveProject();
 
@@ -165,10 +170,9 @@ TEST_F(RelinkAheadTest, ATargetStoredLaterSendsThePageThroughTheWalk)
     EXPECT_FALSE(std::filesystem::exists(site.AheadFolder()));
 }
 
-// Names worked out later (an address stored under a name its content type
-// gave it) may change the page's links: a rename list that grew since sends
-// the page through the walk.
-TEST_F(RelinkAheadTest, ANameAddedSinceSendsThePageThroughTheWalk)
+// A name worked out later (an address stored under a name its content type
+// gave it) changes the links to that address: the page goes through the walk.
+TEST_F(RelinkAheadTest, ANameGivenSinceSendsThePageThroughTheWalk)
 {
     Site site(world, "renamed");
     FillSite(site);
@@ -177,14 +181,16 @@ TEST_F(RelinkAheadTest, ANameAddedSinceSendsThePageThroughTheWalk)
     ASSERT_TRUE(ahead);
     {
         TKSTask::TQueueLock lock(*site.task);
-        site.task->RenameList().Add("http://site.test/list.php?id=3", "list.php?id=3.html");
+        site.task->RenameList().Add("http://site.test/late.htm", "late.htm.html");
     }
+    SaveTextFile(site.File("http://site.test/late.htm"), "<html>l</html>");
+    site.Put("http://site.test/late.htm", TItemState::Saved, "text/html", "L");
     site.task->SaveProject();
 
     RelinkProjectWithPageInfo(site.task->FileName, ahead.get());
 
     EXPECT_EQ(ahead->UsedCount(), 0U);
-    EXPECT_THAT(LoadTextFile(site.File("http://site.test/p.htm")), HasSubstr("href=\"q.htm\""));
+    EXPECT_THAT(LoadTextFile(site.File("http://site.test/p.htm")), HasSubstr("href=\"late.htm.html\""));
 }
 
 // A run killed while it relinked ahead leaves its texts; the next walk of
