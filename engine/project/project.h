@@ -187,7 +187,8 @@ public:
     std::unique_ptr<TKSQItem> NextMedia();
     std::unique_ptr<TKSQItem> NextParseCandidate();
     bool HasNoParseCandidate();
-    // Items being fetched or updated go back to queued, counters untouched.
+    // Items being fetched, updated or mapped go back to queued, counters
+    // untouched.
     void ResetInFlightItems();
     // The batches are refilled from the queue as it is now (see
     // TDownloadQueue::DropBatches).

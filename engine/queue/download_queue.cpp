@@ -142,7 +142,7 @@ bool TDownloadQueue::ResetInFlight()
     for (std::size_t line = 0; line + 1 < m_lines.size(); line += 2) {
         std::string& record = m_lines[line + 1];
         const TItemState state = RecordState(record, m_separator);
-        if (state == TItemState::Fetching || state == TItemState::Updating) {
+        if (IsInFlightState(state)) {
             SetFirstField(record, "0", m_separator);
             NoteCandidate(static_cast<int>(line));
             changed = true;

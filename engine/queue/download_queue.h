@@ -53,7 +53,8 @@ public:
     // Writes item's record: in place when its address is queued, else at
     // the end (added true). The item's address line.
     int Put(const TKSQItem& item, bool& added);
-    // Items being fetched (1) or updated (2) go back to 0; true when any did.
+    // Items being fetched (1), updated (2) or mapped (7) go back to 0; true
+    // when any did.
     bool ResetInFlight();
     TRenameList& RenameList() { return m_renameList; }
     const TRenameList& RenameList() const { return m_renameList; }

@@ -111,12 +111,16 @@ TEST_F(DownloadQueue, InFlightItemsGoBackToQueued)
     Put(Item("http://q.test/a.htm", TItemState::Fetching, "HTML"));
     Put(Item("http://q.test/b.htm", TItemState::Updating, "HTML"));
     Put(Item("http://q.test/c.htm", TItemState::Saved, "HTML"));
+    // A headers-only project's fetch cut short by the stop: left at 7, no
+    // later run would ever take it again.
+    Put(Item("http://q.test/d.gif", TItemState::Mapping, "Images"));
     queue.SetDirty(false);
     EXPECT_TRUE(queue.ResetInFlight());
     EXPECT_TRUE(queue.Dirty());
     EXPECT_EQ(queue.ItemAt(0)->State, TItemState::Queued);
     EXPECT_EQ(queue.ItemAt(2)->State, TItemState::Queued);
     EXPECT_EQ(queue.ItemAt(4)->State, TItemState::Saved);
+    EXPECT_EQ(queue.ItemAt(6)->State, TItemState::Queued);
     queue.SetDirty(false);
     EXPECT_FALSE(queue.ResetInFlight()) << "nothing left in flight";
     EXPECT_FALSE(queue.Dirty());
