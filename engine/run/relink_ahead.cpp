@@ -66,6 +66,17 @@ constexpr double kBusyShare = 0.5;
 // little behind costs only the pages whose names changed meanwhile.
 constexpr std::chrono::milliseconds kCopyNamesEvery { 50 };
 
+// Processor time the process's other threads used, in seconds.
+double OthersCpuSeconds()
+{
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    rusage process {};
+    rusage own {};
+    ::getrusage(RUSAGE_SELF, &process);
+    ::getrusage(RUSAGE_THREAD, &own);
+    return seconds(process.ru_utime) + seconds(process.ru_stime) - seconds(own.ru_utime) - seconds(own.ru_stime);
+}
+
 } // namespace
 
 // --- what was made ---
@@ -263,17 +274,6 @@ std::unique_ptr<TRelinkedAhead> TRelinkAhead::Finish()
 
 // --- the thread ---
 
-// Processor time the process's other threads used, in seconds.
-double OthersCpuSeconds()
-{
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    rusage process {};
-    rusage own {};
-    ::getrusage(RUSAGE_SELF, &process);
-    ::getrusage(RUSAGE_THREAD, &own);
-    return seconds(process.ru_utime) + seconds(process.ru_stime) - seconds(own.ru_utime) - seconds(own.ru_stime);
-}
-
 void TRelinkAhead::Run()
 {
     // Work done ahead is worth it only where it costs the run nothing: the
@@ -337,13 +337,20 @@ void TRelinkAhead::RelinkReady(const TReady& ready, const TRenameList& names)
         return;
     TAheadPage ahead { page.address, {}, ready.pageInfo, page.title, page.lastModified, page.size, stamp.size,
         stamp.time, TProbeLog(m_done->m_strings), false };
-    m_stored->SetLog(&ahead.probes);
-    const TPassText pass { m_destination, names, m_maker, m_home };
-    TWalkedText walked = WalkedPageText(std::move(text), page, true, ready.pageInfo, pass, *m_stored, [this] {
-        if (m_stopping.load(std::memory_order_relaxed))
-            throw TStopped();
-    });
-    m_stored->SetLog(nullptr);
+    TWalkedText walked;
+    {
+        // Noted for this page only, however its relinking ends.
+        struct TLogScope {
+            TStoredFiles& stored;
+            ~TLogScope() { stored.SetLog(nullptr); }
+        } scope { *m_stored };
+        m_stored->SetLog(&ahead.probes);
+        const TPassText pass { m_destination, names, m_maker, m_home };
+        walked = WalkedPageText(std::move(text), page, true, ready.pageInfo, pass, *m_stored, [this] {
+            if (m_stopping.load(std::memory_order_relaxed))
+                throw TStopped();
+        });
+    }
     if (walked.movedStub)
         return;
     ahead.probes.Close();
