@@ -4,7 +4,7 @@
 #
 #   bench/crawl/run.sh [--site generated|postgresql|python|all] [--pages N]
 #                      [--reps N] [--rep-limit S] [--port P] [--seed S]
-#                      [--cli PATH] [--only a,b] [--keep]
+#                      [--rate R] [--cli PATH] [--only a,b] [--keep]
 #
 # --site takes one name, a comma list or "all" (default: generated). The
 # generated site is made by gen_site.py (--pages, --seed); the others are
@@ -13,6 +13,9 @@
 # pacing), wget, wget2, httrack. A copier whose first run on a site takes
 # longer than --rep-limit seconds (default 180) runs only once there.
 # --port defaults to 18089, or the next free port when that one is taken.
+# --rate makes the server send at most R bytes a second per connection
+# (nginx's limit_rate, e.g. 200k), as a slower server would: the copiers
+# then wait for the network instead of keeping the processors busy.
 #
 # Prints per site and copier the median wall time, CPU time, peak memory,
 # files and bytes stored and the share of internal links that reach a stored
@@ -21,7 +24,7 @@ set -euo pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 SRC=$(cd "$HERE/../.." && pwd)
-PAGES=2000 REPS=3 PORT="" SEED=7 KEEP=0 REP_LIMIT=180 SITE=generated
+PAGES=2000 REPS=3 PORT="" SEED=7 KEEP=0 REP_LIMIT=180 SITE=generated RATE=0
 ONLY="kestrow,kestrow-default,wget,wget2,httrack"
 CLI="$SRC/build-crawlbench/cli/kestrow-cli"
 while [ $# -gt 0 ]; do
@@ -30,12 +33,13 @@ while [ $# -gt 0 ]; do
         --pages) PAGES=$2; shift 2 ;;
         --reps) REPS=$2; shift 2 ;;
         --rep-limit) REP_LIMIT=$2; shift 2 ;;
+        --rate) RATE=$2; shift 2 ;;
         --port) PORT=$2; shift 2 ;;
         --seed) SEED=$2; shift 2 ;;
         --cli) CLI=$2; shift 2 ;;
         --only) ONLY=$2; shift 2 ;;
         --keep) KEEP=1; shift ;;
-        -h|--help) sed -n 2,19p "$0"; exit 0 ;;
+        -h|--help) sed -n 2,22p "$0"; exit 0 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
 done
@@ -114,7 +118,7 @@ HOST="127.0.0.1:$PORT"
 
 start_nginx() {  # root url
     mkdir -p "$WORK/nginx"
-    sed -e "s|@ROOT@|$1|" -e "s|@PORT@|$PORT|" -e "s|@TMP@|$WORK/nginx|" \
+    sed -e "s|@ROOT@|$1|" -e "s|@PORT@|$PORT|" -e "s|@TMP@|$WORK/nginx|" -e "s|@RATE@|$RATE|" \
         "$HERE/nginx.conf" > "$WORK/nginx/nginx.conf"
     nginx -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -e "$WORK/nginx/error.log" &
     NGINX_PID=$!
@@ -201,6 +205,7 @@ run_site() {  # site
             "$site" "$pkg" "$version" "$pages" "$(awk "BEGIN {printf \"%.1f\", $largest / 1e6}")" \
             "$site_files" "$(awk "BEGIN {printf \"%.1f\", $site_bytes / 1e6}")")
     fi
+    [ "$RATE" = 0 ] || label="$label; server sends $RATE/s per connection"
 
     start_nginx "$root" "$URL"
     local results="$WORK/results-$site.tsv" notes="$WORK/notes-$site.txt"
