@@ -157,14 +157,7 @@ void TThreadDownload::Execute()
             continue;
         }
         const unsigned changesSeen = m_queueChanges.load(std::memory_order_acquire);
-        try {
-            while (!Paused() && !Terminated() && Dispatch()) { }
-        } catch (const std::exception& error) {
-            // One item that cannot be handed out must not end the thread.
-            const std::shared_ptr<TKSTask> task = HasApp() ? App().ActiveTask() : nullptr;
-            PostLog(TLogLevel::Error, std::string("Cannot hand out a queued item: ") + error.what(),
-                task ? task->FileName : std::string());
-        }
+        while (!Paused() && !Terminated() && DispatchCaught()) { }
         Rest(quarter);
         Rest(quarter);
         if (quarter == 0 && !Paused() && m_queueChanges.load(std::memory_order_acquire) == changesSeen)
@@ -186,12 +179,23 @@ void TThreadDownload::Rest(int ms)
     }
 }
 
-// --- dispatching (dispatcher thread) ---
+// --- dispatching (dispatcher thread, or the main thread after a completion) ---
+
+bool TThreadDownload::DispatchCaught()
+{
+    try {
+        return Dispatch();
+    } catch (const std::exception& error) {
+        // One item that cannot be handed out must not end the thread.
+        const std::shared_ptr<TKSTask> task = HasApp() ? App().ActiveTask() : nullptr;
+        PostLog(TLogLevel::Error, std::string("Cannot hand out a queued item: ") + error.what(),
+            task ? task->FileName : std::string());
+        return false;
+    }
+}
 
 bool TThreadDownload::Dispatch()
 {
-    m_currentItem = nullptr;
-    m_currentWorker = nullptr;
     if (!HasApp())
         return false;
     const std::shared_ptr<TKSTask> task = App().ActiveTask();
@@ -217,16 +221,11 @@ bool TThreadDownload::Dispatch()
     const std::shared_ptr<TThreadSocket> worker = m_pool.FirstIdleWorker();
     if (!worker)
         return false;
-    m_currentWorker = worker.get();
     std::unique_ptr<TKSQItem> item = NextItem(*task);
     if (item) {
-        m_currentItem = item.get();
         HandOver(*worker, std::move(item), task);
-        m_currentItem = nullptr;
-        m_currentWorker = nullptr;
         return true;
     }
-    m_currentWorker = nullptr;
     if (m_pool.BusyWorkerCount() > 0)
         return false;
     if (task->IsAllCounted() && task->HasNoParseCandidate())
@@ -344,6 +343,11 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
     }
     item.reset();
     worker.Reset();
+    // Without a politeness delay the worker that just finished gets its next
+    // request in this step, before it goes back to waiting: the
+    // dispatcher's own round would cost it a wake-up and a wait.
+    if (HasApp() && App().DownloadDelayMS() <= 0)
+        DispatchCaught();
     NotifyQueueChanged(); // a worker became idle
 }
 

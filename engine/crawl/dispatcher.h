@@ -32,7 +32,10 @@
 // then Error with the last reason, its part file removed; complete → Saved, a page answered "304" in update mode →
 // Parsed, headers only → Scanned; the file is moved to its final name when the answer's
 // content type changed it; a redirection within the site is recorded
-// (engine/redirect_bases.h). The item is always freed and the worker reset.
+// (engine/redirect_bases.h). The item is always freed and the worker reset;
+// with DownloadDelayMS 0 the completion step then dispatches once itself, so
+// the worker that finished gets its next request without waiting for the
+// thread's round.
 //
 // A resumed transfer asks for a byte range only when the part file really
 // holds the bytes the queue says it received; otherwise the address is
@@ -75,7 +78,8 @@ public:
     // Paused is the thread's Paused flag: SetPaused(true) stops dispatching
     // (the thread waits at its pause point), Resume() lets it go on.
 
-    // Hands one item to one idle worker; true when it did.
+    // Hands one item to one idle worker; true when it did. The thread's
+    // step, and the completion's (both hold the queue lock throughout).
     bool Dispatch();
     // The next item of task by the page/media balance, counted in task's
     // PagesDispatched or MediaDispatched; null when none. Queue lock held.
@@ -108,6 +112,8 @@ protected:
 private:
     // Sleeps ms milliseconds, early wake-ups ignored; ends on a pause or termination.
     void Rest(int ms);
+    // Dispatch, with a failure said in the log instead of thrown.
+    bool DispatchCaught();
     // The item broke off once more: true when that was once too many.
     bool BreaksExhausted(const TKSQItem& item);
     // Stops handing out; the run ends once the requests under way have ended
@@ -118,8 +124,6 @@ private:
     void RecordOutcome(TKSQItem& item, TSocketFields& w);
 
     TConnectionPool& m_pool;
-    TKSQItem* m_currentItem = nullptr; // dispatcher thread, during one Dispatch
-    TThreadSocket* m_currentWorker = nullptr; // dispatcher thread, during one Dispatch
     std::atomic<unsigned> m_queueChanges { 0 };
     std::unordered_map<std::string, int> m_breaks; // per address, this run; main thread
     std::atomic<bool> m_runFailed { false };
