@@ -9,6 +9,7 @@
 // Beside each figure, the same work in bare web views shows what the engine
 // itself takes.
 
+#include "bench/ui/ui_bench_main.h"
 #include "engine/app/app_context.h"
 #include "ui/browser/browser_settings.h"
 #include "ui/browser/frame_browser.h"
@@ -187,16 +188,9 @@ BENCHMARK(BM_OpenStoredMegabytePageBareView)->Unit(benchmark::kMillisecond)->Ite
 int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    World world;
-    SetUpWorld(world);
-    g_world = &world;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_world = nullptr;
-    world.bare.reset();
-    world.browser.reset();
-    world.app.reset();
-    return 0;
+    return RunUiBenchmarks<World>(argc, argv, g_world, SetUpWorld, [](World& world) {
+        world.bare.reset();
+        world.browser.reset();
+        world.app.reset();
+    });
 }

@@ -7,6 +7,7 @@
 //
 //   build-bench/bench/projects_view_bench
 
+#include "bench/ui/ui_bench_main.h"
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
@@ -146,15 +147,8 @@ BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    World world;
-    SetUpWorld(world);
-    g_world = &world;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_world = nullptr;
-    world.engine.reset();
-    world.app.reset();
-    return 0;
+    return RunUiBenchmarks<World>(argc, argv, g_world, SetUpWorld, [](World& world) {
+        world.engine.reset();
+        world.app.reset();
+    });
 }

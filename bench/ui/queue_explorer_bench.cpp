@@ -14,6 +14,7 @@
 //
 //   build-bench/bench/queue_explorer_bench
 
+#include "bench/ui/ui_bench_main.h"
 #include "engine/app/app_context.h"
 #include "engine/core/engine_observer.h"
 #include "engine/project/project.h"
@@ -300,14 +301,5 @@ BENCHMARK(BM_NoticesWhileShown)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    World world;
-    SetUpWorld(world);
-    g_world = &world;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_world = nullptr;
-    world.app.reset();
-    return 0;
+    return RunUiBenchmarks<World>(argc, argv, g_world, SetUpWorld, [](World& world) { world.app.reset(); });
 }

@@ -6,6 +6,7 @@
 //
 //   build-bench/bench/run_views_bench
 
+#include "bench/ui/ui_bench_main.h"
 #include "engine/app/app_context.h"
 #include "engine/crawl/connection_snapshot.h"
 #include "engine/project/project.h"
@@ -144,14 +145,5 @@ BENCHMARK(BM_ConnectionsRefresh)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    World world;
-    SetUpWorld(world);
-    g_world = &world;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_world = nullptr;
-    world.app.reset();
-    return 0;
+    return RunUiBenchmarks<World>(argc, argv, g_world, SetUpWorld, [](World& world) { world.app.reset(); });
 }

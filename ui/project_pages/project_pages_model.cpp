@@ -1,7 +1,6 @@
 #include "ui/project_pages/project_pages_model.h"
 
-#include <QFileIconProvider>
-#include <QMimeDatabase>
+#include "ui/app/file_type_icon.h"
 
 namespace ks {
 
@@ -67,7 +66,7 @@ QVariant TProjectPagesModel::data(const QModelIndex& index, int role) const
         }
     }
     if (role == Qt::DecorationRole && index.column() == ItemsColumn)
-        return IconOf(row.extension);
+        return FileTypeIcon(row.extension);
     return {};
 }
 
@@ -85,21 +84,6 @@ QVariant TProjectPagesModel::headerData(int section, Qt::Orientation orientation
     default:
         return {};
     }
-}
-
-// The desktop's icon for the file type of the extension, looked up once.
-QIcon TProjectPagesModel::IconOf(const QString& extension) const
-{
-    const QString key = extension.toLower();
-    auto found = m_icons.constFind(key);
-    if (found != m_icons.constEnd())
-        return *found;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("page") + key, QMimeDatabase::MatchExtension);
-    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-    if (icon.isNull())
-        icon = QFileIconProvider().icon(QFileIconProvider::File);
-    m_icons.insert(key, icon);
-    return icon;
 }
 
 } // namespace ks

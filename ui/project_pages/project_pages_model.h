@@ -44,12 +44,10 @@ public:
 
 private:
     bool Listable(const TPageRow& row) const;
-    QIcon IconOf(const QString& extension) const;
 
     std::vector<TPageRow> m_rows;
     QSet<QString> m_listed; // local paths
     int m_cap = 500;
-    mutable QHash<QString, QIcon> m_icons;
 };
 
 } // namespace ks

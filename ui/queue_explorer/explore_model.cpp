@@ -1,10 +1,8 @@
 #include "ui/queue_explorer/explore_model.h"
 
 #include "engine/project/project.h"
+#include "ui/app/file_type_icon.h"
 #include "ui/queue_explorer/explore_rows.h"
-
-#include <QFileIconProvider>
-#include <QMimeDatabase>
 
 #include <algorithm>
 #include <utility>
@@ -213,24 +211,12 @@ int TExploreModel::DesignWidth(int column)
     return column >= 0 && column < ColumnCount ? kColumns[column].width : 0;
 }
 
-// The desktop's icon for the address's file type, looked up once per extension.
+// The desktop's icon for the address's file type; an address without an
+// extension is a folder's page or an unnamed file.
 QIcon TExploreModel::FileIcon(const TQueueRow& row) const
 {
-    const bool page = row.fileType == "HTML";
-    const QString extension = AddressExtension(row.address).toLower();
-    // An address without an extension is a folder's page or an unnamed file.
-    const QString key = extension.isEmpty() ? QString::fromLatin1(page ? "(page)" : "(file)") : extension;
-    auto found = m_icons.constFind(key);
-    if (found != m_icons.constEnd())
-        return *found;
-    const QMimeType type = extension.isEmpty() && page
-        ? QMimeDatabase().mimeTypeForName(QStringLiteral("text/html"))
-        : QMimeDatabase().mimeTypeForFile(QStringLiteral("item") + extension, QMimeDatabase::MatchExtension);
-    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-    if (icon.isNull())
-        icon = QFileIconProvider().icon(QFileIconProvider::File);
-    m_icons.insert(key, icon);
-    return icon;
+    const QString extension = AddressExtension(row.address);
+    return FileTypeIcon(extension.isEmpty() && row.fileType == "HTML" ? QStringLiteral(".html") : extension);
 }
 
 } // namespace ks

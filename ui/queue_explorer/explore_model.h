@@ -94,7 +94,6 @@ private:
     int m_rows = 0;
     TStatePictures m_pictures;
     mutable std::unordered_map<int, std::vector<TQueueRow>> m_blocks; // by row / kBlockRows
-    mutable QHash<QString, QIcon> m_icons; // by extension
 };
 
 } // namespace ks

@@ -1,10 +1,9 @@
 #include "ui/save_list/page_links_frame.h"
 
 #include "content/url.h"
+#include "ui/app/file_type_icon.h"
 
-#include <QFileIconProvider>
 #include <QHeaderView>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QSet>
 #include <QStandardItemModel>
@@ -15,16 +14,6 @@ namespace ks {
 namespace {
 
 enum TColumn { FileName, LinkText, Type, Tag, Address, ColumnCount };
-
-QIcon IconForExtension(const QString& extension)
-{
-    static QMimeDatabase mimes;
-    const QMimeType type = mimes.mimeTypeForFile(QStringLiteral("x") + extension, QMimeDatabase::MatchExtension);
-    QIcon icon = QIcon::fromTheme(type.iconName());
-    if (icon.isNull())
-        icon = QIcon::fromTheme(type.genericIconName());
-    return icon.isNull() ? QFileIconProvider().icon(QFileIconProvider::File) : icon;
-}
 
 } // namespace
 
@@ -85,7 +74,7 @@ void TframePageLinks::ShowLinks(const QString& pageUrl, const QString& title, co
         QList<QStandardItem*> row;
         for (const QString& cell : { QString::fromStdString(name), text, QString::fromStdString(ext), tag, address })
             row.push_back(new QStandardItem(cell));
-        row[FileName]->setIcon(IconForExtension(QString::fromStdString(ext.empty() ? std::string(".htm") : ext)));
+        row[FileName]->setIcon(FileTypeIcon(QString::fromStdString(ext.empty() ? std::string(".htm") : ext)));
         if (tag.isEmpty()) {
             QFont bold = row[FileName]->font();
             bold.setBold(true);
