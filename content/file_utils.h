@@ -43,13 +43,13 @@ void SaveTextFileAtomic(const std::string& path, std::string_view text, std::opt
 void ReplaceTextFile(const std::string& path, std::string_view text);
 // ReplaceTextFile in two steps, for a caller that writes a page's new text
 // before it knows whether it will keep it: the new text in a temporary file
-// beside path, or in folder (an existing folder ending in "/", on the same
-// file system) when given (its name is returned; RemoveAbandonedTempFiles
-// knows it as one), then, later, that file renamed over path. Deleting the
-// temporary file instead leaves path as it was.
-//   const std::string next = WriteReplacementOf("/d/a.htm", text);
+// in folder (an existing folder ending in "/", on path's file system), named
+// after path so that RemoveAbandonedTempFiles knows it; then, later, that
+// file renamed over path. Deleting the temporary file instead leaves path as
+// it was.
+//   const std::string next = WriteReplacementOf("/d/a.htm", text, "/d/.kestrow-ahead/");
 //   PutReplacementInPlace(next, "/d/a.htm");   // or DeleteFileIfExists(next)
-std::string WriteReplacementOf(const std::string& path, std::string_view text, const std::string& folder = {});
+std::string WriteReplacementOf(const std::string& path, std::string_view text, const std::string& folder);
 void PutReplacementInPlace(const std::string& replacement, const std::string& path);
 // Writes everything of the file system that holds path to disk (syncfs).
 void FlushFileSystemOf(const std::string& path);

@@ -62,15 +62,21 @@ std::unique_ptr<TKSTask> SavedProject(const test::TempApp& world, const std::str
     return TKSTask::LoadProject(task.FileName);
 }
 
+// A project not saved yet, opened as "New project" hands it to the editor.
+void OpenAsNew(TdlgEditTask& dialog, TKSTask& task)
+{
+    task.FileName = App().ProjectsFolder() + "General/.kprj";
+    task.Destination = App().MyWebsitesFolder();
+    dialog.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
+    dialog.FirstShow();
+}
+
 TEST(ProjectEditorSave, ANewProjectIsMadeFromNothing)
 {
     test::TempApp world;
     TKSTask task;
-    task.FileName = App().ProjectsFolder() + "General/.kprj";
-    task.Destination = App().MyWebsitesFolder();
     TdlgEditTask dialog;
-    dialog.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
-    dialog.FirstShow();
+    OpenAsNew(dialog, task);
     dialog.Project().startLinks->setPlainText(QStringLiteral("fresh.test/docs/"));
     dialog.Links().SetRules(3, 1, 2);
     dialog.FileTypes().ShowFileTypes({ QStringLiteral(".png") });
@@ -113,11 +119,8 @@ TEST(ProjectEditorSave, ValidationKeepsTheDialogOpenWithItsMessages)
 {
     test::TempApp world;
     TKSTask task;
-    task.FileName = App().ProjectsFolder() + "General/.kprj";
-    task.Destination = App().MyWebsitesFolder();
     TdlgEditTask dialog;
-    dialog.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
-    dialog.FirstShow();
+    OpenAsNew(dialog, task);
 
     test::DialogAnswers answers;
     QString said;
