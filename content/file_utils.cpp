@@ -240,17 +240,24 @@ struct TTempFile {
     bool replacesFile = false; // path is a plain file (never swap with a folder or a link)
 };
 
-TTempFile WriteTempBeside(const fs::path& target, const std::string& path, std::string_view text,
-    std::optional<unsigned> exactMode, bool flush, const std::string& folder = {})
+// A name for a temporary file standing in for target, in folder (target's
+// own when empty), that RemoveAbandonedTempFiles knows by its writer.
+std::string TempNameFor(const fs::path& target, const std::string& folder = {})
 {
     static std::atomic<unsigned> counter { 0 };
     // Drawn once: opening the random source for every file showed in crawl
     // profiles, and the counter already tells this process's files apart.
     static const unsigned salt = std::random_device {}() & 0xffff;
-    TTempFile temp;
     const std::string beside = folder.empty() ? target.generic_string() : folder + target.filename().generic_string();
-    temp.name = beside + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
+    return beside + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
         + std::to_string(salt);
+}
+
+TTempFile WriteTempBeside(const fs::path& target, const std::string& path, std::string_view text,
+    std::optional<unsigned> exactMode, bool flush, const std::string& folder = {})
+{
+    TTempFile temp;
+    temp.name = TempNameFor(target, folder);
 
     // One look at what is there: its mode is kept, and only a plain file is
     // swapped with (never a folder or a link).
@@ -472,6 +479,38 @@ void PutReplacementInPlace(const std::string& replacement, const std::string& pa
     struct stat old { };
     const bool replacesFile = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     RenameTempInto({ replacement, replacesFile }, target, path, false);
+}
+
+int OpenUnnamedFile(const std::string& folder)
+{
+    const std::string native = Slashed(folder.empty() ? std::string(".") : folder);
+    return ::open(native.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+bool NameUnnamedFile(int fd, const std::string& path)
+{
+    // The descriptor's entry in /proc names the file for linkat without the
+    // privilege AT_EMPTY_PATH asks for.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, PathOf(path).c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+int PlaceUnnamedFile(int fd, const std::string& path)
+{
+    if (NameUnnamedFile(fd, path))
+        return 0;
+    if (errno != EEXIST)
+        return errno;
+    const fs::path target = PathOf(path);
+    const std::string temp = TempNameFor(target);
+    if (!NameUnnamedFile(fd, temp))
+        return errno;
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return error;
+    }
+    return 0;
 }
 
 void FlushFileSystemOf(const std::string& path)

@@ -51,6 +51,19 @@ void ReplaceTextFile(const std::string& path, std::string_view text);
 //   PutReplacementInPlace(next, "/d/a.htm");   // or DeleteFileIfExists(next)
 std::string WriteReplacementOf(const std::string& path, std::string_view text, const std::string& folder);
 void PutReplacementInPlace(const std::string& replacement, const std::string& path);
+// A file without a name yet, in folder (O_TMPFILE): a body written into it
+// shows under no name until it is whole and named, and it goes with the
+// process if it never is. -1 (errno set) where the file system has none.
+//   const int fd = OpenUnnamedFile("/d/");   // write(fd, ...)
+//   if (!NameUnnamedFile(fd, "/d/a.htm")) PlaceUnnamedFile(fd, "/d/a.htm");
+//   ::close(fd);
+int OpenUnnamedFile(const std::string& folder);
+// Gives fd's file the name path; false (errno set) when path exists already
+// or the name cannot be made.
+bool NameUnnamedFile(int fd, const std::string& path);
+// Gives it path's name, replacing a file there in one step: 0, or the
+// system's error number.
+int PlaceUnnamedFile(int fd, const std::string& path);
 // Writes everything of the file system that holds path to disk (syncfs).
 void FlushFileSystemOf(const std::string& path);
 // Deletes the temporary files a killed process left in folder (not below

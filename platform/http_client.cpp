@@ -62,6 +62,7 @@ THttpClient::THttpClient()
 
 THttpClient::~THttpClient()
 {
+    (void)KeepBody();
     curl_multi_cleanup(m_impl->multi);
     curl_easy_cleanup(m_impl->easy);
     curl_share_cleanup(m_impl->cookies);
@@ -216,6 +217,15 @@ void THttpClient::SetProxyPassword(std::string value)
 std::string THttpClient::ProxyPassword() const
 {
     return m_impl->Read(&TSettings::proxyPassword);
+}
+
+void THttpClient::SetUnnamedBody(bool value)
+{
+    m_impl->Write(&TSettings::unnamedBody, value);
+}
+bool THttpClient::UnnamedBody() const
+{
+    return m_impl->Read(&TSettings::unnamedBody);
 }
 
 void THttpClient::SetFollowRedirects(bool value)

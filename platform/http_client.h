@@ -58,6 +58,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -178,6 +179,26 @@ public:
     std::string ProxyPassword() const;
     void SetFollowRedirects(bool follow);
     bool FollowRedirects() const;
+    // With UnnamedBody set, a 2xx body announced at up to kUnnamedBodyLimit
+    // bytes goes into a file without a name in LocalFile's folder (where the
+    // file system has such files): no part of it shows under any name while
+    // it arrives, and a process killed meanwhile leaves nothing behind. After
+    // the request the caller names it (NameBody) or lets it take LocalFile's
+    // name (KeepBody); the next request, or the client's end, keeps it.
+    void SetUnnamedBody(bool unnamed);
+    bool UnnamedBody() const;
+    static constexpr std::int64_t kUnnamedBodyLimit = 8 * 1024 * 1024;
+
+    // --- the body without a name (request thread, between requests) --------
+    // Its size; nullopt when the last request left none.
+    std::optional<std::int64_t> UnnamedBodySize() const;
+    // Gives it the name path when no file has that name; false (the body
+    // stays unnamed) when one does or the name cannot be made.
+    bool NameBody(const std::string& path);
+    // Gives it LocalFile's name, replacing a file there, as if it had been
+    // written there: 0 (also when there is none), or the system's error
+    // number when the name could not be given and the body is lost.
+    int KeepBody();
 
     // --- actions ----------------------------------------------------------
     // Block until the request has ended; throw THttpError on failure.

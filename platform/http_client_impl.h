@@ -41,6 +41,7 @@ struct TSettings {
     std::string proxyUser;
     std::string proxyPassword;
     bool followRedirects = true;
+    bool unnamedBody = false;
 };
 
 struct TResponse {
@@ -93,6 +94,7 @@ struct THttpClient::TImpl {
         bool announced = false; // start and header events raised
         std::FILE* file = nullptr;
         bool fileOpened = false; // once per request: a reopen would truncate
+        bool fileUnnamed = false; // file has no name yet (UnnamedBody)
         std::string filePath;
         bool fileFailed = false;
         int fileErrno = 0; // why the file failed
@@ -102,6 +104,11 @@ struct THttpClient::TImpl {
         std::exception_ptr handlerError;
         char errorBuffer[CURL_ERROR_SIZE] = {};
     } transfer;
+
+    // A body left without a name by the last request (UnnamedBody), and the
+    // LocalFile it was written for; the request thread's, like transfer.
+    std::FILE* unnamedFile = nullptr;
+    std::string unnamedFor;
 
     template <class T> T Read(T http_internal::TSettings::*member) const
     {
@@ -141,6 +148,9 @@ struct THttpClient::TImpl {
     // system's error number as the code (a full disk is told by it).
     THttpError FileFailure() const;
     bool CreateFileIfUnopened();
+    // Opens the body's file: without a name when the settings ask for it
+    // and the answer is small enough.
+    std::FILE* OpenBodyFile(const std::string& path, bool unnamed);
     void CloseFile();
     std::optional<THttpError> FailureOf(CURLcode result) const;
 

@@ -1,11 +1,15 @@
 #include "platform/http_client_impl.h"
 
+#include "content/file_utils.h"
 #include "content/text_utils.h"
 #include "content/url.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace ks {
 
@@ -237,8 +241,13 @@ bool THttpClient::TImpl::WriteBody(const char* data, std::size_t size)
             std::lock_guard guard(lock);
             transfer.filePath = settings.localFile;
         }
+        bool unnamed = false;
+        {
+            std::lock_guard guard(lock);
+            unnamed = settings.unnamedBody;
+        }
         if (!transfer.filePath.empty())
-            transfer.file = std::fopen(transfer.filePath.c_str(), "wb");
+            transfer.file = OpenBodyFile(transfer.filePath, unnamed);
         transfer.fileFailed = !transfer.filePath.empty() && !transfer.file;
         if (transfer.fileFailed)
             transfer.fileErrno = errno;
@@ -274,6 +283,25 @@ THttpError THttpClient::TImpl::FileFailure() const
     return THttpError(THttpErrorKind::LocalFile, cause, std::string(std::strerror(cause)) + ": " + transfer.filePath);
 }
 
+std::FILE* THttpClient::TImpl::OpenBodyFile(const std::string& path, bool unnamed)
+{
+    curl_off_t announced = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    // A large body keeps its name from the first byte, so that a process
+    // killed while it arrives leaves what came for a resume.
+    if (unnamed && announced >= 0 && announced <= kUnnamedBodyLimit) {
+        const int fd = OpenUnnamedFile(ExtractFilePath(path));
+        if (fd >= 0) {
+            if (std::FILE* file = ::fdopen(fd, "wb")) {
+                transfer.fileUnnamed = true;
+                return file;
+            }
+            ::close(fd);
+        }
+    }
+    return std::fopen(path.c_str(), "wb");
+}
+
 // A 2xx answer without body bytes still leaves its (empty) file.
 bool THttpClient::TImpl::CreateFileIfUnopened()
 {
@@ -282,6 +310,16 @@ bool THttpClient::TImpl::CreateFileIfUnopened()
 
 void THttpClient::TImpl::CloseFile()
 {
+    if (transfer.file && transfer.fileUnnamed) {
+        // Stays open until it has a name: closed, it would be gone.
+        if (std::fflush(transfer.file) != 0 && !transfer.fileFailed) {
+            transfer.fileFailed = true;
+            transfer.fileErrno = errno;
+        }
+        unnamedFile = std::exchange(transfer.file, nullptr);
+        unnamedFor = transfer.filePath;
+        return;
+    }
     if (transfer.file && std::fclose(transfer.file) != 0 && !transfer.fileFailed) {
         transfer.fileFailed = true;
         transfer.fileErrno = errno;
@@ -369,6 +407,9 @@ int THttpClient::TImpl::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_
 void THttpClient::Perform(bool headOnly)
 {
     TImpl& impl = *m_impl;
+    // A body the caller left unnamed goes where it was written for; should
+    // that fail, it is lost as a body that could not be written would be.
+    (void)KeepBody();
     const TSettings settings = impl.BeginRequest();
     struct TEndGuard {
         TImpl& impl;
@@ -405,6 +446,31 @@ void THttpClient::Perform(bool headOnly)
     }
     if (OnEndTransfer)
         OnEndTransfer();
+}
+
+std::optional<std::int64_t> THttpClient::UnnamedBodySize() const
+{
+    struct stat status { };
+    if (!m_impl->unnamedFile || ::fstat(::fileno(m_impl->unnamedFile), &status) != 0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(status.st_size);
+}
+
+bool THttpClient::NameBody(const std::string& path)
+{
+    if (!m_impl->unnamedFile || !NameUnnamedFile(::fileno(m_impl->unnamedFile), path))
+        return false;
+    std::fclose(std::exchange(m_impl->unnamedFile, nullptr));
+    return true;
+}
+
+int THttpClient::KeepBody()
+{
+    if (!m_impl->unnamedFile)
+        return 0;
+    const int error = PlaceUnnamedFile(::fileno(m_impl->unnamedFile), m_impl->unnamedFor);
+    std::fclose(std::exchange(m_impl->unnamedFile, nullptr));
+    return error;
 }
 
 } // namespace ks

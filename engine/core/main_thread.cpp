@@ -25,15 +25,19 @@ QCoreApplication* Application()
 
 // What a worker in Synchronize waits for: the step ran on the main thread
 // (perhaps throwing), or was dropped unrun because the application went.
+// Shared by the waiter and the step, so the waiter is woken after the lock
+// is released: woken while the main thread still held it, the waiter would
+// only go back to sleep on the lock, and a busy processor turns that second
+// wake-up into a long wait for every transfer's completion.
 class TStepWait {
 public:
-    // Notifies while holding the lock: once the lock is released the waiter
-    // may return and this object, on its stack, be gone.
     void Finish(std::exception_ptr error)
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_error = std::move(error);
-        m_done = true;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_error = std::move(error);
+            m_done = true;
+        }
         m_finished.notify_one();
     }
     // Returns when finished; rethrows what the step threw.
@@ -56,18 +60,18 @@ private:
 // finishes the wait.
 class TStepWaitRelease {
 public:
-    explicit TStepWaitRelease(TStepWait& wait)
-        : m_wait(wait)
+    explicit TStepWaitRelease(std::shared_ptr<TStepWait> wait)
+        : m_wait(std::move(wait))
     {
     }
     TStepWaitRelease(const TStepWaitRelease&) = delete;
     TStepWaitRelease& operator=(const TStepWaitRelease&) = delete;
-    ~TStepWaitRelease() { m_wait.Finish(std::move(Error)); }
+    ~TStepWaitRelease() { m_wait->Finish(std::move(Error)); }
 
     std::exception_ptr Error; // what the step threw
 
 private:
-    TStepWait& m_wait;
+    std::shared_ptr<TStepWait> m_wait;
 };
 
 } // namespace
@@ -84,7 +88,7 @@ void Synchronize(const std::function<void()>& fn)
         fn();
         return;
     }
-    TStepWait wait;
+    const auto wait = std::make_shared<TStepWait>();
     auto release = std::make_shared<TStepWaitRelease>(wait);
     QueueForMainThread([&fn, release] {
         try {
@@ -94,7 +98,7 @@ void Synchronize(const std::function<void()>& fn)
         }
     });
     release.reset();
-    wait.Wait();
+    wait->Wait();
 }
 
 void PostToMainThread(std::function<void()> fn)

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace ks {
@@ -401,6 +402,9 @@ void TThreadSocket::Transfer(const TSocketFields& request)
         Fail(error.what());
         PostLog(TLogLevel::Warning, std::string("The transfer failed: ") + error.what(), request.URL);
     }
+    // What did not end well is in its part file, where a resume looks.
+    if (!endedWell)
+        (void)m_http->KeepBody(); // lost, the next attempt fetches the address whole
     if (!endedWell && StopRequested()) {
         FlushHeldProgress();
         FinishStopped();
@@ -443,6 +447,10 @@ void TThreadSocket::PrepareClient(const TSocketFields& request)
     http.SetURL(request.URL);
     http.SetReferer(request.Referer);
     http.SetLocalFile(request.LocalFile.empty() ? std::string() : PartFileOf(request.LocalFile));
+    // A body fetched whole appears under the page's own name once it is
+    // complete (SettleWholeBody): it need not be made as a part file and
+    // renamed, two changes of a folder that may hold thousands of files.
+    http.SetUnnamedBody(request.RangeStart.empty() && !getenv("KS_NO_UNNAMED"));
     http.SetTimeout(request.Timeout);
     http.SetConnectTimeout(request.ConnectTimeout);
     http.SetMaxBodySize(request.MaxFileSize);
@@ -506,6 +514,14 @@ void TThreadSocket::Fail(const std::string& description)
     FailLocked(description);
 }
 
+void TThreadSocket::FailToStoreLocked(int errorNumber)
+{
+    // The system's reason first, so failures group by it, then the stored
+    // file it was about.
+    m_fields.DiskFull = IsDiskFull(errorNumber);
+    FailLocked(std::generic_category().message(errorNumber) + ": " + m_fields.LocalFile);
+}
+
 void TThreadSocket::FailLocked(const std::string& description)
 {
     m_fields.StatusText = description;
@@ -561,23 +577,44 @@ void TThreadSocket::Complete()
 void TThreadSocket::SettleWholeBody()
 {
     std::lock_guard lock(m_mutex);
-    m_bodySettled = false;
+    m_bodySettled = StoreWholeBody();
+    // Anything else goes where the main thread's step looks: the part file.
+    if (const int error = m_http->KeepBody(); error != 0)
+        FailToStoreLocked(error);
+}
+
+bool TThreadSocket::StoreWholeBody()
+{
     if (m_fields.LocalFile.empty() || m_end != TRequestEnd::EndedWell || StopRequested() || m_fields.HeadOnly
         || m_fields.StatusCode == kHttpNotModified)
-        return;
+        return false;
     const std::string part = PartFileOf(m_fields.LocalFile);
     const std::string side = part + std::string(kSideFileSuffix);
     if (m_bodyFile == side)
-        return;
+        return false;
+    if (const std::optional<std::int64_t> size = m_http->UnnamedBodySize()) {
+        const bool whole = m_fields.ContentLength <= 0 || *size == m_fields.ContentLength;
+        if (whole && m_http->NameBody(m_fields.LocalFile)) {
+            // What an older, broken transfer of this address left goes.
+            ::unlink(part.c_str());
+            ::unlink(side.c_str());
+            return true;
+        }
+        // A stored copy is replaced from the part file, in one step.
+        if (const int error = m_http->KeepBody(); error != 0) {
+            FailToStoreLocked(error);
+            return false;
+        }
+    }
     const std::optional<std::int64_t> size = FileSizeIfExists(part);
     if (!size || (m_fields.ContentLength > 0 && *size != m_fields.ContentLength))
-        return;
+        return false;
     std::error_code error;
     std::filesystem::rename(part, m_fields.LocalFile, error); // replaces a stored copy in one step
     if (error)
-        return;
+        return false;
     DeleteFileIfExists(side);
-    m_bodySettled = true;
+    return true;
 }
 
 void TThreadSocket::SettleBody()
@@ -747,12 +784,10 @@ void TThreadSocket::HandleError(const THttpError& error)
     if (error.Kind() == THttpErrorKind::HttpStatus)
         m_fields.StatusCode = error.Code();
     if (error.Kind() == THttpErrorKind::LocalFile) {
-        // The system's reason first, so failures group by it, then the
-        // stored file it was about.
-        m_fields.DiskFull = IsDiskFull(error.Code());
-        const std::string reason
-            = error.Code() != 0 ? std::generic_category().message(error.Code()) : error.Description();
-        FailLocked(reason + ": " + m_fields.LocalFile);
+        if (error.Code() != 0)
+            FailToStoreLocked(error.Code());
+        else
+            FailLocked(error.Description() + ": " + m_fields.LocalFile);
         return;
     }
     FailLocked(error.Description());

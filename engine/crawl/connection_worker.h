@@ -206,7 +206,11 @@ private:
     // The usual end, a whole body, moved into place on the worker's thread
     // before the completion step (which then finds it settled).
     void SettleWholeBody();
+    // SettleWholeBody's work, m_mutex held: true when the body is stored.
+    bool StoreWholeBody();
     void FailLocked(const std::string& description);
+    // The body could not be stored, for the system's reason errorNumber.
+    void FailToStoreLocked(int errorNumber);
     void FinishStopped();
     bool StopRequested() const { return m_stopRequested.load(std::memory_order_acquire); }
     void PauseBeforeScript();

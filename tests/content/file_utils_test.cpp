@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -216,6 +218,43 @@ TEST(RemoveAbandonedTempFiles, DeletesOnlyWhatAGoneProcessLeft)
     EXPECT_TRUE(FileExists(dir.file("site/below/" + cases[0].name)));
     EXPECT_TRUE(FolderExists(dir.file("site/folder.tmp-" + gone + "-1-1")));
     EXPECT_NO_THROW(RemoveAbandonedTempFiles(dir.file("missing")));
+}
+
+// A file written without a name shows in its folder only once named; a name
+// that is taken is refused by NameUnnamedFile and replaced by PlaceUnnamedFile.
+TEST(UnnamedFile, ShowsOnlyOnceNamedAndReplacesOnlyWhenPlaced)
+{
+    TempDir dir;
+    WriteBytes(dir.path() / "site/old.htm", "old");
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir.path() / "site"))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    auto writeUnnamed = [&](const std::string& text) {
+        const int fd = OpenUnnamedFile(dir.file("site/"));
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        return fd;
+    };
+
+    const int fresh = writeUnnamed("new page");
+    EXPECT_EQ(names(), std::vector<std::string> { "old.htm" });
+    ASSERT_TRUE(NameUnnamedFile(fresh, dir.file("site/new.htm")));
+    ::close(fresh);
+    EXPECT_EQ(ReadBytes(dir.file("site/new.htm")), "new page");
+
+    const int update = writeUnnamed("updated");
+    EXPECT_FALSE(NameUnnamedFile(update, dir.file("site/old.htm")));
+    EXPECT_EQ(ReadBytes(dir.file("site/old.htm")), "old");
+    EXPECT_EQ(PlaceUnnamedFile(update, dir.file("site/old.htm")), 0);
+    ::close(update);
+    EXPECT_EQ(ReadBytes(dir.file("site/old.htm")), "updated");
+    EXPECT_EQ(names(), (std::vector<std::string> { "new.htm", "old.htm" })) << "no temporary name left";
+
+    EXPECT_LT(OpenUnnamedFile(dir.file("missing/")), 0);
 }
 
 TEST(FlushFileSystemOf, FlushesAFolderAndNamesAMissingOne)

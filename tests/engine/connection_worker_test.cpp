@@ -193,6 +193,33 @@ TEST_F(WorkerWorld, AResumeAnsweredWholeReplacesTheFile)
     EXPECT_FALSE(fs::exists(PartFileOf(request.LocalFile)));
 }
 
+// A body fetched whole takes the page's name only once complete: over a
+// stored copy (an update) or where there was none, and what an older broken
+// transfer of the address left beside it goes.
+TEST_F(WorkerWorld, AWholeBodyTakesThePagesNameAndClearsOldParts)
+{
+    const std::string body = Body(6000);
+    server.Serve("/p.htm", { .body = body });
+    for (const bool stored : { false, true }) {
+        SCOPED_TRACE(stored ? "over a stored copy" : "a new page");
+        TSocketFields request = Request("/p.htm", "p.htm");
+        fs::remove(request.LocalFile);
+        if (stored)
+            test::WriteBytes(request.LocalFile, "the old copy");
+        test::WriteBytes(PartFileOf(request.LocalFile), "left by a broken transfer");
+        test::WriteBytes(PartFileOf(request.LocalFile) + ".001", "its side file");
+
+        const TSocketFields r = Fetch(request);
+
+        EXPECT_EQ(r.Outcome.result, TTransferResult::Complete);
+        EXPECT_EQ(test::ReadBytes(request.LocalFile), body);
+        EXPECT_FALSE(fs::exists(PartFileOf(request.LocalFile)));
+        EXPECT_FALSE(fs::exists(PartFileOf(request.LocalFile) + ".001"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("site")), fs::directory_iterator()), 1)
+            << "no temporary name left";
+    }
+}
+
 TEST_F(WorkerWorld, NotModifiedEndsCompleteAndKeepsFileAndDate)
 {
     server.Serve("/same.htm", { .body = "new text", .lastModified = kDate });

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -191,6 +192,56 @@ TEST_F(HttpClientTest, BrokenTransferResumesWithARange)
     EXPECT_EQ(http.ContentLength(), 18'000);
     test::WriteBytes(file, ReadBytes(file) + ReadBytes(file + ".001"));
     EXPECT_EQ(ReadBytes(file), body);
+}
+
+// An unnamed body shows nowhere until the caller names it; left unnamed, it
+// takes LocalFile's name as a body written there would (replacing what is
+// there), when the caller keeps it or the next request begins.
+TEST_F(HttpClientTest, UnnamedBodyShowsOnlyWhereTheCallerPutsIt)
+{
+    const std::string body = Pattern(20'000);
+    const std::string part = temp.file("a.htm:part");
+    server.Serve("/a.htm", { .body = body });
+    http.SetURL(server.Url("/a.htm"));
+    http.SetLocalFile(part);
+    http.SetUnnamedBody(true);
+
+    http.Get();
+    EXPECT_FALSE(std::filesystem::exists(part));
+    EXPECT_EQ(http.UnnamedBodySize(), std::optional<std::int64_t>(body.size()));
+    WriteBytes(temp.file("taken.htm"), "stored earlier");
+    EXPECT_FALSE(http.NameBody(temp.file("taken.htm"))) << "a name in use is never taken over";
+    ASSERT_TRUE(http.NameBody(temp.file("a.htm")));
+    EXPECT_EQ(ReadBytes(temp.file("a.htm")), body);
+    EXPECT_EQ(http.UnnamedBodySize(), std::nullopt);
+    EXPECT_EQ(ReadBytes(temp.file("taken.htm")), "stored earlier");
+
+    WriteBytes(part, "left by an older transfer");
+    http.Get();
+    ASSERT_EQ(http.KeepBody(), 0);
+    EXPECT_EQ(ReadBytes(part), body);
+
+    std::filesystem::remove(part);
+    http.Get();
+    http.SetURL(server.Url("/missing.htm"));
+    GetFails();
+    EXPECT_EQ(ReadBytes(part), body) << "the next request kept the body the last one left";
+    EXPECT_EQ(http.KeepBody(), 0) << "nothing left to keep";
+}
+
+// A body that broke off is kept whole as far as it came, for the resume.
+TEST_F(HttpClientTest, UnnamedBodyThatBrokeOffIsKeptForTheResume)
+{
+    const std::string body = Pattern(30'000);
+    server.Serve("/big.bin", { .body = body, .contentType = "application/octet-stream", .breakAfter = 12'000 });
+    http.SetURL(server.Url("/big.bin"));
+    http.SetLocalFile(temp.file("big.bin"));
+    http.SetUnnamedBody(true);
+
+    EXPECT_EQ(GetFails().Kind(), THttpErrorKind::BrokenTransfer);
+    EXPECT_FALSE(std::filesystem::exists(temp.file("big.bin")));
+    ASSERT_EQ(http.KeepBody(), 0);
+    EXPECT_EQ(ReadBytes(temp.file("big.bin")), body.substr(0, 12'000));
 }
 
 TEST_F(HttpClientTest, RangeIgnoredByTheServerGivesTheWholeBody)
