@@ -450,7 +450,7 @@ void TThreadSocket::PrepareClient(const TSocketFields& request)
     // A body fetched whole appears under the page's own name once it is
     // complete (SettleWholeBody): it need not be made as a part file and
     // renamed, two changes of a folder that may hold thousands of files.
-    http.SetUnnamedBody(request.RangeStart.empty() && !getenv("KS_NO_UNNAMED"));
+    http.SetUnnamedBody(request.RangeStart.empty());
     http.SetTimeout(request.Timeout);
     http.SetConnectTimeout(request.ConnectTimeout);
     http.SetMaxBodySize(request.MaxFileSize);
