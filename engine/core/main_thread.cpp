@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace ks {
 
@@ -104,6 +105,101 @@ void Synchronize(const std::function<void()>& fn)
 void PostToMainThread(std::function<void()> fn)
 {
     QueueForMainThread(std::move(fn));
+}
+
+struct TMainThreadSteps::TState {
+    std::mutex lock;
+    std::condition_variable changed;
+    int pending = 0; // guarded by lock
+    std::exception_ptr failure; // the first a step threw; guarded by lock
+};
+
+namespace {
+
+// Shared by the copies of a queued step: the last one to go, run or dropped
+// unrun, counts the step as done.
+class TStepDone {
+public:
+    explicit TStepDone(std::shared_ptr<TMainThreadSteps::TState> state)
+        : m_state(std::move(state))
+    {
+    }
+    TStepDone(const TStepDone&) = delete;
+    TStepDone& operator=(const TStepDone&) = delete;
+    ~TStepDone()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_state->lock);
+            if (Error && !m_state->failure)
+                m_state->failure = Error;
+            --m_state->pending;
+        }
+        m_state->changed.notify_all();
+    }
+
+    std::exception_ptr Error;
+
+private:
+    std::shared_ptr<TMainThreadSteps::TState> m_state;
+};
+
+} // namespace
+
+TMainThreadSteps::TMainThreadSteps(int limit)
+    : m_limit(std::max(limit, 1))
+    , m_state(std::make_shared<TState>())
+{
+}
+
+TMainThreadSteps::~TMainThreadSteps()
+{
+    std::unique_lock<std::mutex> lock(m_state->lock);
+    m_state->changed.wait(lock, [this] { return m_state->pending == 0; });
+}
+
+void TMainThreadSteps::Post(std::function<void()> step)
+{
+    if (IsMainThread()) {
+        step();
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_state->lock);
+        m_state->changed.wait(lock, [this] { return m_state->pending < m_limit; });
+        if (std::exception_ptr failure = std::exchange(m_state->failure, nullptr)) {
+            lock.unlock();
+            std::rethrow_exception(failure);
+        }
+        ++m_state->pending;
+    }
+    auto done = std::make_shared<TStepDone>(m_state);
+    QueueForMainThread([step = std::move(step), done]() {
+        try {
+            step();
+        } catch (...) {
+            done->Error = std::current_exception();
+        }
+    });
+}
+
+void TMainThreadSteps::Drain()
+{
+    {
+        std::unique_lock<std::mutex> lock(m_state->lock);
+        m_state->changed.wait(lock, [this] { return m_state->pending == 0; });
+    }
+    RethrowFailure();
+}
+
+void TMainThreadSteps::RethrowFailure()
+{
+    std::exception_ptr failure;
+    {
+        std::lock_guard<std::mutex> lock(m_state->lock);
+        failure = std::exchange(m_state->failure, nullptr);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void ProcessPendingEvents()

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace ks {
 
@@ -24,6 +25,38 @@ void Synchronize(const std::function<void()>& fn);
 
 // Queues fn for the main thread and returns at once.
 void PostToMainThread(std::function<void()> fn);
+
+// Steps a worker hands to the main thread in order without waiting for each,
+// at most `limit` at a time, so that it prepares the next one while the main
+// thread runs the last. What a step throws is rethrown by the next Post or
+// by Drain. On the main thread a step simply runs at once.
+//
+//   TMainThreadSteps steps(2);
+//   for (...) { Prepared p = Prepare(); steps.Post([p] { Use(p); }); }
+//   steps.Drain();                 // every step has run (or was dropped)
+//
+// Like Synchronize, it must not be used while holding a lock the main thread
+// may wait for.
+class TMainThreadSteps {
+public:
+    explicit TMainThreadSteps(int limit);
+    // Drains, dropping what the steps threw.
+    ~TMainThreadSteps();
+    TMainThreadSteps(const TMainThreadSteps&) = delete;
+    TMainThreadSteps& operator=(const TMainThreadSteps&) = delete;
+
+    // Waits while `limit` steps are pending, then queues step.
+    void Post(std::function<void()> step);
+    // Returns when no step is pending.
+    void Drain();
+
+    struct TState; // what the steps on their way share with this object
+
+private:
+    void RethrowFailure();
+    const int m_limit;
+    std::shared_ptr<TState> m_state;
+};
 
 // Lets pending main-thread work run (synchronised calls from workers
 // included): what a main-thread wait does so the program stays responsive.

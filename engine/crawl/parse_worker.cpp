@@ -27,6 +27,9 @@ namespace ks {
 namespace {
 
 constexpr int kStatusEveryLinks = 10;
+// Pages read ahead of the main thread's admissions: enough to keep it fed,
+// few enough that a stop or a busy window never waits long behind them.
+constexpr int kPagesAdmittedAtOnce = 4;
 
 // Addresses that name their scheme are resolved on their own, never against
 // the page's BASE folder.
@@ -329,14 +332,16 @@ int TThreadParse::ParseTurn(TKSTask& task)
 {
     const int batch = App().ParseBatch();
     int parsed = 0;
+    // The next page is read while the main thread admits the links of the
+    // last: the two halves of a parse overlap instead of taking turns.
+    TMainThreadSteps admissions(kPagesAdmittedAtOnce);
     while ((batch <= 0 || parsed < batch) && !Interrupted()) {
-        std::unique_ptr<TKSQItem> item = task.NextParseCandidate();
+        std::shared_ptr<TKSQItem> item = task.NextParseCandidate();
         if (!item)
             break;
         // The file is read and walked here: the main thread, which every
         // finished transfer waits for, only resolves and admits the links.
-        TPageLinks read = ReadPageLinks(item->LocalFile());
-        Synchronize([&] {
+        admissions.Post([this, item, read = ReadPageLinks(item->LocalFile())]() mutable {
             const auto start = std::chrono::steady_clock::now();
             ParseTaken(*item, std::move(read));
             m_turnBusy
@@ -344,6 +349,7 @@ int TThreadParse::ParseTurn(TKSTask& task)
         });
         ++parsed;
     }
+    admissions.Drain();
     // The last page parsed may have been all the dispatcher waited for to
     // declare the download complete; it need not find out at its next rest.
     if (parsed > 0 && m_newLinks == 0)

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ks {
 namespace {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
@@ -112,6 +113,48 @@ TEST(MainThread, StepsPostedFromSeveralWorkersKeepEachWorkersOrder)
         for (int i = 0; i < kSteps; ++i)
             EXPECT_EQ(steps[static_cast<std::size_t>(i)], i);
     }
+}
+
+// A worker's steps run on the main thread in order, never more than the
+// limit waiting at once; Drain returns when all ran, and what one threw
+// reaches the worker.
+TEST(MainThreadSteps, RunInOrderWithinTheLimitAndPassOnAFailure)
+{
+    constexpr int kLimit = 3;
+    std::vector<int> order; // touched only on the main thread
+    std::atomic<int> waiting { 0 };
+    std::atomic<int> mostWaiting { 0 };
+    bool allOnMain = true;
+    std::string caught;
+    std::atomic<bool> done { false };
+    std::thread worker([&] {
+        TMainThreadSteps steps(kLimit);
+        for (int i = 0; i < 60; ++i) {
+            mostWaiting = std::max(mostWaiting.load(), ++waiting);
+            steps.Post([&, i] {
+                --waiting;
+                allOnMain = allOnMain && OnApplicationThread();
+                order.push_back(i);
+            });
+        }
+        steps.Drain();
+        const std::size_t ranBeforeDrainReturned = order.size();
+        steps.Post([] { throw std::runtime_error("admission failed"); });
+        try {
+            steps.Drain();
+        } catch (const std::runtime_error& error) {
+            caught = error.what();
+        }
+        EXPECT_EQ(ranBeforeDrainReturned, 60u);
+        done = true;
+    });
+    ASSERT_TRUE(test::WaitFor([&] { return done.load(); }));
+    worker.join();
+    EXPECT_TRUE(allOnMain);
+    EXPECT_LE(mostWaiting.load(), kLimit + 1) << "the next step is prepared while the limit waits";
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+    EXPECT_EQ(caught, "admission failed");
 }
 
 } // namespace
