@@ -595,9 +595,12 @@ bool TThreadSocket::StoreWholeBody()
     if (const std::optional<std::int64_t> size = m_http->UnnamedBodySize()) {
         const bool whole = m_fields.ContentLength <= 0 || *size == m_fields.ContentLength;
         if (whole && m_http->NameBody(m_fields.LocalFile)) {
-            // What an older, broken transfer of this address left goes.
-            ::unlink(part.c_str());
-            ::unlink(side.c_str());
+            // What an older, broken transfer of this address left goes (a
+            // look for it at every page would cost a crawl dearly).
+            if (m_fields.PartKept) {
+                ::unlink(part.c_str());
+                ::unlink(side.c_str());
+            }
             return true;
         }
         // A stored copy is replaced from the part file, in one step.

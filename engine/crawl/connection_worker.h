@@ -109,6 +109,7 @@ struct TSocketFields {
     std::string Referer;
     std::string LocalFile; // receives the body
     std::string RangeStart; // "N-" when resuming, else empty
+    bool PartKept = false; // the queue notes a part file a broken transfer kept
     std::string UserAgent; // empty sends none
     bool UseProxy = false;
     std::string ProxyServer;

@@ -277,6 +277,7 @@ void TThreadDownload::HandOver(
     if (i.FetchMode == TFetchMode::Conditional) {
         request.IfModifiedSince = i.LastModified;
     } else if (i.IncompleteBytes) {
+        request.PartKept = true;
         if (CanResume(request.LocalFile, *i.IncompleteBytes))
             request.RangeStart = IntToStr(*i.IncompleteBytes) + "-";
         i.ClearResult();

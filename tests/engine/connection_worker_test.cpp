@@ -208,6 +208,7 @@ TEST_F(WorkerWorld, AWholeBodyTakesThePagesNameAndClearsOldParts)
             test::WriteBytes(request.LocalFile, "the old copy");
         test::WriteBytes(PartFileOf(request.LocalFile), "left by a broken transfer");
         test::WriteBytes(PartFileOf(request.LocalFile) + ".001", "its side file");
+        request.PartKept = true; // the queue's note of them, which the dispatcher passes on
 
         const TSocketFields r = Fetch(request);
 
