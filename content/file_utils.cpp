@@ -483,6 +483,13 @@ void PutReplacementInPlace(const std::string& replacement, const std::string& pa
 
 int OpenUnnamedFile(const std::string& folder)
 {
+    // Such a file is named through /proc (NameUnnamedFile); without /proc
+    // it could be written but never named.
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+    if (!canName) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     const std::string native = Slashed(folder.empty() ? std::string(".") : folder);
     return ::open(native.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }

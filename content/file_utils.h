@@ -53,7 +53,8 @@ std::string WriteReplacementOf(const std::string& path, std::string_view text, c
 void PutReplacementInPlace(const std::string& replacement, const std::string& path);
 // A file without a name yet, in folder (O_TMPFILE): a body written into it
 // shows under no name until it is whole and named, and it goes with the
-// process if it never is. -1 (errno set) where the file system has none.
+// process if it never is. -1 (errno set) where the file system has none, or
+// where /proc, through which it is named, is missing.
 //   const int fd = OpenUnnamedFile("/d/");   // write(fd, ...)
 //   if (!NameUnnamedFile(fd, "/d/a.htm")) PlaceUnnamedFile(fd, "/d/a.htm");
 //   ::close(fd);
