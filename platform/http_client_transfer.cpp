@@ -237,13 +237,10 @@ bool THttpClient::TImpl::WriteBody(const char* data, std::size_t size)
 {
     if (!transfer.fileOpened) {
         transfer.fileOpened = true;
-        {
-            std::lock_guard guard(lock);
-            transfer.filePath = settings.localFile;
-        }
         bool unnamed = false;
         {
             std::lock_guard guard(lock);
+            transfer.filePath = settings.localFile;
             unnamed = settings.unnamedBody;
         }
         if (!transfer.filePath.empty())
