@@ -45,7 +45,7 @@ trap cleanup EXIT
 
 /usr/bin/python3 "$SRC/bench/crawl/gen_site.py" --out "$WORK/site" --pages "$PAGES" --seed "$SEED"
 mkdir -p "$WORK/nginx"
-sed -e "s|@ROOT@|$WORK/site|" -e "s|@PORT@|$PORT|" -e "s|@TMP@|$WORK/nginx|" \
+sed -e "s|@ROOT@|$WORK/site|" -e "s|@PORT@|$PORT|" -e "s|@TMP@|$WORK/nginx|" -e "s|@RATE@|0|" \
     "$SRC/bench/crawl/nginx.conf" > "$WORK/nginx/nginx.conf"
 nginx -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -e "$WORK/nginx/error.log" &
 NGINX_PID=$!

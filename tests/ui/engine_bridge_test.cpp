@@ -1,5 +1,5 @@
-// The engine's news on the GUI thread: frequent events collected, the rest
-// queued in order.
+// The engine's news on the GUI thread: frequent events (queue items,
+// statistics, status texts) collected, the rest queued in order.
 #include "ui/bridge/engine_bridge.h"
 
 #include "tests/support/core_application.h"
@@ -41,6 +41,32 @@ TEST(EngineBridge, QueueItemsFromManyThreadsArriveAsOneSortedBatch)
     bridge.Flush();
     EXPECT_EQ(items.count(), 1) << "nothing new, nothing sent";
     EXPECT_EQ(stats.count(), 1);
+}
+
+// A crawl reports a status text for every page it reads: the window shows
+// the latest at each flush instead of repainting for every one, and a text
+// shown at once is never covered by an older one still waiting.
+TEST(EngineBridge, StatusTextsArriveAsTheLatestAtEachFlush)
+{
+    TEngineBridge bridge;
+    QStringList seen;
+    QObject::connect(&bridge, &TEngineBridge::statusText, &bridge, [&](const QString& text, int position, int maximum) {
+        seen << QStringLiteral("%1 %2/%3").arg(text).arg(position).arg(maximum);
+    });
+    std::thread worker([&bridge] {
+        for (int i = 0; i < 100; ++i)
+            bridge.StatusText({ "加载页: p" + std::to_string(i) + ".htm", i, 100 });
+    });
+    worker.join();
+    bridge.Flush();
+    bridge.Flush();
+    EXPECT_EQ(seen, QStringList { QStringLiteral("加载页: p99.htm 99/100") });
+
+    bridge.StatusText({ "分析...", 0, 0 });
+    bridge.ShowStatusText({ "准备就绪", 0, 0 });
+    bridge.Flush();
+    EXPECT_EQ(seen.last(), QStringLiteral("准备就绪 0/0"));
+    EXPECT_EQ(seen.size(), 2);
 }
 
 TEST(EngineBridge, EventsFromAWorkerArriveOnTheGuiThreadInOrder)

@@ -30,12 +30,16 @@ void TEngineBridge::Flush()
 {
     QList<int> items;
     bool stats = false;
+    std::optional<StatusMessage> status;
     {
         std::lock_guard lock(m_mutex);
         items = QList<int>(m_dirtyItems.begin(), m_dirtyItems.end());
         m_dirtyItems.clear();
         stats = std::exchange(m_statsRequested, false);
+        status = std::exchange(m_status, std::nullopt);
     }
+    if (status)
+        emit statusText(QString::fromStdString(status->text), status->position, status->maximum);
     if (!items.isEmpty()) {
         std::sort(items.begin(), items.end());
         emit queueItemsChanged(items);
@@ -57,15 +61,17 @@ void TEngineBridge::QueueItemChanged(int index)
 
 void TEngineBridge::StatusText(const StatusMessage& message)
 {
-    const QString text = QString::fromStdString(message.text);
-    const int position = message.position;
-    const int maximum = message.maximum;
-    QMetaObject::invokeMethod(
-        this, [this, text, position, maximum] { emit statusText(text, position, maximum); }, Qt::QueuedConnection);
+    std::lock_guard lock(m_mutex);
+    m_status = message;
 }
 
 void TEngineBridge::ShowStatusText(const StatusMessage& message)
 {
+    {
+        // An older text still waiting for the flush must not cover this one.
+        std::lock_guard lock(m_mutex);
+        m_status.reset();
+    }
     const QString text = QString::fromStdString(message.text);
     const int position = message.position;
     const int maximum = message.maximum;

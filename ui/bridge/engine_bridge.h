@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace ks {
 
@@ -32,7 +33,9 @@ class TEngineBridge : public QObject, public TEngineObserver {
     Q_OBJECT
 
 public:
-    // How often collected queue items and statistics requests are flushed.
+    // How often collected queue items, statistics requests and the latest
+    // status text are flushed: a crawl reports several texts per page, and a
+    // window repainted for each would spend on that what the crawl needs.
     static constexpr int kFlushIntervalMs = 200;
 
     explicit TEngineBridge(QObject* parent = nullptr);
@@ -79,9 +82,10 @@ private:
     template <class Fn> void OnGuiThread(Fn&& fn);
 
     QTimer m_flushTimer;
-    std::mutex m_mutex; // guards the two below
+    std::mutex m_mutex; // guards the three below
     QSet<int> m_dirtyItems;
     bool m_statsRequested = false;
+    std::optional<StatusMessage> m_status; // the latest not yet shown
     std::atomic<bool> m_passCancelled { false };
 };
 
