@@ -96,13 +96,6 @@ bool IsStyleSheetLink(const TKSParser& parser)
     return FindText(TagText(parser.Document, parser.TagStart), "stylesheet") != std::string_view::npos;
 }
 
-std::string WithoutFragment(std::string address)
-{
-    if (const std::size_t hash = address.find('#'); hash != std::string::npos)
-        address.resize(hash);
-    return address;
-}
-
 // One document's links, sorted into the saving order's groups.
 struct TDocumentLinks {
     std::vector<std::string> frames;
@@ -183,7 +176,7 @@ std::string SavedResourceAddress(std::string_view link, bool inAttribute, std::s
     const std::string address = LinkAddress(link, inAttribute);
     if (IsSkippedScheme(address))
         return {};
-    std::string absolute = WithoutFragment(AbsoluteUrl(address, base));
+    std::string absolute = UrlWithoutFragment(AbsoluteUrl(address, base));
     if (!StartsText(absolute, "http://") && !StartsText(absolute, "https://"))
         return {};
     return absolute;
@@ -232,7 +225,7 @@ void TPageResources::AddResource(const std::string& address)
 
 void TPageResources::AddDocument(const std::string& document, std::string_view address)
 {
-    m_known.insert(LowerCase(WithoutFragment(std::string(address))));
+    m_known.insert(LowerCase(UrlWithoutFragment(address)));
     const TDocumentLinks links = LinksOfDocument(document, BaseUrlOf(document, address));
     for (const std::string& link : links.groups[0])
         AddResource(link);

@@ -227,7 +227,7 @@ const TLocalCopy& TStoredFiles::CopyOf(const std::string& address, const TRename
     if (m_log) {
         // The name follows from the rename list's entry for the address
         // without its fragment, or from the address alone when it has none.
-        const std::string key = address.substr(0, address.find('#'));
+        const std::string key = UrlWithoutFragment(address);
         m_log->NoteName(key, renameList.LocalNameOf(key));
     }
     return entry->second;

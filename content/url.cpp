@@ -238,6 +238,11 @@ std::string UrlFragment(std::string_view address)
     });
 }
 
+std::string UrlWithoutFragment(std::string_view address)
+{
+    return std::string(address.substr(0, address.find('#')));
+}
+
 std::string UrlBase(std::string_view address)
 {
     const std::size_t query = std::min(address.find('?'), address.size());

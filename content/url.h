@@ -65,6 +65,8 @@ std::string UrlFileName(std::string_view address);
 std::string UrlFileExt(std::string_view address);
 std::string UrlExtraInfo(std::string_view address);
 std::string UrlFragment(std::string_view address);
+// The address up to its first "#": what names a stored file.
+std::string UrlWithoutFragment(std::string_view address);
 std::string UrlBase(std::string_view address);
 std::string UrlShortHostName(std::string_view address);
 

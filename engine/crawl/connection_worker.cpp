@@ -579,8 +579,15 @@ void TThreadSocket::SettleWholeBody()
     std::lock_guard lock(m_mutex);
     m_bodySettled = StoreWholeBody();
     // Anything else goes where the main thread's step looks: the part file.
-    if (const int error = m_http->KeepBody(); error != 0)
+    KeepBodyAsPartLocked();
+}
+
+bool TThreadSocket::KeepBodyAsPartLocked()
+{
+    const int error = m_http->KeepBody();
+    if (error != 0)
         FailToStoreLocked(error);
+    return error == 0;
 }
 
 bool TThreadSocket::StoreWholeBody()
@@ -604,10 +611,8 @@ bool TThreadSocket::StoreWholeBody()
             return true;
         }
         // A stored copy is replaced from the part file, in one step.
-        if (const int error = m_http->KeepBody(); error != 0) {
-            FailToStoreLocked(error);
+        if (!KeepBodyAsPartLocked())
             return false;
-        }
     }
     const std::optional<std::int64_t> size = FileSizeIfExists(part);
     if (!size || (m_fields.ContentLength > 0 && *size != m_fields.ContentLength))

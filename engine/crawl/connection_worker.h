@@ -209,6 +209,9 @@ private:
     void SettleWholeBody();
     // SettleWholeBody's work, m_mutex held: true when the body is stored.
     bool StoreWholeBody();
+    // A body still without a name goes to the part file; false (the request
+    // failed with the system's reason) when it could not. m_mutex held.
+    bool KeepBodyAsPartLocked();
     void FailLocked(const std::string& description);
     // The body could not be stored, for the system's reason errorNumber.
     void FailToStoreLocked(int errorNumber);

@@ -54,11 +54,6 @@ std::string NextLinkOf(TKSParser& parser, std::string_view pageExt)
     return parser.NextPageLink();
 }
 
-std::string WithoutFragment(const std::string& address)
-{
-    return address.substr(0, address.find('#'));
-}
-
 // An address too long to keep is not followed, but said: a link never
 // disappears without a word.
 void ReportRefusedLink(const std::string& link, const std::string& base, const std::string& page)
@@ -159,7 +154,7 @@ void TThreadParse::ParseReadPage(TKSQItem& item, const TPageLinks& page)
         return;
     }
     item.BaseDirectory = PageBaseDirectory(item);
-    item.BaseHref = page.baseHref.empty() ? std::string() : UrlBase(ResolveUrl(page.baseHref, item.BaseDirectory));
+    item.BaseHref = ResolvedBaseHref(page.baseHref, item.BaseDirectory);
     if (!page.title.empty())
         item.Title = page.title;
     if (item.Level == 0)
@@ -205,7 +200,7 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found
     }
     // Most links of a page lead to addresses queued already: the cheap
     // question first.
-    const std::string key = WithoutFragment(absolute);
+    const std::string key = UrlWithoutFragment(absolute);
     if (const int line = walk.task.IndexOfUrl(key); line >= 0) {
         walk.targetLines.push_back(line);
         return;
@@ -240,9 +235,8 @@ std::string CutBaseElement(std::string& text)
     return href;
 }
 
-std::string FindBaseHref(std::string& text, std::string_view baseDirectory)
+std::string ResolvedBaseHref(const std::string& href, std::string_view baseDirectory)
 {
-    const std::string href = CutBaseElement(text);
     return href.empty() ? std::string() : UrlBase(ResolveUrl(href, baseDirectory));
 }
 
@@ -295,11 +289,6 @@ void TThreadParse::Execute()
         PaceTurn(parsed);
     }
     m_bodyDone.store(true);
-}
-
-bool TThreadParse::ParseTaken(const TKSQItem& taken)
-{
-    return ParseTaken(taken, std::nullopt);
 }
 
 bool TThreadParse::ParseTaken(const TKSQItem& taken, std::optional<TPageLinks> read)

@@ -108,8 +108,7 @@ public:
     // when the page was parsed; the project's PagesParsed counts it. The
     // page's links may have been read already (ReadPageLinks, on another
     // thread); they are read again when the page's file is no longer that.
-    bool ParseTaken(const TKSQItem& taken);
-    bool ParseTaken(const TKSQItem& taken, std::optional<TPageLinks> read);
+    bool ParseTaken(const TKSQItem& taken, std::optional<TPageLinks> read = std::nullopt);
 
     // Counters of the page being (or last) parsed.
     int LinksFound() const { return m_linksFound.load(); }
@@ -152,12 +151,10 @@ private:
     std::chrono::microseconds m_pauseOwed { 0 };
 };
 
-// The page's BASE folder: the first BASE element's HREF resolved against
-// baseDirectory, then cut to its folder; empty when there is none. The BASE
-// element is cut out of text.
-//   text = "<base href=\"/d/x.htm\"><a href=y>"
-//   FindBaseHref(text, "http://h/p/") == "http://h/d/",  text == "<a href=y>"
-std::string FindBaseHref(std::string& text, std::string_view baseDirectory);
+// The page's BASE folder: a BASE element's HREF (CutBaseElement) resolved
+// against baseDirectory, then cut to its folder; empty for an empty href.
+//   ResolvedBaseHref("/d/x.htm", "http://h/p/") == "http://h/d/"
+std::string ResolvedBaseHref(const std::string& href, std::string_view baseDirectory);
 // The same HREF as written, the BASE element cut out of text; empty when
 // there is none.
 std::string CutBaseElement(std::string& text);

@@ -175,7 +175,8 @@ public:
         , m_work(std::move(work))
         , m_stepPrefix(std::move(stepPrefix))
         , m_text { m_task.Destination, m_task.RenameList(), MakerNameAndVersion(), HomeAddress() }
-        , m_independent(PagesIndependent())
+        // Looked at only where it decides something: a look per page.
+        , m_independent((ahead != nullptr || WorthSharing()) && PagesIndependent())
         , m_ahead(m_independent ? ahead : nullptr)
     {
     }
@@ -216,7 +217,8 @@ private:
     // small walk keeps the plain order of progress steps).
     static constexpr std::size_t kShareFrom = 64;
 
-    bool SharesWell() const { return m_work.size() >= kShareFrom && HelperCount() > 0 && m_independent; }
+    bool WorthSharing() const { return m_work.size() >= kShareFrom && HelperCount() > 0; }
+    bool SharesWell() const { return WorthSharing() && m_independent; }
 
     // Each page is its own file and changes no other: the pages may be done
     // in any order, on any thread, or ahead of the walk.

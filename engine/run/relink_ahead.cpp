@@ -152,7 +152,6 @@ void TRelinkAhead::Begin(std::shared_ptr<TKSTask> task)
     m_home = HomeAddress();
     m_done = std::make_unique<TRelinkedAhead>(AheadFolderOf(m_destination));
     m_folderMade = false;
-    m_stored = std::make_unique<TStoredFiles>();
     m_stop = false;
     m_stopping = false;
     m_thread = std::thread([this] { Run(); });
@@ -268,7 +267,6 @@ std::unique_ptr<TRelinkedAhead> TRelinkAhead::Finish()
     m_blockedOn.clear();
     m_ready.clear();
     m_names.reset();
-    m_stored.reset();
     return std::move(m_done);
 }
 
@@ -309,11 +307,15 @@ void TRelinkAhead::Run()
         lastOthers = others;
         if (share > kBusyShare)
             continue;
+        // What was missing a look ago may be stored now: each look asks the
+        // disk afresh, so a page relinked now does not miss a file stored
+        // since and get thrown away at the walk.
+        TStoredFiles stored;
         while (!waiting.empty() && std::chrono::steady_clock::now() - now < kLookEvery) {
             const TReady page = std::move(waiting.front());
             waiting.pop_front();
             try {
-                RelinkReady(page, *names);
+                RelinkReady(page, *names, stored);
             } catch (const TStopped&) {
                 return;
             } catch (const std::exception& error) {
@@ -324,11 +326,14 @@ void TRelinkAhead::Run()
     }
 }
 
-void TRelinkAhead::RelinkReady(const TReady& ready, const TRenameList& names)
+void TRelinkAhead::RelinkReady(const TReady& ready, const TRenameList& names, TStoredFiles& stored)
 {
     const TPassPage& page = ready.page;
+    // A second address stored in the same file (the walk does both), or the
+    // page offered again after it was fetched anew (the text made first
+    // fails its file check at the walk).
     if (m_done->m_pages.contains(page.localFile))
-        return; // a second address stored in the same file: the walk does both
+        return;
     const TFileStamp stamp = StampOf(page.localFile);
     if (stamp.size > kLargestPageAhead)
         return; // left to the walk: relinked beside a running crawl, it would hold memory the crawl needs
@@ -343,10 +348,10 @@ void TRelinkAhead::RelinkReady(const TReady& ready, const TRenameList& names)
         struct TLogScope {
             TStoredFiles& stored;
             ~TLogScope() { stored.SetLog(nullptr); }
-        } scope { *m_stored };
-        m_stored->SetLog(&ahead.probes);
+        } scope { stored };
+        stored.SetLog(&ahead.probes);
         const TPassText pass { m_destination, names, m_maker, m_home };
-        walked = WalkedPageText(std::move(text), page, true, ready.pageInfo, pass, *m_stored, [this] {
+        walked = WalkedPageText(std::move(text), page, true, ready.pageInfo, pass, stored, [this] {
             if (m_stopping.load(std::memory_order_relaxed))
                 throw TStopped();
         });

@@ -134,7 +134,7 @@ private:
     void MakeReady(const std::string& address);
     void HandOver();
     void Run();
-    void RelinkReady(const TReady& ready, const TRenameList& names);
+    void RelinkReady(const TReady& ready, const TRenameList& names, TStoredFiles& stored);
 
     // The main thread's.
     std::shared_ptr<TKSTask> m_task;
@@ -160,10 +160,6 @@ private:
 
     // The thread's own.
     std::unique_ptr<TRelinkedAhead> m_done;
-    // What the run's relinking learnt of the disk. A file found missing that
-    // is stored later costs only the page that asked (its answer no longer
-    // holds at the walk); files are never removed during a run.
-    std::unique_ptr<TStoredFiles> m_stored;
     bool m_folderMade = false;
     std::thread m_thread;
 };

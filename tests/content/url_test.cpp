@@ -114,6 +114,8 @@ const DerivedCase kDerivedCases[] = {
     { "ExtraInfo", UrlExtraInfo, "http://host/a?x=1#y", "?x=1#y" },
     { "FragmentFromFirstHash", UrlFragment, "http://host/a?x#y#z", "#y#z" },
     { "NoFragment", UrlFragment, "http://host/a?x", "" },
+    { "WithoutFragmentFromFirstHash", UrlWithoutFragment, "http://host/a?x#y#z", "http://host/a?x" },
+    { "WithoutFragmentWhenNone", UrlWithoutFragment, "http://host/a?x", "http://host/a?x" },
     { "BaseStopsAtQuery", UrlBase, "http://host/x/y.htm?p=/q", "http://host/x/" },
     { "BaseOfFolder", UrlBase, "http://host/x/", "http://host/x/" },
     { "BaseWithoutPath", UrlBase, "http://host", "http://" },

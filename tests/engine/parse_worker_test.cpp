@@ -25,6 +25,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ks {
@@ -116,6 +117,17 @@ struct ParseWorld {
 
     std::unique_ptr<TKSQItem> Reloaded(const std::string& url) { return task.LoadItem(task.IndexOfUrl(url)); }
 
+    // Two pages stored, and taken for parsing as the parse worker takes them.
+    std::pair<std::unique_ptr<TKSQItem>, std::unique_ptr<TKSQItem>> TwoTaken(
+        const std::string& firstText, const std::string& secondText)
+    {
+        Stored("http://h/d/a.htm", firstText);
+        Stored("http://h/d/b.htm", secondText);
+        auto first = task.NextParseCandidate();
+        auto second = task.NextParseCandidate();
+        return { std::move(first), std::move(second) };
+    }
+
     // Every address of the queue, in order.
     std::vector<std::string> Addresses()
     {
@@ -175,14 +187,14 @@ TEST(ParsePage, BaseElementServesRelativeLinksOnly)
         ElementsAre("http://h/d/index.htm", "http://h/other/rel.htm", "http://h/d/abs.htm", "HTTPS://s/x.htm"));
 }
 
-TEST(FindBaseHref, CutsTheBaseElementAndKeepsItsFolder)
+TEST(BaseHref, CutsTheBaseElementAndKeepsItsFolder)
 {
     std::string text = "<head><base href=\"/b/x.htm\"><title>T</title>";
-    EXPECT_EQ(FindBaseHref(text, "http://h/d/"), "http://h/b/");
+    EXPECT_EQ(ResolvedBaseHref(CutBaseElement(text), "http://h/d/"), "http://h/b/");
     EXPECT_EQ(text, "<head><title>T</title>");
 
     std::string none = "<base target=_top><a href=x>";
-    EXPECT_EQ(FindBaseHref(none, "http://h/d/"), "");
+    EXPECT_EQ(ResolvedBaseHref(CutBaseElement(none), "http://h/d/"), "");
     EXPECT_EQ(none, "<base target=_top><a href=x>");
 }
 
@@ -376,10 +388,7 @@ TEST(ParsePage, NewLinksAreAnnounced)
 TEST(ParseTaken, LeavesAPageMarkedSinceItWasTaken)
 {
     ParseWorld w;
-    w.Stored("http://h/d/a.htm", "<a href=n.htm>N</a>");
-    w.Stored("http://h/d/b.htm", "<a href=m.htm>M</a>");
-    const std::unique_ptr<TKSQItem> marked = w.task.NextParseCandidate();
-    const std::unique_ptr<TKSQItem> kept = w.task.NextParseCandidate();
+    const auto [marked, kept] = w.TwoTaken("<a href=n.htm>N</a>", "<a href=m.htm>M</a>");
     ASSERT_TRUE(marked && kept);
     ASSERT_NE(marked->URL, kept->URL);
     ASSERT_EQ(MarkQueueItems(w.task, TMarkCommand::UpdateSelected, { w.task.IndexOfUrl(marked->URL) }), 1);
@@ -400,10 +409,8 @@ TEST(ParseTaken, LeavesAPageMarkedSinceItWasTaken)
 TEST(ParseTaken, UsesLinksReadAheadOnlyForThePagesOwnFile)
 {
     ParseWorld w;
-    w.Stored("http://h/d/a.htm", "<title>A</title><a href=n.htm>N</a><a href=#top>T</a>");
-    w.Stored("http://h/d/b.htm", "<a href=m.htm>M</a>");
-    const std::unique_ptr<TKSQItem> first = w.task.NextParseCandidate();
-    const std::unique_ptr<TKSQItem> second = w.task.NextParseCandidate();
+    const auto [first, second]
+        = w.TwoTaken("<title>A</title><a href=n.htm>N</a><a href=#top>T</a>", "<a href=m.htm>M</a>");
     ASSERT_TRUE(first && second);
 
     TPageLinks read = ReadPageLinks(first->LocalFile());

@@ -193,6 +193,28 @@ TEST_F(RelinkAheadTest, ANameGivenSinceSendsThePageThroughTheWalk)
     EXPECT_THAT(LoadTextFile(site.File("http://site.test/p.htm")), HasSubstr("href=\"late.htm.html\""));
 }
 
+// A page fetched anew after it was relinked ahead (its file changed) must
+// keep its new text: the walk relinks what is stored now, not what was made.
+TEST_F(RelinkAheadTest, APageStoredAnewSinceGoesThroughTheWalk)
+{
+    Site site(world, "refetched");
+    FillSite(site);
+    std::unique_ptr<TRelinkedAhead> ahead = AheadOf(site, [&] {
+        site.Put("http://site.test/late.htm", TItemState::Saved, "text/html", "L", std::string("<html>l</html>"));
+    });
+    ASSERT_TRUE(ahead);
+    SaveTextFile(site.File("http://site.test/p.htm"),
+        "<html><head><title>P</title></head><body><a href=\"http://site.test/pic.gif\">new</a></body></html>");
+    site.task->SaveProject();
+
+    RelinkProjectWithPageInfo(site.task->FileName, ahead.get());
+
+    EXPECT_EQ(ahead->UsedCount(), 0U);
+    const std::string page = LoadTextFile(site.File("http://site.test/p.htm"));
+    EXPECT_THAT(page, HasSubstr("href=\"pic.gif\">new</a>"));
+    EXPECT_THAT(page, testing::Not(HasSubstr("late.htm")));
+}
+
 // A run killed while it relinked ahead leaves its texts; the next walk of
 // the project removes them before it begins.
 TEST_F(RelinkAheadTest, TextsLeftByAKilledRunGoBeforeTheWalk)
