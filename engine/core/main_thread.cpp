@@ -44,10 +44,16 @@ public:
     // Returns when finished; rethrows what the step threw.
     void Wait()
     {
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_finished.wait(lock, [this] { return m_done; });
-        if (m_error)
-            std::rethrow_exception(m_error);
+        std::exception_ptr error;
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_finished.wait(lock, [this] { return m_done; });
+            // Taken, so that the exception is let go on this thread, which
+            // handles it, and never by the main thread dropping this object.
+            error = std::exchange(m_error, nullptr);
+        }
+        if (error)
+            std::rethrow_exception(error);
     }
 
 private:
@@ -130,8 +136,10 @@ public:
     {
         {
             std::lock_guard<std::mutex> lock(m_state->lock);
+            // Moved, not copied: the worker that rethrows it holds the only
+            // reference, and lets it go on its own thread.
             if (Error && !m_state->failure)
-                m_state->failure = Error;
+                m_state->failure = std::move(Error);
             --m_state->pending;
         }
         m_state->changed.notify_all();
