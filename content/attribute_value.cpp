@@ -174,25 +174,27 @@ std::string AttributeLinkText(std::string_view address)
 
 std::string LinkAddress(std::string_view link, bool inAttribute)
 {
-    const std::string decoded = inAttribute ? DecodeCharacterReferences(link) : std::string(link);
-    std::string kept;
-    kept.reserve(decoded.size());
-    for (const char c : decoded) {
-        if (c != '\t' && c != '\n' && c != '\r')
-            kept += c == '\\' ? '/' : c;
+    // Most links hold no reference: they are read where they stand.
+    std::string decodedCopy;
+    std::string_view decoded = link;
+    if (inAttribute && link.find('&') != std::string_view::npos) {
+        decodedCopy = DecodeCharacterReferences(link);
+        decoded = decodedCopy;
     }
-    const std::string trimmed = Trim(kept);
-    if (trimmed.find(' ') == std::string::npos)
-        return trimmed;
-    std::string encoded;
-    encoded.reserve(trimmed.size() + 16);
+    // Trimming first leaves what dropping the tabs and line breaks and then
+    // trimming leaves: those are blanks too, and the ends it keeps are not.
+    const std::string_view trimmed = TrimmedView(decoded);
+    std::string address;
+    address.reserve(trimmed.size() + 8);
     for (const char c : trimmed) {
+        if (c == '\t' || c == '\n' || c == '\r')
+            continue;
         if (c == ' ')
-            encoded += "%20";
+            address += "%20";
         else
-            encoded += c;
+            address += c == '\\' ? '/' : c;
     }
-    return encoded;
+    return address;
 }
 
 } // namespace ks

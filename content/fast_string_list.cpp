@@ -139,7 +139,7 @@ void TFastStringList::SetText(std::string_view text)
     Clear();
     std::size_t begin = 0;
     while (begin < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", begin);
+        const std::size_t end = FindFirstOf(text, "\r\n", begin);
         if (end == std::string_view::npos) {
             Add(std::string(text.substr(begin)));
             return;

@@ -33,7 +33,7 @@ bool Contains(std::string_view text, std::string_view part)
 
 bool HasLineBreak(std::string_view text)
 {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    return FindFirstOf(text, "\r\n") != std::string_view::npos;
 }
 
 bool IsWritableGroupName(std::string_view name)

@@ -626,13 +626,13 @@ std::string ExtractFilePath(std::string_view path)
 
 std::string ExtractFileName(std::string_view path)
 {
-    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t slash = FindLastOf(path, "/\\");
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::string ExtractFileExt(std::string_view path)
 {
-    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t slash = FindLastOf(path, "/\\");
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
         return {};

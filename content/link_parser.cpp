@@ -760,7 +760,7 @@ std::string TKSParser::FindTagAttribute()
     if (end > TagEnd)
         return {};
     std::string value(doc.substr(p - 1, end - p));
-    if (value.find_first_of("+;") != std::string::npos)
+    if (FindFirstOf(value, "+;") != std::string::npos)
         return {};
     if (ContainsFolded(value, "javascript:")) {
         const Pos open = FindChar(doc, attributeEnd, '\'');
@@ -798,7 +798,7 @@ void TKSParser::ReplaceLink(std::string_view newText)
     // LinkText's remembered "<" and ">" stay valid unless the change brought
     // or took away one of them.
     const bool marksChanged
-        = newText.find_first_of("<>") != std::string_view::npos || LastLink.find_first_of("<>") != std::string::npos;
+        = FindFirstOf(newText, "<>") != std::string_view::npos || FindFirstOf(LastLink, "<>") != std::string::npos;
     if (marksChanged)
         m_textTagStart = 0;
     shift(m_textGt);

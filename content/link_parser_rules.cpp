@@ -3,6 +3,7 @@
 #include "content/link_parser.h"
 
 #include "content/file_utils.h"
+#include "content/text_utils.h"
 
 #include <atomic>
 #include <list>
@@ -113,7 +114,7 @@ std::vector<LinkTags> ParseParserRules(std::string_view text)
     std::vector<LinkTags> rules;
     std::string section;
     while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
+        const std::size_t end = FindFirstOf(text, "\r\n");
         const std::string_view line = text.substr(0, end);
         if (end == std::string_view::npos) {
             text = {};

@@ -2,6 +2,8 @@
 // lexical containment check.
 #include "content/local_path_guard.h"
 
+#include "content/text_utils.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -62,9 +64,10 @@ TNormalPath Normalised(std::string_view path)
 {
     TNormalPath normal;
     normal.absolute = !path.empty() && (path.front() == '/' || path.front() == '\\');
+    normal.elements.reserve(16); // one allocation for the usual depths, not one per doubling
     std::size_t start = 0;
     while (start <= path.size()) {
-        std::size_t end = path.find_first_of("/\\", start);
+        std::size_t end = FindFirstOf(path, "/\\", start);
         if (end == std::string_view::npos)
             end = path.size();
         const std::string_view element = path.substr(start, end - start);
@@ -142,7 +145,7 @@ std::string SafeFolderPath(std::string_view folder)
     safe.reserve(folder.size() + 1);
     std::size_t start = 0;
     while (start < folder.size()) {
-        std::size_t end = folder.find_first_of("/\\", start);
+        std::size_t end = FindFirstOf(folder, "/\\", start);
         if (end == std::string_view::npos)
             end = folder.size();
         const std::string_view segment = folder.substr(start, end - start);

@@ -74,8 +74,10 @@ std::string ShortDateTimeText(TDateTime when)
 void RemovePageInfoBlock(std::string& text)
 {
     const std::size_t open = text.find(kPageInfoOpenMarker);
+    if (open == std::string::npos)
+        return; // most pages: one look through the text, not two
     const std::size_t close = text.find(kPageInfoCloseMarker);
-    if (open == std::string::npos || close == std::string::npos)
+    if (close == std::string::npos)
         return;
     // A closing marker before the opening one is not a block of ours: leave
     // the text alone rather than cut an unrelated stretch of the page.

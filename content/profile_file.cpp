@@ -117,7 +117,7 @@ void TProfileFile::ParseText(std::string_view text)
     m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t begin = 0;
     while (begin < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", begin);
+        const std::size_t end = FindFirstOf(text, "\r\n", begin);
         if (end == std::string_view::npos) {
             m_lines.push_back(ParseLine(std::string(text.substr(begin))));
             return;

@@ -94,7 +94,7 @@ private:
     {
         if (!link.starts_with("../"))
             return false;
-        const std::string_view path = link.substr(0, link.find_first_of("?#"));
+        const std::string_view path = link.substr(0, FindFirstOf(link, "?#"));
         const std::string file = LexicallyNormal(m_baseFolder + PercentDecode(path));
         return IsInsideFolder(file, m_destination) && m_stored.Exists(file);
     }

@@ -61,7 +61,7 @@ void TRenameList::SetText(std::string_view text)
     m_entries.Clear();
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
+        std::size_t end = FindFirstOf(text, "\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
         if (end > start)

@@ -133,7 +133,7 @@ void TSavedFilesList::SetText(std::string_view text)
     m_index.clear();
     std::size_t from = 0;
     while (from < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", from);
+        std::size_t end = FindFirstOf(text, "\r\n", from);
         if (end == std::string_view::npos)
             end = text.size();
         if (end > from)

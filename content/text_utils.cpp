@@ -119,9 +119,20 @@ std::size_t FindText(std::string_view text, std::string_view needle, std::size_t
     return std::string_view::npos;
 }
 
+std::string_view TrimmedView(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (end > 0 && IsBlankOrControl(text[end - 1]))
+        --end;
+    while (begin < end && IsBlankOrControl(text[begin]))
+        ++begin;
+    return text.substr(begin, end - begin);
+}
+
 std::string Trim(std::string_view text)
 {
-    return TrimLeft(TrimRight(text));
+    return std::string(TrimmedView(text));
 }
 
 std::string TrimLeft(std::string_view text)

@@ -11,6 +11,7 @@
 //   SizeText(1536)                          == "2 KB"
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,8 +32,38 @@ bool EndsText(std::string_view text, std::string_view suffix);
 // First occurrence of needle at or after from, letters folded; npos if none.
 std::size_t FindText(std::string_view text, std::string_view needle, std::size_t from = 0);
 
+// First byte at or after from that is one of set, or npos; the last at or
+// before from (npos: the end), or npos. Plain loops: the standard find_first_of
+// and find_last_of call memchr once per byte searched, and paths and links are
+// searched this way for every link of every page.
+inline std::size_t FindFirstOf(std::string_view text, std::string_view set, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < text.size(); ++i) {
+        for (const char c : set) {
+            if (text[i] == c)
+                return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+inline std::size_t FindLastOf(std::string_view text, std::string_view set, std::size_t from = std::string_view::npos)
+{
+    std::size_t i = text.empty() ? 0 : std::min(from, text.size() - 1) + 1;
+    while (i > 0) {
+        --i;
+        for (const char c : set) {
+            if (text[i] == c)
+                return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Spaces and control characters (bytes <= 32) removed at both ends.
 std::string Trim(std::string_view text);
+// The same, as a view into text.
+std::string_view TrimmedView(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 

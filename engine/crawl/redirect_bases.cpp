@@ -29,7 +29,7 @@ std::string_view OriginOf(std::string_view address)
     const std::size_t scheme = address.find("://");
     if (scheme == std::string_view::npos)
         return {};
-    const std::size_t pathStart = address.find_first_of("/?#", scheme + 3);
+    const std::size_t pathStart = FindFirstOf(address, "/?#", scheme + 3);
     return address.substr(0, pathStart);
 }
 

@@ -73,7 +73,7 @@ std::vector<std::string> ReadUrlsSection(std::string_view text)
     bool inSection = false;
     std::size_t begin = 0;
     while (begin <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", begin);
+        std::size_t end = FindFirstOf(text, "\r\n", begin);
         const std::string_view line = text.substr(begin, end == std::string_view::npos ? end : end - begin);
         if (!inSection) {
             inSection = line == "[URLs]";

@@ -41,6 +41,9 @@ TEST(AttributeValue, LinkAddressIsWhatABrowserFollows)
         { "\tx.htm\r\n", true, "x.htm" },
         { "plain.htm", true, "plain.htm" },
         { "   ", true, "" },
+        { "&#32;x.htm&#9;", true, "x.htm" }, // references that decode to blanks at the ends
+        { "\x01 x\t.htm \x02", true, "x.htm" },
+        { "a&amp;b c.htm", true, "a&b%20c.htm" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(LinkAddress(c.link, c.inAttribute), c.address) << c.link;

@@ -114,6 +114,30 @@ TEST(CleanText, DropsBreaksAndTabsEverywhereThenTrims)
     EXPECT_EQ(Trim("\x02 x y \x7f"), "x y \x7f");
 }
 
+TEST(FindFirstOf, AgreesWithTheStandardSearches)
+{
+    const struct {
+        std::string_view text;
+        std::string_view set;
+        std::size_t from;
+    } cases[] = {
+        { "a/b\\c", "/\\", 0 },
+        { "a/b\\c", "/\\", 2 },
+        { "a/b\\c", "/\\", 4 },
+        { "abc", "?#", 0 },
+        { "", "?#", 0 },
+        { "x?y#z", "?#", 9 },
+        { "/", "/", 0 },
+        { "a/b/c", "/", std::string_view::npos },
+        { "a/b/c", "/", 2 },
+        { "a/b/c", "/", 0 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindFirstOf(c.text, c.set, c.from), c.text.find_first_of(c.set, c.from)) << c.text << " " << c.from;
+        EXPECT_EQ(FindLastOf(c.text, c.set, c.from), c.text.find_last_of(c.set, c.from)) << c.text << " " << c.from;
+    }
+}
+
 TEST(CompareText, FoldsOnlyAsciiLetters)
 {
     EXPECT_TRUE(SameText("HTTP://Host/A", "http://host/a"));
