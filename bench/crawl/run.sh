@@ -10,7 +10,10 @@
 # generated site is made by gen_site.py (--pages, --seed); the others are
 # Debian documentation packages listed in sites.txt, installed when missing.
 # Copiers: kestrow (unpaced parsing), kestrow-default (the default parse
-# pacing), wget, wget2, httrack. A copier whose first run on a site takes
+# pacing), wget, wget2, httrack, and floor: curl fetching just the addresses
+# the kestrow run before it asked for, over as many connections, storing each
+# body and nothing else (no parsing, no link conversion) - what the transfers
+# and stored files alone cost here. A copier whose first run on a site takes
 # longer than --rep-limit seconds (default 180) runs only once there.
 # --port defaults to 18089, or the next free port when that one is taken.
 # --rate makes the server send at most R bytes a second per connection
@@ -25,7 +28,7 @@ set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 SRC=$(cd "$HERE/../.." && pwd)
 PAGES=2000 REPS=3 PORT="" SEED=7 KEEP=0 REP_LIMIT=180 SITE=generated RATE=0
-ONLY="kestrow,kestrow-default,wget,wget2,httrack"
+ONLY="kestrow,kestrow-default,wget,wget2,httrack,floor"
 CLI="$SRC/build-crawlbench/cli/kestrow-cli"
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -64,9 +67,12 @@ for s in "${SITES[@]}"; do
 done
 IFS=, read -ra COPIERS <<< "$ONLY"
 for name in "${COPIERS[@]}"; do
-    case "$name" in kestrow|kestrow-default|wget|wget2|httrack) ;;
+    case "$name" in kestrow|kestrow-default|wget|wget2|httrack|floor) ;;
         *) echo "unknown copier: $name" >&2; exit 2 ;; esac
 done
+case ",$ONLY," in *,floor,*)
+    case ",$ONLY," in *,kestrow,*) ;; *) echo "floor fetches what kestrow asked for: add kestrow" >&2; exit 2 ;; esac ;;
+esac
 
 apt_install() {
     echo "installing: $*" >&2
@@ -166,12 +172,25 @@ run_copier() {  # name dest
             (cd "$dest" && wget -q -r -l inf -np -k -p -E "$URL") ;;
         wget2)
             (cd "$dest" && wget2 -q -r -l 0 -np -k -p -E --max-threads=4 --no-robots "$URL") ;;
+        floor)
+            # curl's own parallel mode, one "url"/"output" pair per address.
+            (cd "$dest" && curl -s --no-progress-meter --parallel --parallel-max 4 --create-dirs -K "$WORK/floor.cfg") ;;
         httrack)
             # Pacing off as far as httrack allows: no connections-per-second or
             # transfer-rate cap (-%! lifts its built-in ceilings).
             httrack "$URL" -O "$dest" -q -Q -I0 -c4 -%c1000 -A1000000000 -%! -r9999 -s0 \
                 "-*" "+$HOST/*" >/dev/null 2>&1 ;;
     esac
+}
+
+# curl's config for the floor row: each address the kestrow run asked for,
+# once, stored under its path (a folder address as its index.html; one with
+# a query under its path and a number, so that every answer has a file).
+floor_config() {
+    sort -u "$WORK/nginx/access.log" | awk -v host="$HOST" '
+        { path = $0; q = index(path, "?"); if (q) path = substr(path, 1, q - 1) "-" NR
+          if (path ~ /\/$/) path = path "index.html"
+          printf "url = \"http://%s%s\"\noutput = \".%s\"\n", host, $0, path }'
 }
 
 run_site() {  # site
@@ -217,11 +236,13 @@ run_site() {  # site
             dest="$WORK/out-$name"
             rm -rf "$dest"; mkdir -p "$dest"
             echo "$site rep $rep: $name ..." >&2
+            [ "$name" = kestrow ] && : > "$WORK/nginx/access.log"
             status=0
             /usr/bin/time -v -o "$WORK/time-$name.txt" bash -c "$(declare -f run_copier); \
                 WORK='$WORK' SRC='$SRC' CLI='$CLI' URL='$URL' HOST='$HOST' run_copier $name '$dest'" \
                 || status=$?
             [ "$status" = 0 ] || echo "  $name exited with $status" >&2
+            [ "$name" = kestrow ] && floor_config > "$WORK/floor.cfg"
             # A doc site links to files it does not ship, so "some items
             # failed" (kestrow 3) and "the server answered an error" (wget 8,
             # a code wget2 shares) are what a whole copy ends with there;
@@ -235,7 +256,9 @@ run_site() {  # site
             files=$(find "$dest" -type f | wc -l)
             bytes=$(find "$dest" -type f -printf '%s\n' | awk '{s+=$1} END {print s+0}')
             missing=""
-            if [ -n "$served" ]; then
+            if [ "$name" = floor ]; then
+                ok=0 total=0   # stores the answers as they came: no links to count
+            elif [ -n "$served" ]; then
                 read -r ok total missing < <(/usr/bin/python3 "$HERE/check_links.py" "$dest" \
                     --host "$HOST" --served "$served")
             else
@@ -289,9 +312,10 @@ print("%s; %s repetitions, medians" % (label, reps))
 print("%-*s %9s %9s %9s %7s %9s %8s %s" %
       (w, "copier", "wall s", "cpu s", "peak MB", "files", "MB", "links %", "failed runs"))
 for name, v in med.items():
-    print("%-*s %9.2f %9.2f %9.1f %7d %9.1f %8.1f %d" %
-          (w, name, v["wall"], v["cpu"], v["rss"], v["files"], v["mb"], v["links"], v["fails"]))
-gone = {n: v["missing"] for n, v in med.items() if v["missing"] is not None}
+    links = "-" if name == "floor" else "%.1f" % v["links"]
+    print("%-*s %9.2f %9.2f %9.1f %7d %9.1f %8s %d" %
+          (w, name, v["wall"], v["cpu"], v["rss"], v["files"], v["mb"], links, v["fails"]))
+gone = {n: v["missing"] for n, v in med.items() if v["missing"] is not None and n != "floor"}
 if gone:
     print("links %: over internal links whose target the server has; left out as naming "
           "files the server lacks: " + ", ".join("%s %d" % (n, c) for n, c in gone.items()))
