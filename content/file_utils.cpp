@@ -382,15 +382,12 @@ private:
         }
     }
 
-    // A plain byte loop: find_first_of would call memchr once per byte.
     void AppendWithCr(std::string_view bytes)
     {
         std::size_t begin = 0;
         const std::size_t size = bytes.size();
         while (begin < size) {
-            std::size_t end = begin;
-            while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
-                ++end;
+            const std::size_t end = std::min(FindFirstOf(bytes, "\r\n", begin), size);
             m_text.append(bytes.substr(begin, end - begin));
             if (end == size) {
                 m_midLine = true;

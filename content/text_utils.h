@@ -11,7 +11,6 @@
 //   SizeText(1536)                          == "2 KB"
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,7 +48,7 @@ inline std::size_t FindFirstOf(std::string_view text, std::string_view set, std:
 
 inline std::size_t FindLastOf(std::string_view text, std::string_view set, std::size_t from = std::string_view::npos)
 {
-    std::size_t i = text.empty() ? 0 : std::min(from, text.size() - 1) + 1;
+    std::size_t i = from < text.size() ? from + 1 : text.size();
     while (i > 0) {
         --i;
         for (const char c : set) {

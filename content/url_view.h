@@ -12,6 +12,9 @@
 //   ParseUrlView("http://host:8o/", v) == false (a port is digits only)
 #pragma once
 
+#include "content/text_utils.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -52,24 +55,17 @@ inline int HexDigitValue(char c)
     return -1;
 }
 
-// Position of the first "?" or "#" at or after from, or text.size(). A plain
-// loop: std::string_view::find_first_of calls memchr once per character.
+// Position of the first "?" or "#" at or after from, or text.size().
 inline std::size_t FindQueryOrFragment(std::string_view text, std::size_t from)
 {
-    std::size_t i = from;
-    while (i < text.size() && text[i] != '?' && text[i] != '#')
-        ++i;
-    return i;
+    return std::min(FindFirstOf(text, "?#", from), text.size());
 }
 
 // Position of the first "/", "?" or "#" at or after from (the end of a host
 // part), or text.size().
 inline std::size_t FindAuthorityEnd(std::string_view text, std::size_t from)
 {
-    std::size_t i = from;
-    while (i < text.size() && text[i] != '/' && text[i] != '?' && text[i] != '#')
-        ++i;
-    return i;
+    return std::min(FindFirstOf(text, "/?#", from), text.size());
 }
 
 // Length of a scheme name ending in ":" at the start of text (letter, then

@@ -106,6 +106,12 @@ TEST(PageInfoBlock, RemoveLeavesTextWithoutBothMarkersAlone)
     RemovePageInfoBlock(onlyOpen);
     EXPECT_EQ(onlyOpen, before);
 
+    // A closing marker before the opening one is not a block of ours.
+    std::string reversed = "a" + std::string(kPageInfoCloseMarker) + "b" + std::string(kPageInfoOpenMarker) + "c";
+    const std::string reversedBefore = reversed;
+    RemovePageInfoBlock(reversed);
+    EXPECT_EQ(reversed, reversedBefore);
+
     std::string whole = "a" + std::string(kPageInfoOpenMarker) + "old" + std::string(kPageInfoCloseMarker) + "b";
     RemovePageInfoBlock(whole);
     EXPECT_EQ(whole, "ab");
