@@ -9,6 +9,8 @@
 //   KS_BROWSER_TEST_MAIN()   // at the end of the test file, outside namespaces
 #pragma once
 
+#include "tests/support/hang_watchdog.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -18,6 +20,9 @@ namespace ks::test {
 inline int RunBrowserTests(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Well before ctest's time-out, so that a hang inside the engine is
+    // reported with its stacks.
+    testing::UnitTest::GetInstance()->listeners().Append(new HangWatchdog(150));
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     for (const char* flag : { "--no-sandbox", "--disable-gpu" }) {
         if (!flags.contains(flag))
