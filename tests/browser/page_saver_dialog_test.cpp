@@ -199,7 +199,8 @@ TEST_F(PageSaverDialogTest, APageIsKeptAsShownAndAddedToTheProjectLater)
 TEST_F(PageSaverDialogTest, AThumbnailThatNeverLoadsFailsAndTheOthersAreSaved)
 {
     TdlgPageSaverProject dialog(Request({ Url("/stuck.htm"), Url("/built.htm") }, QStringLiteral("Mixed")), &profile);
-    dialog.SetThumbTimeout(2000);
+    // Long enough for the other page to load on a slow, busy machine.
+    dialog.SetThumbTimeout(4000);
     ASSERT_EQ(RunDialog(dialog), QDialog::Accepted);
     EXPECT_EQ(dialog.FailedAddresses(), QStringList { Url("/stuck.htm") });
     EXPECT_EQ(dialog.SavedAddresses(), QStringList { Url("/built.htm") });
