@@ -20,8 +20,7 @@ namespace ks::test {
 inline int RunBrowserTests(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    // Well before ctest's time-out, so that a hang inside the engine is
-    // reported with its stacks.
+    // A hang inside the engine is reported with its stacks.
     testing::UnitTest::GetInstance()->listeners().Append(new HangWatchdog(150));
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     for (const char* flag : { "--no-sandbox", "--disable-gpu" }) {

@@ -21,17 +21,13 @@ std::chrono::seconds LimitFromEnvironment(int seconds)
 
 void PrintAllStacks()
 {
-    if (std::system("command -v gdb >/dev/null 2>&1") != 0) {
-        std::fputs("(gdb is not installed: no stacks)\n", stderr);
-        return;
-    }
     // gdb runs as a child of this program; a child may trace its parent only when allowed to.
     prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
     const std::string command = "gdb -p " + std::to_string(getpid())
         + " -batch -nx -iex 'set print thread-events off' -ex 'set pagination off' -ex 'thread apply all bt' 1>&2 "
           "2>/dev/null";
     if (std::system(command.c_str()) != 0)
-        std::fputs("(gdb could not read the stacks)\n", stderr);
+        std::fputs("(no stacks: gdb is missing or may not trace this program)\n", stderr);
 }
 
 } // namespace
@@ -79,12 +75,13 @@ void HangWatchdog::Watch()
             m_changed.wait(lock);
             continue;
         }
-        if (m_changed.wait_until(lock, m_deadline) != std::cv_status::timeout
-            || std::chrono::steady_clock::now() < m_deadline || m_running.empty())
+        // Woken early by the test's end, the next test's start or the quit.
+        m_changed.wait_until(lock, m_deadline);
+        if (m_running.empty() || std::chrono::steady_clock::now() < m_deadline)
             continue;
+        std::fflush(stdout); // what the test printed comes first
         std::fprintf(stderr, "\n%s has run for %lld s and seems to hang; the stacks of its threads:\n",
             m_running.c_str(), static_cast<long long>(m_limit.count()));
-        std::fflush(stdout);
         PrintAllStacks();
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);

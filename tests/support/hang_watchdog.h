@@ -19,7 +19,8 @@ namespace ks::test {
 
 class HangWatchdog : public testing::EmptyTestEventListener {
 public:
-    // seconds: how long one test may run; KESTROW_TEST_HANG_SECONDS overrides it.
+    // seconds: how long one test may run when KESTROW_TEST_HANG_SECONDS
+    // (set by ctest, below its time-out) does not say.
     explicit HangWatchdog(int seconds);
     ~HangWatchdog() override;
 
