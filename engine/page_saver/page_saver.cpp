@@ -185,8 +185,18 @@ void TPageSaver::SetStatus(int done, int total, const std::string& address)
     m_progress.progressText = std::to_string(percent) + "% 完成";
 }
 
+bool IsSaveablePageAddress(std::string_view address)
+{
+    const std::string scheme = UrlScheme(address);
+    return SameText(scheme, "http") || SameText(scheme, "https");
+}
+
 TPageSaveOutcome TPageSaver::SavePage(const TPageToSave& page)
 {
+    // A file of this machine, or any address that is not the web's, is
+    // never copied into a project, however it was shown.
+    if (!IsSaveablePageAddress(page.address))
+        return TPageSaveOutcome::Failed;
     SetStatus(0, 1, page.address);
     const std::string title = page.title.empty() ? page.address : page.title;
     TPageResources resources([this](const std::string& sheet) { return FetchedText(sheet); });

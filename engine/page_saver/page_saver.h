@@ -43,6 +43,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -78,6 +79,9 @@ enum class TPageSaveOutcome {
     Cancelled, // stopped by Abort() before the page itself was stored: nothing stored
     Interrupted, // stopped by Abort() after the page itself was stored; what was stored is listed
 };
+
+// Only web pages (http, https) are saved.
+bool IsSaveablePageAddress(std::string_view address);
 
 // The page's own file was stored (and listed): the page belongs to its
 // project, whether or not all its resources followed.

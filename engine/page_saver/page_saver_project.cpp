@@ -101,23 +101,40 @@ std::string TPageSaverProject::ListFile() const
     return ChangeFileExt(m_task->FileName, ".dwn");
 }
 
-void TPageSaverProject::AddSavedPage(const std::string& address, const TRenameList& renameList)
+void TPageSaverProject::ListAddress(const std::string& address)
 {
     TKSTask& task = *m_task;
     const bool listed = SameAddress(task.URL, address)
         || std::any_of(
             task.URLs.begin(), task.URLs.end(), [&](const std::string& url) { return SameAddress(url, address); });
-    if (!listed) {
-        if (task.URL.empty())
-            task.URL = address;
-        else
-            task.URLs.push_back(address);
-    }
+    if (listed)
+        return;
+    if (task.URL.empty())
+        task.URL = address;
+    else
+        task.URLs.push_back(address);
+}
+
+void TPageSaverProject::Write()
+{
+    ForceFolders(ExtractFilePath(m_task->FileName));
+    m_task->SaveProject();
+}
+
+void TPageSaverProject::BeginSaving(const std::vector<std::string>& addresses)
+{
+    for (const std::string& address : addresses)
+        ListAddress(address);
+    Write();
+}
+
+void TPageSaverProject::AddSavedPage(const std::string& address, const TRenameList& renameList)
+{
+    ListAddress(address);
     // The project file's writing also writes its rename list beside the
     // site: it must be the one the pages were just saved with.
-    task.RenameList().SetText(renameList.Text());
-    ForceFolders(ExtractFilePath(task.FileName));
-    task.SaveProject();
+    m_task->RenameList().SetText(renameList.Text());
+    Write();
 }
 
 } // namespace ks

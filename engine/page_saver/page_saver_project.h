@@ -6,14 +6,18 @@
 //
 //   std::string name = SuggestPageSaverProjectName("News", "");   // "News", "News(1)" ...
 //   TPageSaverProject project(PageSaverProjectPath(name), PageSaverSiteFolder(name));
+//   project.BeginSaving({"http://host/a.htm"});        // the project file exists now
 //   ... each page saved: project.AddSavedPage(address, saver.RenameList());
 //
-// An address joins the project only once its page is saved, and only once
-// however often it is saved.
+// The pages to save join the project, and the project file is written,
+// before the first is fetched: a save that is cancelled or fails can be
+// tried again from the project. An address is listed only once however
+// often it is saved.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ks {
 
@@ -34,7 +38,7 @@ class TPageSaverProject {
 public:
     // The project of projectFile when it exists, else a new one; either way
     // marked as a page-saver project that saves into destination. Nothing is
-    // written until the first page is saved.
+    // written until BeginSaving.
     TPageSaverProject(const std::string& projectFile, const std::string& destination);
     ~TPageSaverProject();
     TPageSaverProject(const TPageSaverProject&) = delete;
@@ -44,6 +48,9 @@ public:
     const std::string& Destination() const;
     // The saved-files list: the project file's name with ".dwn".
     std::string ListFile() const;
+    // Lists the pages about to be saved and writes the project file.
+    // Throws TFileError when the file cannot be written.
+    void BeginSaving(const std::vector<std::string>& addresses);
     // Records a saved page and writes the project file (with the saver's
     // rename list, which the project file's writing keeps beside the site).
     // Throws TFileError when the file cannot be written.
@@ -51,6 +58,9 @@ public:
     TKSTask& Task() { return *m_task; }
 
 private:
+    void ListAddress(const std::string& address);
+    void Write();
+
     std::unique_ptr<TKSTask> m_task;
 };
 

@@ -1,7 +1,8 @@
 // The tabbed browser for scripts/screenshots: tabs over a few stored pages
 // (browser_tabs), a page whose pop-up was stopped (browser_popups), a page
 // in design mode (browser_design) and a project's summary report
-// (report_in_browser). Pages come from a temporary folder; the report is
+// (report_in_browser), and a copied site's page opened offline as the
+// pages list opens it (offline_page). Pages come from a temporary folder; the report is
 // the one the program writes for a prepared project.
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
@@ -11,9 +12,13 @@
 #include "ui/browser/frame_browser.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -163,9 +168,43 @@ int ShowReport(const QString& out)
     return shown.Save(out);
 }
 
+// A copied site opened as the pages list opens a stored page: through its
+// copy's own origin, with its style sheet, picture and script-built line.
+int ShowOfflinePage(const QString& out)
+{
+    TBrowserWindow shown;
+    const std::string folder = App().MyWebsitesFolder() + "example_manual/";
+    WriteFile(App().ProjectsFolder() + "example_manual.kprj", "[Project]\r\nDestination=" + folder + "\r\n");
+    WriteFile(folder + "www.example.com/manual/style.css",
+        "body{font-family:serif;margin:0;background:#f4f1ea;color:#333}"
+        "header{background:#2b4c6f;color:#fff;padding:14px 28px;font:bold 22px sans-serif}"
+        "main{padding:8px 28px}h1{color:#2b4c6f;border-bottom:2px solid #c9a227}"
+        "#built{background:#e6f0d8;border-left:4px solid #5a8f29;padding:6px 10px}");
+    QImage picture(360, 90, QImage::Format_RGB32);
+    picture.fill(QColor(0x2b, 0x4c, 0x6f));
+    QPainter painter(&picture);
+    painter.fillRect(0, 60, 360, 30, QColor(0xc9, 0xa2, 0x27));
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("sans-serif"), 18, QFont::Bold));
+    painter.drawText(QRect(0, 0, 360, 60), Qt::AlignCenter, QStringLiteral("Example Manual"));
+    painter.end();
+    std::filesystem::create_directories(folder + "www.example.com/manual/img");
+    picture.save(QString::fromStdString(folder + "www.example.com/manual/img/banner.png"));
+    WriteFile(folder + "www.example.com/manual/index.htm",
+        "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Example Manual — Introduction</title>"
+        "<link rel='stylesheet' href='style.css'></head><body><header>Example Manual 7.0</header><main>"
+        "<h1>1. Introduction</h1><p><img src='img/banner.png' alt='banner'></p>"
+        "<p>This page is a stored copy, opened offline from the project's pages list. "
+        "Its style sheet, its picture and its script come from the copy's own folder.</p>"
+        "<script>document.write(\"<p id='built'>This line was written by the page's script.</p>\")</script>"
+        "<p><a href='install.htm'>2. Installation</a></p></main></body></html>");
+    shown.Open(folder + "www.example.com/manual/index.htm", false);
+    return shown.Save(out);
+}
+
 } // namespace
 
-// name: browser_tabs, browser_popups, browser_design or report_in_browser;
+// name: browser_tabs, browser_popups, browser_design, report_in_browser or offline_page;
 // -1 for any other name.
 int ShowBrowserView(const QString& name, const QString& out)
 {
@@ -180,6 +219,8 @@ int ShowBrowserView(const QString& name, const QString& out)
         return ShowDesign(folder, out);
     if (name == QStringLiteral("report_in_browser"))
         return ShowReport(out);
+    if (name == QStringLiteral("offline_page"))
+        return ShowOfflinePage(out);
     return -1;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/crawl/connection_snapshot.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
+#include "ui/browser/copy_scheme.h"
 #include "ui/dialogs/delete_project_dialog.h"
 #include "ui/dialogs/new_project_dialog.h"
 #include "ui/dialogs/options_dialog.h"
@@ -473,6 +474,7 @@ int main(int argc, char* argv[])
     // The browser engine shares its drawing context with the widgets (the
     // browser views and the project editor's summary page).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    ks::RegisterCopyScheme();
     QApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addOption(

@@ -472,7 +472,7 @@ TEST(FrameBrowser, PastingHtmlWithoutHtmlOnTheClipboardSaysSoAndChangesNothing)
     });
     world.browser.PasteHtml();
     EXPECT_EQ(answers.Remaining(), 0);
-    EXPECT_EQ(message, QStringLiteral("No HTML available in Clipboard. Try copying from IE again"));
+    EXPECT_EQ(message, QStringLiteral("剪贴板中没有 HTML。请在网页浏览器中选中并复制网页的一部分，然后再试。"));
     EXPECT_EQ(world.browser.CurrentUrl(), Q(server.Url("/page.htm")));
     EXPECT_EQ(world.browser.TabCount(), 1);
 

@@ -18,7 +18,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
@@ -27,6 +29,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 
 namespace ks {
@@ -34,6 +37,7 @@ namespace {
 
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 QString Q(const std::string& text)
 {
@@ -68,6 +72,24 @@ void ServeSite(test::TestHttpServer& server)
     server.Serve("/built.htm", { .body = R"html(<html><head><title>Built</title></head><body>
 <script>document.body.insertAdjacentHTML('beforeend', '<p id=built>made by a script</p>');</script></body></html>)html" });
     server.Serve("/stuck.htm", { .body = "<html></html>", .neverAnswers = true });
+    // A page whose scripts would act again when opened from disk.
+    server.Serve("/acting.htm", { .body = R"html(<html><head><title>Acting</title>
+<meta http-equiv="refresh" content="30;url=http://127.0.0.1:9/gone"></head>
+<body onload="window.open('http://127.0.0.1:9/popup')"><a id=link href="javascript:fetch('http://127.0.0.1:9/')">x</a>
+<script>document.body.insertAdjacentHTML('beforeend', '<p id=made>made by a script</p>');</script></body></html>)html" });
+}
+
+// Runs the dialog until it has done every page and stays open to show
+// what it could not save.
+void RunDialogUntilItShowsFailures(TdlgPageSaverProject& dialog)
+{
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.show();
+    if (dialog.actSave->isEnabled())
+        dialog.actSave->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.btnCancel->text() == QStringLiteral("关闭"); }, 120000));
+    EXPECT_TRUE(finished.isEmpty()) << "the dialog stays until the user closes it";
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 // Runs the dialog as the window does, until it closes by itself.
@@ -200,14 +222,61 @@ TEST_F(PageSaverDialogTest, AThumbnailThatNeverLoadsFailsAndTheOthersAreSaved)
 {
     TdlgPageSaverProject dialog(Request({ Url("/stuck.htm"), Url("/built.htm") }, QStringLiteral("Mixed")), &profile);
     // Long enough for the other page to load on a slow, busy machine.
-    dialog.SetThumbTimeout(4000);
-    ASSERT_EQ(RunDialog(dialog), QDialog::Accepted);
+    dialog.SetThumbTimeout(15000);
+    RunDialogUntilItShowsFailures(dialog);
     EXPECT_EQ(dialog.FailedAddresses(), QStringList { Url("/stuck.htm") });
+    ASSERT_EQ(dialog.FailureReasons().size(), 1) << dialog.FailureReasons().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialog.FailureReasons().front(), QStringLiteral("没有保存：页面在 15 秒内没有载入完"));
     EXPECT_EQ(dialog.SavedAddresses(), QStringList { Url("/built.htm") });
+    ASSERT_EQ(dialog.lbURLs->count(), 1) << "the failed page stays listed with its reason";
+    EXPECT_THAT(dialog.lbURLs->item(0)->text().toStdString(), HasSubstr("15 秒"));
+    // Both pages were listed in the project before the first was fetched,
+    // so the one that failed can be saved again from it.
     const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(dialog.ProjectFile().toStdString());
     ASSERT_NE(task, nullptr);
-    EXPECT_EQ(task->URL, server.Url("/built.htm"));
-    EXPECT_THAT(task->URLs, IsEmpty());
+    EXPECT_EQ(task->URL, server.Url("/stuck.htm"));
+    EXPECT_EQ(task->URLs, std::vector<std::string> { server.Url("/built.htm") });
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.btnCancel->click();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished.front().front().toInt(), QDialog::Accepted) << "a page was saved";
+}
+
+// Whatever the mode, a file of this machine or a page that cannot be
+// reached is listed with its reason, and nothing of it is stored; a page
+// kept as shown keeps what its scripts built and no script that would act
+// again from disk.
+TEST_F(PageSaverDialogTest, PagesNotSavedAreListedWithTheirReasonAndSavedPagesDoNothingByThemselves)
+{
+    std::string unreachable;
+    {
+        test::TestHttpServer gone;
+        unreachable = gone.Url("/page.htm");
+    }
+    for (const bool asShown : { false, true }) {
+        SCOPED_TRACE(asShown);
+        const QString name = asShown ? QStringLiteral("Shown") : QStringLiteral("Served");
+        TdlgPageSaverProject dialog(
+            Request({ QStringLiteral("file:///etc/hostname"), Q(unreachable), Url("/acting.htm") }, name), &profile);
+        dialog.cbSaveAsShown->setChecked(asShown);
+        RunDialogUntilItShowsFailures(dialog);
+        EXPECT_EQ(dialog.FailedAddresses(), (QStringList { QStringLiteral("file:///etc/hostname"), Q(unreachable) }));
+        EXPECT_EQ(dialog.FailureReasons(),
+            (QStringList { QStringLiteral("没有保存：只保存网页 (http, https)"),
+                QStringLiteral("没有保存：页面无法载入（服务器没有回答，或者拒绝了它）") }));
+        EXPECT_EQ(dialog.SavedAddresses(), QStringList { Url("/acting.htm") });
+        const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(dialog.ProjectFile().toStdString());
+        ASSERT_NE(task, nullptr);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(task->Destination))
+            EXPECT_THAT(entry.path().string(), Not(HasSubstr("hostname")));
+        const std::string page = LoadTextFile(task->LocalFileOfAddress(server.Url("/acting.htm"), "text/html"));
+        if (asShown) {
+            EXPECT_THAT(page, HasSubstr("made by a script"));
+            for (const char* acting : { "<script", "onload", "javascript:", "refresh" })
+                EXPECT_THAT(page, Not(HasSubstr(acting))) << acting;
+        }
+        dialog.btnCancel->click();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "tests/support/hang_watchdog.h"
+#include "ui/browser/copy_scheme.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -30,6 +31,7 @@ inline int RunBrowserTests(int argc, char** argv)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    ks::RegisterCopyScheme();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
-// The program's start page: the form that asks for it, and where the
-// window's browser goes once the window has started, on the Welcome page
+// The program's start page (its own welcome page, on this machine), and
+// where the window's browser goes once the window has started, on the Welcome page
 // and by the start command. Widget tests have no browser engine: the
 // browser remembers the address it was sent to.
 #include "engine/app/app_context.h"
@@ -21,25 +21,7 @@ namespace {
 
 KS_TEST_WIDGET_APPLICATION("main_window_start_page_test");
 
-const QString kStartPage = QStringLiteral("https://kestrow.org/start/");
-
-TEST(ProgramStartPage, AsksWithTheVersionFormEncoded)
-{
-    struct Case {
-        const char* version;
-        const char* form;
-    } cases[] = {
-        { "7.0.0.1", "vers=7.0.0.1" },
-        { "", "vers=" },
-        { "7.0 beta&x=1", "vers=7.0%20beta%26x%3D1" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.version);
-        const TStartPageRequest request = ProgramStartPage(QString::fromUtf8(c.version));
-        EXPECT_EQ(request.address, kStartPage);
-        EXPECT_EQ(request.form, QByteArray(c.form));
-    }
-}
+const QString kStartPage = QStringLiteral("kestrow://welcome/");
 
 TframeBrowser& BrowserOf(TFormKestrow& window)
 {

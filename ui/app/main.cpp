@@ -8,6 +8,7 @@
 #include "ui/app/responsiveness_probe.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/splash.h"
+#include "ui/browser/copy_scheme.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/ui_texts.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     // start at all; for any other user it stays on.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    ks::RegisterCopyScheme();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrow"));
     // Where the desktop names no icon theme (a bare X session), the common

@@ -1,6 +1,8 @@
 #include "ui/browser/browser_profile.h"
 
 #include "outputs/reports/report_viewer_files.h"
+#include "ui/browser/copy_scheme.h"
+#include "ui/browser/user_input_clock.h"
 
 #include <QFileInfo>
 #include <QWebEngineProfile>
@@ -39,9 +41,13 @@ void TBrowserRules::interceptRequest(QWebEngineUrlRequestInfo& info)
         info.block(true);
         return;
     }
-    // A page from disk reaches the network only when the user follows a link.
+    // A page from disk reaches the network only when the user follows a
+    // link; a copy's page reaches no file by a file address either.
     const bool fromDisk = info.firstPartyUrl().isLocalFile() || info.initiator().scheme() == QLatin1String("file");
-    if (network && fromDisk && info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+    const bool fromCopy = IsCopyAddress(info.firstPartyUrl()) || IsCopyAddress(info.initiator());
+    const bool reachesOut = network || (fromCopy && url.isLocalFile());
+    if (reachesOut && (fromDisk || fromCopy)
+        && info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
         info.block(true);
         return;
     }
@@ -65,6 +71,7 @@ QWebEngineProfile* NewBrowserProfile(QObject* parent)
     auto* rules = new TBrowserRules(profile);
     rules->setObjectName(QStringLiteral("browserRules"));
     profile->setUrlRequestInterceptor(rules);
+    TCopySchemeHandler::Install(*profile);
     return profile;
 }
 
@@ -92,9 +99,23 @@ bool TTrustingPage::acceptNavigationRequest(const QUrl& url, NavigationType type
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, opensTrusted);
     // A page from disk does not reach the network by itself (a refresh, a
     // form sent by a script); only a link the user follows does.
-    if (this->url().isLocalFile() && IsNetworkScheme(url)
+    const bool fromStoredPage = this->url().isLocalFile() || IsCopyAddress(this->url());
+    if (fromStoredPage && IsNetworkScheme(url)
         && (type == NavigationTypeRedirect || type == NavigationTypeFormSubmitted || type == NavigationTypeOther))
         return false;
+    // A script's "location = …" comes as a followed link too: from a stored
+    // page it leads to the web only right after the user clicked or pressed a key.
+    if (fromStoredPage && IsNetworkScheme(url) && type == NavigationTypeLinkClicked && !UserActedJustNow())
+        return false;
+    // A report page's link to a stored file shows the file as its copy shows it.
+    if (url.isLocalFile() && type == NavigationTypeLinkClicked && IsTrustedLocalPage(this->url())) {
+        const QUrl copy = BrowserAddressOf(*profile(), url.toLocalFile());
+        if (IsCopyAddress(copy)) {
+            QMetaObject::invokeMethod(
+                this, [this, copy] { load(copy); }, Qt::QueuedConnection);
+            return false;
+        }
+    }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 

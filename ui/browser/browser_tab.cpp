@@ -53,6 +53,14 @@ TWBTabSheet::~TWBTabSheet()
     m_tools = nullptr;
 }
 
+QString TWBTabSheet::Location() const
+{
+    const QUrl url = m_view->url();
+    if (url.isEmpty() || (url.scheme() == QLatin1String("about") && !m_address.isEmpty()))
+        return m_address;
+    return url.toString();
+}
+
 QString TWBTabSheet::Title() const
 {
     return m_page->title();

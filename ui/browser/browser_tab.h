@@ -53,6 +53,10 @@ public:
     // address whose source it shows).
     QString Address() const { return m_address; }
     void SetAddress(const QString& address) { m_address = address; }
+    // What the address box shows for the tab: the page it shows now, or
+    // the address it was sent to while it shows none (or a blank page
+    // standing for a style sheet's source).
+    QString Location() const;
     QString Title() const;
 
     bool DesignMode() const { return m_tools != nullptr; }

@@ -6,6 +6,10 @@
 #include "ui/browser/browser_status_bar.h"
 #include "ui/browser/browser_tab.h"
 #include "ui/browser/browser_toolbar.h"
+#include "ui/browser/copy_scheme.h"
+#include "ui/browser/copy_site_finder.h"
+#include "ui/browser/user_input_clock.h"
+#include "ui/browser/welcome_page.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -32,6 +36,7 @@ TframeBrowser::TframeBrowser(std::string browserIni, QWidget* parent)
     , m_browserIni(std::move(browserIni))
     , m_options(ReadLoadingOptions(m_browserIni))
     , m_tabOptions(ReadTabOptions())
+    , m_startPage(WelcomeAddress().toString())
     , m_tabs(new QTabWidget(this))
     , m_strip(new TBrowserBottomStrip(this))
     , m_status(new TframeBrowserStatusBar(this))
@@ -49,6 +54,7 @@ TframeBrowser::TframeBrowser(std::string browserIni, QWidget* parent)
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setElideMode(Qt::ElideNone);
     setAcceptDrops(true);
+    WatchUserInput();
     connect(m_tabs, &QTabWidget::currentChanged, this, &TframeBrowser::OnCurrentChanged);
     connect(m_tabs, &QTabWidget::tabBarDoubleClicked, this, [this](int index) {
         if (index >= 0)
@@ -66,7 +72,7 @@ TframeBrowser::TframeBrowser(std::string browserIni, QWidget* parent)
     connect(m_strip, &TBrowserBottomStrip::popupOpened, this, [this](const QString& url) { Navigate(url, false); });
     connect(m_strip, &TBrowserBottomStrip::linkOpened, this, [this](const QString& url) { Navigate(url, false); });
     connect(m_toolbar, &TframeBrowserToolbar::navigateRequested, this,
-        [this](const QString& address, bool newTab) { Navigate(address, newTab); });
+        [this](const QString& address, bool newTab) { NavigateTyped(address, newTab); });
     connect(m_status, &TframeBrowserStatusBar::zoomChosen, this, [this](double zoom) {
         if (QWebEnginePage* page = CurrentPage())
             SetBodyZoom(*page, zoom);
@@ -93,6 +99,9 @@ QWebEngineProfile& TframeBrowser::EnsureProfile()
         m_profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
         BrowserRules(*m_profile)->SetOffline(m_offline);
         BrowserRules(*m_profile)->SetMedia(m_options.video, m_options.sounds);
+        TCopySchemeHandler& copies = *CopySchemeHandler(*m_profile);
+        copies.SiteFolders().SetFinder(&ProjectFolderHolding);
+        copies.SetWelcomePage(&TWelcomePage::Html);
     }
     return *m_profile;
 }
@@ -121,23 +130,40 @@ bool EngineCanRun()
 
 void TframeBrowser::Navigate(const QString& address, bool newTab)
 {
-    const QString target = address.trimmed().isEmpty() ? QStringLiteral("about:blank") : address.trimmed();
-    if (!EngineCanRun()) {
-        m_location = DroppedAddress(target).toString();
-        return;
-    }
-    TWBTabSheet* tab = CurrentTab();
-    if (newTab || m_tabOptions.openInNewTab || !tab || ShiftDown())
-        tab = AddTab(true);
-    LoadInTab(*tab, target);
+    Open(address, newTab, true);
 }
 
-void TframeBrowser::LoadInTab(TWBTabSheet& tab, const QString& address)
+void TframeBrowser::NavigateTyped(const QString& address, bool newTab)
+{
+    Open(address, newTab, false);
+}
+
+void TframeBrowser::Open(const QString& address, bool newTab, bool copiesAsCopies)
+{
+    const QString target = address.trimmed().isEmpty() ? QStringLiteral("about:blank") : address.trimmed();
+    if (EngineCanRun()) {
+        TWBTabSheet* tab = CurrentTab();
+        if (newTab || m_tabOptions.openInNewTab || !tab || ShiftDown())
+            tab = AddTab(true);
+        LoadInTab(*tab, target, copiesAsCopies);
+    } else {
+        m_location = DroppedAddress(target).toString();
+    }
+    emit navigationRequested();
+}
+
+void TframeBrowser::LoadInTab(TWBTabSheet& tab, const QString& address, bool copiesAsCopies)
 {
     tab.SetAddress(address);
     QWebEngineView& view = *tab.View();
     view.stop();
-    const QUrl url = DroppedAddress(address);
+    QUrl url = DroppedAddress(address);
+    // A stored page the program opens shows as its copy shows it, with its
+    // own pictures and style sheets; a file address the user typed stays one.
+    if (copiesAsCopies && url.isLocalFile() && !OpensAsSource(url)) {
+        url = BrowserAddressOf(*m_profile, url.toLocalFile());
+        tab.SetAddress(url.toString());
+    }
     if (OpensAsSource(url)) {
         // A style sheet or script is shown as text, never run as a page.
         if (url.isLocalFile()) {
@@ -152,7 +178,7 @@ void TframeBrowser::LoadInTab(TWBTabSheet& tab, const QString& address)
     }
     view.load(url);
     if (IsCurrent(tab))
-        m_toolbar->SetAddressText(address);
+        m_toolbar->SetAddressText(tab.Address());
 }
 
 QString TframeBrowser::CurrentUrl() const
@@ -300,7 +326,7 @@ void TframeBrowser::OnCurrentChanged()
 {
     setUpdatesEnabled(false);
     TWBTabSheet* tab = CurrentTab();
-    m_toolbar->SetAddressText(tab ? tab->Address() : QString());
+    m_toolbar->SetAddressText(tab ? tab->Location() : QString());
     m_status->SetProgress(0);
     RefreshStripView();
     setUpdatesEnabled(true);

@@ -53,6 +53,11 @@ public:
     QString CurrentLocation() const override;
     void Navigate(const QString& url) override;
     void Navigate(const QString& address, bool newTab);
+    // The stored file a copy's address shows (empty for any other address).
+    QString StoredFileOf(const QUrl& url) const;
+    // An address the user typed: a file address stays one (a stored page
+    // the program opens is shown through its copy's own origin).
+    void NavigateTyped(const QString& address, bool newTab);
 
     // What other views read of the current page (empty or null without a tab).
     QString CurrentUrl() const;
@@ -127,6 +132,8 @@ public:
     void SetModifiersSource(std::function<Qt::KeyboardModifiers()> source) { m_modifiers = std::move(source); }
 
 signals:
+    // The program or the user sent the browser somewhere: the window shows it.
+    void navigationRequested();
     // The current tab changed, or its page did (address or title).
     void currentPageChanged();
     void titleChanged(const QString& title);
@@ -144,7 +151,8 @@ private:
     QWebEngineProfile& EnsureProfile();
     TWBTabSheet* AddTab(bool activate);
     void ConnectTab(TWBTabSheet& tab);
-    void LoadInTab(TWBTabSheet& tab, const QString& address);
+    void Open(const QString& address, bool newTab, bool copiesAsCopies);
+    void LoadInTab(TWBTabSheet& tab, const QString& address, bool copiesAsCopies = false);
     void OnCurrentChanged();
     void OnNewWindow(const QUrl& url, const QUrl& opener);
     void OnProgress(TWBTabSheet& tab, int percent);
@@ -162,7 +170,7 @@ private:
     TTabOptions m_tabOptions;
     bool m_offline = false;
     int m_textSize = 2;
-    QString m_startPage = QStringLiteral("about:blank");
+    QString m_startPage;
     // The address last sent to where no browser engine can run (a session
     // without a display): what CurrentLocation shows there.
     QString m_location;

@@ -161,7 +161,7 @@ void TframeBrowser::PasteHtml()
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasHtml()) {
         QMessageBox::information(this, QApplication::applicationDisplayName(),
-            QStringLiteral("No HTML available in Clipboard. Try copying from IE again"));
+            tr("剪贴板中没有 HTML。请在网页浏览器中选中并复制网页的一部分，然后再试。"));
         return;
     }
     const QString html = data->html();

@@ -8,6 +8,7 @@
 #include "ui/browser/browser_status_bar.h"
 #include "ui/browser/browser_tab.h"
 #include "ui/browser/browser_toolbar.h"
+#include "ui/browser/copy_scheme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,6 +157,12 @@ void TframeBrowser::RefreshStripView()
     }
 }
 
+QString TframeBrowser::StoredFileOf(const QUrl& url) const
+{
+    const TCopySchemeHandler* copies = m_profile ? CopySchemeHandler(*m_profile) : nullptr;
+    return copies && IsCopyAddress(url) ? copies->SiteFolders().LocalFileOf(url) : QString();
+}
+
 // A blank page shows the file its tab names; a page from disk its file;
 // any other page the document the browser holds.
 void TframeBrowser::ShowSource(TWBTabSheet& tab)
@@ -166,6 +173,8 @@ void TframeBrowser::ShowSource(TWBTabSheet& tab)
         m_strip->SetSource(TextOfFile(named.toLocalFile()));
     } else if (shown.isLocalFile()) {
         m_strip->SetSource(TextOfFile(shown.toLocalFile()));
+    } else if (const QString stored = StoredFileOf(shown); !stored.isEmpty()) {
+        m_strip->SetSource(TextOfFile(stored));
     } else {
         tab.Page()->toHtml([strip = QPointer<TBrowserBottomStrip>(m_strip)](const QString& html) {
             if (strip)

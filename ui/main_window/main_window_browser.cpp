@@ -58,7 +58,7 @@ void TFormKestrow::HostBrowser()
 {
     m_browser = new TframeBrowser(BrowserIniPath());
     m_panels->SetView(TPanel::Browser, m_browser);
-    m_browser->SetStartPage(ProgramStartPage(QString::fromStdString(App().Version())).address);
+    m_browser->SetStartPage(ProgramStartPage());
     m_browser->SetTabMenu(m_bars.tabStrip);
     TframeBrowserToolbar& toolbar = m_browser->Toolbar();
     m_bars.web->insertWidget(m_actions->actBrowserGo, toolbar.AddressBox());
@@ -70,6 +70,12 @@ void TFormKestrow::HostBrowser()
     ConnectBrowserCommands();
     ConnectBrowserOptions();
     connect(m_browser, &TframeBrowser::commandStatesChanged, this, &TFormKestrow::SyncBrowserStates);
+    // A report or summary asked for where the browser is hidden (the
+    // now-downloading page) brings the browser forward.
+    connect(m_browser, &TframeBrowser::navigationRequested, this, [this] {
+        if (!ContentOf(m_panels->Navigation().Page()).browser)
+            m_panels->Navigation().SetPage(TNavPage::Projects);
+    });
     connect(m_browser, &TframeBrowser::currentPageChanged, this, &TFormKestrow::SyncBrowserStates);
     connect(toolbar.SearchBox(), &QComboBox::editTextChanged, this, &TFormKestrow::SyncBrowserStates);
     connect(toolbar.AddressBox(), &QComboBox::editTextChanged, this, &TFormKestrow::SyncBrowserStates);

@@ -4,6 +4,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "engine/app/app_context.h"
+#include "ui/browser/copy_scheme.h"
 #include "ui/browser/frame_browser.h"
 #include "ui/dialogs/new_project_dialog.h"
 
@@ -19,7 +20,7 @@ void TFormKestrow::OpenNewProjectWizard(const QString& templateFile)
 {
     QString address = m_browser->CurrentLocation();
     QString title = m_browser->CurrentTitle();
-    if (address.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive)) {
+    if (IsStoredPageAddress(address)) {
         address.clear();
         title.clear();
     }

@@ -8,6 +8,7 @@
 #include "engine/core/version.h"
 #include "engine/project/project.h"
 #include "ui/browser/bottom_strip.h"
+#include "ui/browser/copy_scheme.h"
 #include "ui/browser/frame_browser.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/page_saver/page_saver_dialog.h"
@@ -22,11 +23,6 @@
 
 namespace ks {
 namespace {
-
-bool IsLocalFile(const QString& address)
-{
-    return address.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive);
-}
 
 std::string MakerLabel()
 {
@@ -157,7 +153,7 @@ void TFormKestrow::UpdateSaveListActions()
         return;
     TMainActions& a = *m_actions;
     const QString url = m_saveList->source.CurrentUrl();
-    const bool pageSaveable = !url.isEmpty() && !IsLocalFile(url);
+    const bool pageSaveable = !url.isEmpty() && !IsStoredPageAddress(url);
     const std::shared_ptr<TKSTask> active = App().ActiveTask();
     const bool running = active && active->IsRunning();
     const bool listed = m_saveList->list->Model().Count() > 0;

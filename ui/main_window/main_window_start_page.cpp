@@ -20,7 +20,7 @@ void TFormKestrow::HostStartPage()
 
 void TFormKestrow::ShowStartPage()
 {
-    ShowProgramStartPage(*m_browser, ProgramStartPage(QString::fromStdString(App().Version())));
+    m_browser->Navigate(ProgramStartPage());
 }
 
 void TFormKestrow::OpenStartupPage()

@@ -6,6 +6,7 @@
 #include "engine/page_saver/page_saver_project.h"
 #include "engine/project/project.h"
 #include "ui/page_saver/browser_cookies.h"
+#include "ui/page_saver/inert_document.h"
 #include "ui/page_saver/project_name_rules.h"
 #include "ui/page_saver/thumbnail_strip.h"
 #include "ui/project_editor/key_filter.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QListWidgetItem>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -46,6 +49,17 @@ void SetTextIfChanged(QLabel* label, const QString& text)
         label->setText(text);
 }
 
+// The list's rows are the addresses still to save, and those that failed
+// with their reasons; each row keeps its address.
+QListWidgetItem* RowOf(const QListWidget& list, const QString& address)
+{
+    for (int row = 0; row < list.count(); ++row)
+        if (list.item(row)->data(Qt::UserRole).toString() == address
+            && !list.item(row)->data(Qt::UserRole + 1).toBool())
+            return list.item(row);
+    return nullptr;
+}
+
 } // namespace
 
 TdlgPageSaverProject::TdlgPageSaverProject(TPageSaverRequest request, QWebEngineProfile* profile, QWidget* parent)
@@ -60,7 +74,10 @@ TdlgPageSaverProject::TdlgPageSaverProject(TPageSaverRequest request, QWebEngine
 
     lbURLs = new QListWidget(this);
     lbURLs->setObjectName(QStringLiteral("lbURLs"));
-    lbURLs->addItems(m_request.addresses);
+    for (const QString& address : m_request.addresses) {
+        auto* row = new QListWidgetItem(address, lbURLs);
+        row->setData(Qt::UserRole, address);
+    }
     lbURLs->setMinimumHeight(80);
 
     actSave = new QAction(QStringLiteral("保存"), this);
@@ -260,13 +277,33 @@ void TdlgPageSaverProject::Save()
         edSaveTo->setFocus();
         return;
     }
+    QStringList webPages;
+    QStringList refused;
+    for (int i = 0; i < lbURLs->count(); ++i) {
+        const QString address = lbURLs->item(i)->data(Qt::UserRole).toString();
+        (IsSaveablePageAddress(address.toStdString()) ? webPages : refused).push_back(address);
+    }
+    m_project = std::make_unique<TPageSaverProject>(projectFile.toStdString(), folder.toStdString());
+    // Written before the first page is fetched: a save that stops or fails
+    // can be tried again from the project.
+    try {
+        std::vector<std::string> pending;
+        for (const QString& address : webPages)
+            pending.push_back(address.toStdString());
+        m_project->BeginSaving(pending);
+    } catch (const std::exception& error) {
+        m_project.reset();
+        QMessageBox::warning(this, QStringLiteral("Kestrow"), QString::fromStdString(error.what()));
+        return;
+    }
     m_started = true;
     actSave->setEnabled(false);
     btnSave->setEnabled(false);
     m_projectPanel->hide();
     m_progressPanel->show();
+    for (const QString& address : refused)
+        MarkFailed(address, tr("没有保存：只保存网页 (http, https)"));
 
-    m_project = std::make_unique<TPageSaverProject>(projectFile.toStdString(), folder.toStdString());
     TPageSaverSetup setup;
     setup.folder = m_project->Destination();
     setup.listFile = m_project->ListFile();
@@ -278,10 +315,7 @@ void TdlgPageSaverProject::Save()
     m_saver = std::make_unique<TPageSaver>(std::move(setup));
     m_saver->LoadLists();
 
-    QStringList addresses;
-    for (int i = 0; i < lbURLs->count(); ++i)
-        addresses.push_back(lbURLs->item(i)->text());
-    m_strip->SetAddresses(addresses);
+    m_strip->SetAddresses(webPages);
     m_progress->setRange(0, 1);
     m_saveTimer.start();
     m_statusTimer.start();
@@ -299,7 +333,7 @@ void TdlgPageSaverProject::SaveTick()
             m_saveTimer.stop();
             m_statusTimer.stop();
             ShowStatus();
-            accept();
+            Finished();
             return;
         }
         PageDone();
@@ -316,9 +350,12 @@ void TdlgPageSaverProject::SaveTick()
         if (!thumb)
             break;
         if (thumb->Status() == TWBThumbStatus::tsFailed) {
-            m_failed.push_back(m_strip->Address(i));
+            const QString reason = thumb->Failure() == TThumbFailure::TimedOut
+                ? tr("没有保存：页面在 %1 秒内没有载入完").arg(thumb->TimeoutMs() / 1000.0)
+                : tr("没有保存：页面无法载入（服务器没有回答，或者拒绝了它）");
+            const QString address = m_strip->Address(i);
             m_strip->RemoveAt(i);
-            delete lbURLs->takeItem(i);
+            MarkFailed(address, reason);
             return;
         }
         if (thumb->Status() != TWBThumbStatus::tsBrowseComplete || thumb->Action() != TWBThumbAction::taSave)
@@ -328,7 +365,7 @@ void TdlgPageSaverProject::SaveTick()
         if (cbSaveAsShown->isChecked() && thumb->View()->page()) {
             QPointer<TdlgPageSaverProject> self(this);
             const QString address = m_current;
-            thumb->View()->page()->toHtml([self, address](const QString& html) {
+            TakeInertDocument(*thumb->View()->page(), [self, address](const QString& html) {
                 if (self && self->m_current == address && !self->m_closing)
                     self->StartPage(html);
             });
@@ -377,20 +414,50 @@ void TdlgPageSaverProject::PageDone()
     const QString address = m_current;
     m_current.clear();
     m_pageRunning = false;
+    for (int i = 0; i < m_strip->Count(); ++i) {
+        if (m_strip->Address(i) == address) {
+            m_strip->RemoveAt(i);
+            break;
+        }
+    }
     if (PageStored(outcome)) {
         m_saved.push_back(address);
+        delete RowOf(*lbURLs, address);
+    } else if (!m_projectError.empty()) {
+        MarkFailed(address, tr("没有保存：%1").arg(QString::fromStdString(m_projectError)));
+    } else if (outcome == TPageSaveOutcome::Failed) {
+        MarkFailed(address, tr("没有保存：无法下载页面"));
     } else {
-        m_failed.push_back(address);
-        if (!m_projectError.empty())
-            SetTextIfChanged(m_status, QString::fromStdString(m_projectError));
+        MarkFailed(address, tr("没有保存：已取消"));
     }
-    for (int i = 0; i < m_strip->Count(); ++i) {
-        if (m_strip->Address(i) != address)
-            continue;
-        m_strip->RemoveAt(i);
-        delete lbURLs->takeItem(i);
-        break;
+}
+
+void TdlgPageSaverProject::MarkFailed(const QString& address, const QString& reason)
+{
+    m_failed.push_back(address);
+    m_failures.push_back(reason);
+    QListWidgetItem* row = RowOf(*lbURLs, address);
+    if (!row) {
+        row = new QListWidgetItem(lbURLs);
+        row->setData(Qt::UserRole, address);
     }
+    row->setData(Qt::UserRole + 1, true);
+    row->setText(address + QStringLiteral("  —  ") + reason);
+    row->setToolTip(reason);
+    row->setForeground(QColor(0xb0, 0, 0));
+}
+
+// Every page is done: with nothing failed the dialog closes; otherwise it
+// stays, listing what was not saved and why, until the user closes it.
+void TdlgPageSaverProject::Finished()
+{
+    if (m_failed.isEmpty()) {
+        accept();
+        return;
+    }
+    m_finished = true;
+    m_status->setText(tr("有 %1 个页面没有保存，原因列在下面。").arg(m_failed.size()));
+    btnCancel->setText(tr("关闭"));
 }
 
 void TdlgPageSaverProject::StartFinish()
@@ -431,6 +498,10 @@ void TdlgPageSaverProject::StopWorker()
 
 void TdlgPageSaverProject::reject()
 {
+    if (m_finished) {
+        done(m_saved.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+        return;
+    }
     if (m_closing)
         return;
     m_closing = true;

@@ -7,7 +7,10 @@
 // page is opened in a thumbnail, then saved with its frames and resources
 // (as served, or as shown when the user chose so) on a thread of its own,
 // and joins the project once saved. When every page is done the saved
-// pages are relinked and the dialog closes with OK.
+// pages are relinked and the dialog closes with OK — unless a page was not
+// saved: then the dialog lists each such page with its reason and stays
+// until the user closes it. Only web pages are saved. The project file is
+// written before the first page is fetched.
 //
 //   TPageSaverRequest request;
 //   request.addresses = {"http://host/a.htm"};  request.title = "A";
@@ -63,6 +66,8 @@ public:
     QString ProjectFile() const;
     QStringList SavedAddresses() const { return m_saved; }
     QStringList FailedAddresses() const { return m_failed; }
+    // Why each of FailedAddresses was not saved, in the same order.
+    QStringList FailureReasons() const { return m_failures; }
     // How long a thumbnail may take to load (tests shorten it).
     void SetThumbTimeout(int milliseconds);
 
@@ -94,6 +99,8 @@ private:
     void StartPage(std::optional<QString> shown);
     void PageDone();
     void StartFinish();
+    void Finished();
+    void MarkFailed(const QString& address, const QString& reason);
     void StopWorker();
 
     TPageSaverRequest m_request;
@@ -120,8 +127,10 @@ private:
     bool m_pageRunning = false; // a page's worker ran and is not collected yet
     bool m_started = false;
     bool m_closing = false;
+    bool m_finished = false; // done, with failures shown until the user closes
     QStringList m_saved;
     QStringList m_failed;
+    QStringList m_failures;
 };
 
 } // namespace ks

@@ -47,6 +47,7 @@ TframeWBThumb::TframeWBThumb(const QString& address, QWebEngineProfile* profile,
     connect(&m_timeout, &QTimer::timeout, this, [this] {
         if (m_status == TWBThumbStatus::tsBrowsing) {
             m_view->stop();
+            m_failure = TThumbFailure::TimedOut;
             SetStatus(TWBThumbStatus::tsFailed);
         }
     });
@@ -56,6 +57,8 @@ TframeWBThumb::TframeWBThumb(const QString& address, QWebEngineProfile* profile,
         m_timeout.stop();
         if (ok)
             m_view->setZoomFactor(kThumbZoom);
+        else
+            m_failure = TThumbFailure::NotLoaded;
         SetStatus(ok ? TWBThumbStatus::tsBrowseComplete : TWBThumbStatus::tsFailed);
     });
     SetStatus(TWBThumbStatus::tsEmpty);

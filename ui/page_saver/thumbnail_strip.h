@@ -23,6 +23,9 @@ namespace ks {
 
 enum class TWBThumbStatus { tsEmpty, tsBrowsing, tsBrowseComplete, tsSaving, tsSaved, tsFailed };
 enum class TWBThumbAction { taNone, taSave, taDelete };
+// Why a thumbnail failed: its page took longer than the time-out, or the
+// browser could not load it (no server, refused, an error page).
+enum class TThumbFailure { None, TimedOut, NotLoaded };
 
 class TframeWBThumb : public QFrame {
     Q_OBJECT
@@ -36,6 +39,8 @@ public:
     void SetAction(TWBThumbAction action) { m_action = action; }
     const QString& Address() const { return m_address; }
     QWebEngineView* View() const { return m_view; }
+    TThumbFailure Failure() const { return m_failure; }
+    int TimeoutMs() const { return m_timeoutMs; }
     // Starts loading (tsBrowsing).
     void Browse();
 
@@ -50,6 +55,7 @@ private:
     int m_timeoutMs = 0;
     TWBThumbStatus m_status = TWBThumbStatus::tsEmpty;
     TWBThumbAction m_action = TWBThumbAction::taSave;
+    TThumbFailure m_failure = TThumbFailure::None;
 };
 
 class TThumbnailStrip : public QFrame {

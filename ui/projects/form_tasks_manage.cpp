@@ -8,6 +8,7 @@
 #include "engine/app/project_rename.h"
 #include "engine/core/engine_observer.h"
 #include "engine/project/project.h"
+#include "ui/browser/copy_scheme.h"
 #include "ui/dialogs/delete_project_dialog.h"
 #include "ui/projects/form_tasks.h"
 #include "ui/projects/projects_model.h"
@@ -51,7 +52,7 @@ void TFormTasks::ConnectManageActions()
 {
     const TTasksActions& a = m_actions;
     connect(a.actProjectNew, &QAction::triggered, this, [this] {
-        const bool local = m_browserAddress.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive);
+        const bool local = IsStoredPageAddress(m_browserAddress);
         NewProject(local || m_browserAddress.isEmpty() ? QStringList() : QStringList { m_browserAddress });
     });
     connect(a.actProjectProperties, &QAction::triggered, this, [this] { EditProject({}); });

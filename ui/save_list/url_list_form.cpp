@@ -4,6 +4,7 @@
 #include "content/url.h"
 #include "platform/settings.h"
 #include "ui/app/wait_cursor.h"
+#include "ui/browser/copy_scheme.h"
 #include "ui/save_list/page_source.h"
 #include "ui/save_list/save_list_model.h"
 #include "ui/save_list/url_series_dialog.h"
@@ -25,11 +26,6 @@ namespace ks {
 namespace {
 
 constexpr const char* kListSettingsKey = "Settings/Browser";
-
-bool IsLocalFileAddress(const QString& address)
-{
-    return address.trimmed().startsWith(QStringLiteral("file://"), Qt::CaseInsensitive);
-}
 
 } // namespace
 
@@ -132,7 +128,7 @@ void TformURLList::SetSource(TPageSource* source)
 void TformURLList::UpdateActions()
 {
     const QString url = m_source ? m_source->CurrentUrl() : QString();
-    actURLListAddPageURL->setEnabled(m_source && !url.isEmpty() && !IsLocalFileAddress(url));
+    actURLListAddPageURL->setEnabled(m_source && !url.isEmpty() && !IsStoredPageAddress(url));
     actURLListGetAllLinks->setVisible(m_source != nullptr);
     actURLListClearAll->setEnabled(m_model->Count() > 0);
 }
@@ -152,7 +148,7 @@ void TformURLList::AddCurrentPage()
     if (!m_source)
         return;
     const QString url = m_source->CurrentUrl();
-    if (url.isEmpty() || IsLocalFileAddress(url))
+    if (url.isEmpty() || IsStoredPageAddress(url))
         return;
     AddUrlToList(m_source->CurrentTitle(), url);
 }
@@ -169,7 +165,7 @@ void TformURLList::GetAllLinks()
         std::vector<TSaveListRow> rows;
         for (const TWrittenLink& link : links) {
             const QString href = link.href.trimmed();
-            if (href.isEmpty() || IsLocalFileAddress(href))
+            if (href.isEmpty() || IsStoredPageAddress(href))
                 continue;
             const std::string address = ResolveUrl(href.toStdString(), base);
             if (address.empty())
@@ -275,7 +271,7 @@ int TformURLList::AddDropped(const QMimeData& data)
         // an address ("%23" is part of a name, "#" starts a fragment).
         for (const QString& text : dropped) {
             const QString address = text.trimmed();
-            if (address.isEmpty() || IsLocalFileAddress(address))
+            if (address.isEmpty() || IsStoredPageAddress(address))
                 continue;
             rows.push_back(
                 { data.hasText() && dropped.size() == 1 && data.text().trimmed() != address ? data.text().trimmed()
@@ -295,7 +291,7 @@ int TformURLList::AddDropped(const QMimeData& data)
         for (const std::string& line : links) {
             const std::size_t tab = line.find('\t');
             const QString address = QString::fromStdString(line.substr(0, tab));
-            if (address.isEmpty() || IsLocalFileAddress(address))
+            if (address.isEmpty() || IsStoredPageAddress(address))
                 continue;
             const QString text = tab == std::string::npos ? QString() : QString::fromStdString(line.substr(tab + 1));
             rows.push_back(

@@ -1,0 +1,46 @@
+#include "ui/page_saver/inert_document.h"
+
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+namespace ks {
+
+namespace {
+
+// Runs in a world of its own: the page's scripts cannot see or undo it.
+constexpr char kMakeInert[] = R"JS(
+(function () {
+    for (const script of Array.from(document.querySelectorAll('script')))
+        script.remove();
+    for (const meta of Array.from(document.querySelectorAll('meta[http-equiv]')))
+        if (/refresh/i.test(meta.httpEquiv))
+            meta.remove();
+    const addressNames = /^(href|src|action|formaction|xlink:href|data)$/i;
+    for (const element of Array.from(document.querySelectorAll('*'))) {
+        for (const attribute of Array.from(element.attributes)) {
+            const handler = /^on/i.test(attribute.name);
+            const scripted = addressNames.test(attribute.name) && /^\s*javascript:/i.test(attribute.value);
+            if (handler || scripted)
+                element.removeAttribute(attribute.name);
+        }
+    }
+    for (const frame of Array.from(document.querySelectorAll('iframe[srcdoc]')))
+        frame.removeAttribute('srcdoc');
+    return true;
+})();
+)JS";
+
+} // namespace
+
+void TakeInertDocument(QWebEnginePage& page, std::function<void(const QString& html)> done)
+{
+    QPointer<QWebEnginePage> guard(&page);
+    page.runJavaScript(QString::fromLatin1(kMakeInert), QWebEngineScript::ApplicationWorld,
+        [guard, done = std::move(done)](const QVariant&) {
+            if (guard)
+                guard->toHtml(done);
+        });
+}
+
+} // namespace ks
