@@ -136,6 +136,32 @@ TEST_F(OfflineCopyTest, AStoredPageShowsWithItsOwnStyleSheetPicturesScriptsAndDa
     EXPECT_TRUE(browser.CurrentLocation().endsWith(QLatin1String("/sub/")));
 }
 
+// The address box shows the tab shown, wherever its page went since, and
+// Enter there opens that page; closing every tab leaves the program's own
+// welcome page, never a web site.
+TEST_F(OfflineCopyTest, TheAddressBoxFollowsTheTabAndTheLastTabClosedLeavesTheWelcomePage)
+{
+    ASSERT_TRUE(OpenStored(site / "index.htm"));
+    browser.CurrentView()->page()->runJavaScript(QStringLiteral("document.querySelector('a').click()"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.CurrentTitle() == QLatin1String("Sub"); }, 60000));
+    const QString sub = browser.CurrentLocation();
+    QSignalSpy loaded(&browser, &TframeBrowser::loadFinished);
+    browser.Navigate(QUrl::fromLocalFile(Q(sites / "other/secret.txt")).toString(), true);
+    ASSERT_TRUE(loaded.wait(60000));
+    ASSERT_EQ(browser.TabCount(), 2);
+    browser.SetCurrentIndex(0);
+    EXPECT_EQ(browser.Toolbar().AddressText(), sub);
+    browser.SetCurrentIndex(1);
+    EXPECT_EQ(browser.Toolbar().AddressText(), browser.CurrentLocation());
+    EXPECT_NE(browser.Toolbar().AddressText(), sub);
+
+    browser.CloseAllTabs();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.CurrentTitle() == QStringLiteral("欢迎使用 Kestrow"); }, 60000));
+    EXPECT_EQ(browser.TabCount(), 1);
+    EXPECT_EQ(browser.CurrentLocation(), QStringLiteral("kestrow://welcome/"));
+    EXPECT_TRUE(server.Requests().empty());
+}
+
 // Every way out a hostile page of a copy might try: each must fail.
 TEST_F(OfflineCopyTest, AStoredPageReachesNothingOutsideItsFolder)
 {

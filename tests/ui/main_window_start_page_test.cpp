@@ -75,5 +75,20 @@ TEST(MainWindowStartPage, TheWelcomePageAndTheStartCommandShowTheStartPage)
     EXPECT_EQ(browser.CurrentLocation(), kStartPage);
 }
 
+// A report or a summary asked for on the now-downloading page (a click on
+// the progress graph's counters, the end of a run) shows the browser.
+TEST(MainWindowStartPage, WhatTheBrowserIsSentToIsShown)
+{
+    test::TempApp world;
+    TFormKestrow window;
+    window.show();
+    WaitForStartup();
+    window.SetNavPage(TNavPage::Downloading);
+    ASSERT_FALSE(window.Panels().Panel(TPanel::Browser)->isVisible());
+    BrowserOf(window).Navigate(QStringLiteral("about:blank"));
+    EXPECT_EQ(window.Panels().Navigation().Page(), TNavPage::Projects);
+    EXPECT_TRUE(window.Panels().Panel(TPanel::Browser)->isVisible());
+}
+
 } // namespace
 } // namespace ks
