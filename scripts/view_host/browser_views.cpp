@@ -173,6 +173,14 @@ int ShowReport(const QString& out)
 int ShowOfflinePage(const QString& out)
 {
     TBrowserWindow shown;
+    // A page of a real copy instead: KESTROW_SHOT_STORED_SITE names the
+    // copy's folder, KESTROW_SHOT_STORED_PAGE the page.
+    if (const QString stored = qEnvironmentVariable("KESTROW_SHOT_STORED_PAGE"); !stored.isEmpty()) {
+        WriteFile(App().ProjectsFolder() + "stored.kprj",
+            "[Project]\r\nDestination=" + qEnvironmentVariable("KESTROW_SHOT_STORED_SITE").toStdString() + "\r\n");
+        shown.Open(stored.toStdString(), false);
+        return shown.Save(out);
+    }
     const std::string folder = App().MyWebsitesFolder() + "example_manual/";
     WriteFile(App().ProjectsFolder() + "example_manual.kprj", "[Project]\r\nDestination=" + folder + "\r\n");
     WriteFile(folder + "www.example.com/manual/style.css",

@@ -23,6 +23,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -134,6 +135,23 @@ TEST_F(OfflineCopyTest, AStoredPageShowsWithItsOwnStyleSheetPicturesScriptsAndDa
     browser.CurrentView()->page()->runJavaScript(QStringLiteral("document.querySelector('a').click()"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser.CurrentTitle() == QLatin1String("Sub"); }, 60000));
     EXPECT_TRUE(browser.CurrentLocation().endsWith(QLatin1String("/sub/")));
+}
+
+// A report page keeps its own rights (it is no page of the copy); the
+// stored pages its links lead to show as their copy shows them.
+TEST_F(OfflineCopyTest, AReportPageStaysAFilePageAndItsLinksOpenTheCopy)
+{
+    const char* data = std::getenv("KESTROW_DATA_DIR");
+    fs::create_directories(site / "_Reports");
+    fs::copy_file(fs::path(data && *data ? data : KESTROW_DATA_DIR_FOR_TESTS) / "Reports/project_report.htm",
+        site / "_Reports/project_report.htm");
+    ASSERT_TRUE(OpenStored(site / "_Reports/project_report.htm"));
+    EXPECT_TRUE(browser.CurrentLocation().startsWith(QLatin1String("file://")));
+    browser.CurrentView()->page()->runJavaScript(
+        QStringLiteral("document.body.insertAdjacentHTML('beforeend', '<a id=stored href=\"../index.htm\">x</a>');"
+                       "document.getElementById('stored').click();"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.CurrentTitle() == QLatin1String("Docs"); }, 60000));
+    EXPECT_TRUE(browser.CurrentLocation().startsWith(QLatin1String("kestrow://docs-")));
 }
 
 // The address box shows the tab shown, wherever its page went since, and

@@ -57,5 +57,26 @@ TEST(CopyFiles, AnAddressNamesAFileInsideTheFolderOrNothing)
     }
 }
 
+TEST(CopyFiles, AStoredFileIsServedAsItsNameSays)
+{
+    test::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* bytes;
+        const char* type;
+    } cases[] = {
+        { "page.html", "<?xml version=\"1.0\"?><!DOCTYPE html><html><br></html>", "text/html" },
+        { "page.htm", "<html></html>", "text/html" },
+        { "style.css", "body{}", "text/css" },
+        { "app.js", "var a;", "application/javascript" },
+        { "noname", "<!DOCTYPE html><html><head></head></html>", "text/html" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteBytes(dir.path() / c.name, c.bytes);
+        EXPECT_EQ(CopyFileContentType(Q(dir.path() / c.name)), QByteArray(c.type));
+    }
+}
+
 } // namespace
 } // namespace ks

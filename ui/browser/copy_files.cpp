@@ -56,8 +56,14 @@ TCopyFile ResolveCopyFile(const QString& folder, const QString& path)
 
 QByteArray CopyFileContentType(const QString& path)
 {
+    // By the name first, as web servers answer: an ".html" page that starts
+    // with an XML declaration is still HTML (as XHTML, the smallest slip in
+    // it would stop the page). The bytes decide only for a name that says
+    // nothing.
     static const QMimeDatabase types;
-    const QMimeType type = types.mimeTypeForFile(path);
+    QMimeType type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    if (type.isDefault())
+        type = types.mimeTypeForFile(path, QMimeDatabase::MatchContent);
     return type.isValid() ? type.name().toLatin1() : QByteArrayLiteral("application/octet-stream");
 }
 

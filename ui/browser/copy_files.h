@@ -24,6 +24,7 @@ TCopyFile ResolveCopyFile(const QString& folder, const QString& path);
 
 // The content type a stored file is served with, from its name (and its
 // first bytes where the name says nothing).
+//   CopyFileContentType("/s/a.html") == "text/html"   (even when it starts with "<?xml")
 QByteArray CopyFileContentType(const QString& path);
 
 } // namespace ks

@@ -159,8 +159,9 @@ void TframeBrowser::LoadInTab(TWBTabSheet& tab, const QString& address, bool cop
     view.stop();
     QUrl url = DroppedAddress(address);
     // A stored page the program opens shows as its copy shows it, with its
-    // own pictures and style sheets; a file address the user typed stays one.
-    if (copiesAsCopies && url.isLocalFile() && !OpensAsSource(url)) {
+    // own pictures and style sheets; a file address the user typed stays
+    // one, and so does a report page (it reads the report texts beside it).
+    if (copiesAsCopies && url.isLocalFile() && !OpensAsSource(url) && !IsTrustedLocalPage(url)) {
         url = BrowserAddressOf(*m_profile, url.toLocalFile());
         tab.SetAddress(url.toString());
     }
