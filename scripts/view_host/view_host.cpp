@@ -7,10 +7,11 @@
 //
 // Views: projects (the tree with categories, an active and running project,
 // a listed one, and the context menu), schedule, start_page, delete, options,
-// wizard_new_project, downloading (the progress graph and the connections a minute into a
-// crawl), graph_rescaled (the progress graph after its axes grew), pages (a project's stored pages), explorer (the queue explorer
-// over a project's queue, with its pop-up menu open), editor_<page> (the
-// project editor on each page) and file_types (the file-type group dialog).
+// wizard_new_project, downloading (the progress graph and the connections a
+// minute into a crawl), graph_rescaled (the progress graph after its axes
+// grew), pages (a project's stored pages), explorer (the queue explorer over
+// a project's queue, with its pop-up menu open), editor_<page> (the project
+// editor on each page) and file_types (the file-type group dialog).
 #include "engine/app/app_context.h"
 #include "engine/app/project_delete.h"
 #include "engine/crawl/connection_snapshot.h"
