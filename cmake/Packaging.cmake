@@ -4,7 +4,7 @@
 # built on.
 set(CPACK_PACKAGE_NAME kestrow)
 set(CPACK_PACKAGE_VENDOR "Kestrow")
-set(CPACK_PACKAGE_CONTACT "Kestrow developers <kestrow@localhost>")
+set(CPACK_PACKAGE_CONTACT "Kestrow developers <kestrow@kestrow.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Offline browser: copies whole websites to the local disk")
 set(CPACK_PACKAGE_DESCRIPTION
     "Kestrow downloads whole websites, or chosen parts of them, so that they can be\n\

@@ -81,6 +81,12 @@ std::string DataFolder()
     return WithSlash(installed.generic_string());
 }
 
+bool RunsInstalled()
+{
+    const std::string exe = ExecutablePath();
+    return !exe.empty() && IsDirectory((fs::path(exe).parent_path() / ".." / "share" / "kestrow").lexically_normal());
+}
+
 std::string DocumentsFolder()
 {
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -25,6 +25,9 @@
 namespace ks {
 
 std::string DataFolder();
+// True when the executable runs installed: <its folder>/../share/kestrow
+// exists. A program run from its build folder is not installed.
+bool RunsInstalled();
 // The user's documents folder (XDG documents folder; $HOME/Documents by default).
 std::string DocumentsFolder();
 // The user's home folder: stands in for "the drive of the program file".

@@ -16,6 +16,7 @@
 #include "engine/queue/queue_item.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -251,7 +252,25 @@ std::string PageBaseDirectory(const TKSQItem& item)
 
 std::string PageTitle(std::string_view text)
 {
-    return CleanText(TextBetweenUpper(text, "<TITLE>", "</TITLE>"));
+    // The element may carry attributes (<title xmlns:dc="…">, <title lang=en>),
+    // so its text begins after the first ">" that closes the opening tag.
+    constexpr std::string_view open = "<TITLE";
+    for (std::size_t at = FindText(text, open); at != std::string_view::npos; at = FindText(text, open, at + 1)) {
+        const std::size_t after = at + open.size();
+        if (after >= text.size())
+            return {};
+        const char next = text[after];
+        if (next != '>' && next != '/' && !std::isspace(static_cast<unsigned char>(next)))
+            continue; // another element, such as <titlebar>
+        const std::size_t begin = text.find('>', after);
+        if (begin == std::string_view::npos || text[begin - 1] == '/')
+            return {};
+        const std::size_t end = FindText(text, "</TITLE", begin + 1);
+        if (end == std::string_view::npos)
+            return {};
+        return CleanText(text.substr(begin + 1, end - begin - 1));
+    }
+    return {};
 }
 
 int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::string& linkText,

@@ -164,8 +164,9 @@ std::string CutBaseElement(std::string& text);
 // redirect), else of its own address.
 std::string PageBaseDirectory(const TKSQItem& item);
 
-// The text between the first "<TITLE>" and the first "</TITLE>" (letters
-// folded) without CR, LF and TAB, trimmed.
+// The text of the first TITLE element (letters folded, attributes allowed:
+// "<title lang=en>A</title>" is "A") up to the next "</TITLE", without CR,
+// LF and TAB, trimmed; empty for an empty element or none.
 std::string PageTitle(std::string_view text);
 
 // Queues an admitted link found on parent: state 0, Level parent.Level + 1,

@@ -66,9 +66,12 @@ std::string TKSTask::SavedPagesList()
             path.erase(0, Destination.size());
         // Addresses and titles come from the web: the path is written as a
         // link and the title as text, so neither can add markup to the page.
+        // A page without a title is listed by its file name: an empty link
+        // could be neither seen nor clicked.
+        const std::string text
+            = item->Title.empty() ? HtmlEscape(ExtractFileName(path)) : HtmlEscapeKeepEntities(item->Title);
         list += "<li>\r\n";
-        list += "  <a href=\"" + HtmlEscape(EncodeLinkText(path)) + "\">" + HtmlEscapeKeepEntities(item->Title)
-            + "</a>\r\n";
+        list += "  <a href=\"" + HtmlEscape(EncodeLinkText(path)) + "\">" + text + "</a>\r\n";
     }
     return list;
 }

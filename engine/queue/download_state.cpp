@@ -126,6 +126,9 @@ void TKSTask::LoadDownloadStateLocked()
         return;
     Note({ TNote::ShowStatus, 0, "加载下载文件...", 0, 0 });
     m_queue.Load(path);
+    // The texts reach the status line once the work is done: an empty one
+    // last, so that it never goes on saying the queue is being loaded.
+    Note({ TNote::ShowStatus, 0, "", 0, 0 });
 }
 
 void TKSTask::SaveDownloadState()
@@ -196,6 +199,7 @@ void TKSTask::RebuildUrlIndexLocked()
         Note({ TNote::ShowStatus, 0, "打开方案...", lastRecordLine, lines - 1 });
     }
     Note({ TNote::ShowStatus, 0, "排序下载队列...", 0, 0 });
+    Note({ TNote::ShowStatus, 0, "", 0, 0 });
 }
 
 } // namespace ks

@@ -7,6 +7,8 @@
 #include "outputs/reports/report_text.h"
 #include "outputs/reports/report_viewer_files.h"
 
+#include <QDir>
+
 #include <cstdint>
 
 namespace ks {
@@ -93,7 +95,8 @@ void AddProjectRows(const TKSTask& task, TRows& out)
     out.Add("MediaTotal", totalMedia);
     out.Add("ErrorsTotal", pageErrors + mediaErrors);
     out.Add("LocalURL", LocalUrlText(task));
-    out.Add("Destination", ReplaceCharBy(task.Destination, '/', "\\"));
+    // The folder as the system writes it: "/" on this platform, never "\\".
+    out.Add("Destination", QDir::toNativeSeparators(QString::fromStdString(task.Destination)).toStdString());
 }
 
 void AddTemplateRows(const TKSTemplate& rules, TRows& out)

@@ -70,7 +70,9 @@ std::string ReportDateText(TDateTime when, const QLocale& locale)
     const TDateParts parts = DecodeDateTime(when);
     const QDate date(parts.year, parts.month, parts.day);
     const QTime time(parts.hour, parts.minute, parts.second, parts.millisecond);
-    QString text = locale.toString(date, QLocale::ShortFormat);
+    // The program's one short date form (as in the schedule texts and the
+    // dialogs), whatever the locale writes; the time is the locale's.
+    QString text = date.toString(QStringLiteral("MM/dd/yy"));
     if (time != QTime(0, 0))
         text += u' ' + locale.toString(time, TimeFormatWithoutZone(locale));
     return text.toStdString();

@@ -5,8 +5,8 @@
 //   ReportDataLine({"保存", "A \"b\""})        == "\"保存\",\"A \"b\"\""   (values as they stand)
 //   DoubledQuotes("A \"b\"")                   == "A \"\"b\"\""
 //   ReportPercent(2, 3) == "67",  ReportPercent(1, 8) == "13",  ReportPercent(5, 0) == "0"
-//   ReportDateText(EncodeDateTime(2004, 6, 19, 22, 22, 17), en_US) == "6/19/04 10:22:17 PM"
-//   ReportDateText(EncodeDate(2004, 6, 19), en_US)                  == "6/19/04"
+//   ReportDateText(EncodeDateTime(2004, 6, 19, 22, 22, 17), en_US) == "06/19/04 10:22:17 PM"
+//   ReportDateText(EncodeDate(2004, 6, 19), en_US)                  == "06/19/04"
 //   ReportDateText(TDateTime{}, en_US)                              == ""
 #pragma once
 
@@ -33,9 +33,10 @@ std::string DoubledQuotes(std::string_view text);
 // count * 100 / total rounded to a whole number (halves away from zero);
 // "0" when total is 0.
 std::string ReportPercent(std::int64_t count, std::int64_t total);
-// when in the locale's short date form, a blank and its long time form
-// without a time zone; the date alone at exactly midnight; "" when when is
-// not after day 0.
+// when in the program's short date form ("mm/dd/yy", as everywhere the
+// program shows a date), a blank and the locale's long time form without a
+// time zone; the date alone at exactly midnight; "" when when is not after
+// day 0.
 std::string ReportDateText(TDateTime when, const QLocale& locale = QLocale::system());
 
 } // namespace ks

@@ -7,10 +7,11 @@
 //
 // Views: projects (the tree with categories, an active and running project,
 // a listed one, and the context menu), schedule, start_page, delete, options,
-// wizard_new_project, downloading (the progress graph and the connections a minute into a
-// crawl), pages (a project's stored pages), explorer (the queue explorer
-// over a project's queue, with its pop-up menu open), editor_<page> (the
-// project editor on each page) and file_types (the file-type group dialog).
+// wizard_new_project, downloading (the progress graph and the connections a
+// minute into a crawl), graph_rescaled (the progress graph after its axes
+// grew), pages (a project's stored pages), explorer (the queue explorer over
+// a project's queue, with its pop-up menu open), editor_<page> (the project
+// editor on each page) and file_types (the file-type group dialog).
 #include "engine/app/app_context.h"
 #include "engine/app/project_delete.h"
 #include "engine/crawl/connection_snapshot.h"
@@ -246,6 +247,32 @@ int ShowDownloading(const QString& out)
     return Save({ &splitter }, out) ? 0 : 1;
 }
 
+// The progress graph after its axes grew during a run: a slow first half
+// minute, then a burst ten times as fast. Each sample is painted before the
+// next, as in the window, so what a rescale leaves behind would show.
+int ShowGraphRescaled(const QString& out)
+{
+    TframeProgressGraph graph;
+    graph.setWindowTitle(QStringLiteral("Kestrow"));
+    graph.setGeometry(20, 20, 760, 320);
+    graph.show();
+    Wait(300);
+    TProjectCounters counters;
+    double kilobytes = 0;
+    for (int second = 1; second <= 45; ++second) {
+        kilobytes += second <= 30 ? 2.0 + 0.1 * second : 250.0 + 40.0 * (second - 30);
+        counters.pagesSaved = second;
+        counters.totalPages = second + 12;
+        counters.resourcesSaved = 2 * second;
+        counters.totalResources = 2 * second + 20;
+        counters.totalBytes = static_cast<std::int64_t>(kilobytes * 1024);
+        graph.Sample(counters, second, true);
+        Wait(60);
+    }
+    Wait(300);
+    return Save({ &graph }, out) ? 0 : 1;
+}
+
 // A project whose queue file lists pages stored on disk, and a few items
 // the list leaves out (media, a page not stored).
 std::string MakePagesProject()
@@ -406,10 +433,12 @@ int ShowEditor(const Projects& made, const QString& name, const QString& out)
     dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
     dialog.FirstShow();
     dialog.Include().Edit()->setText(QStringLiteral("news"));
-    dialog.ShowPage(page->second);
+    // Shown first and then turned to the page, as a user does.
     dialog.move(40, 40);
     dialog.show();
-    Wait(page->second == TdlgEditTask::SummaryPage ? 2500 : 600);
+    Wait(300);
+    dialog.ShowPage(page->second);
+    Wait(600);
     return Save({ &dialog }, out) ? 0 : 1;
 }
 
@@ -421,6 +450,8 @@ int ShowView(const QString& name, const QString& out)
         return ShowExplorer(out);
     if (name == QStringLiteral("downloading"))
         return ShowDownloading(out);
+    if (name == QStringLiteral("graph_rescaled"))
+        return ShowGraphRescaled(out);
     if (name == QStringLiteral("pages"))
         return ShowPages(out);
     if (const int browser = ShowBrowserView(name, out); browser >= 0)
@@ -472,7 +503,7 @@ int ShowView(const QString& name, const QString& out)
 int main(int argc, char* argv[])
 {
     // The browser engine shares its drawing context with the widgets (the
-    // browser views and the project editor's summary page).
+    // browser views).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ks::RegisterCopyScheme();
     QApplication application(argc, argv);

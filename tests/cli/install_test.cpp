@@ -58,6 +58,22 @@ TEST(CliInstall, InstalledProgramUsesTheDataInstalledBesideIt)
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
     const fs::path templates = prefix.path() / "share" / "kestrow" / "Templates";
     ASSERT_TRUE(fs::exists(prefix.path() / "share" / "kestrow" / "ftypes.ini"));
+    // What the system reads beside the programs: manual pages and the
+    // copyright file where it looks for them, not among the program's data.
+    const fs::path share = prefix.path() / "share";
+    for (const fs::path& file :
+        { share / "man/man1/kestrow-cli.1.gz", share / "doc/kestrow/copyright", share / "doc/kestrow/changelog.gz" })
+        EXPECT_TRUE(fs::exists(file)) << file;
+    for (const char* folder : { "man", "doc" })
+        EXPECT_FALSE(fs::exists(share / "kestrow" / folder)) << folder;
+    // The desktop program's launcher, file types, icons, description for
+    // software centres and manual page, when it is built.
+    if (fs::exists(prefix.path() / "bin" / "kestrow")) {
+        for (const char* file :
+            { "applications/kestrow.desktop", "mime/packages/kestrow.xml", "icons/hicolor/scalable/apps/kestrow.svg",
+                "metainfo/org.kestrow.Kestrow.metainfo.xml", "man/man1/kestrow.1.gz" })
+            EXPECT_TRUE(fs::exists(share / file)) << file;
+    }
 
     // A template folder removed from the installed copy only: the program
     // reads the installed data, not the checkout's.

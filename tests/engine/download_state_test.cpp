@@ -297,7 +297,10 @@ TEST(RebuildUrlIndex, LoadsTheQueueAndReportsItsProgress)
     SetEngineObserver(&observer);
     world.task.RebuildUrlIndex();
     SetEngineObserver(nullptr);
-    EXPECT_EQ(observer.shownTexts, (std::vector<std::string> { "加载下载文件...", "打开方案...", "排序下载队列..." }));
+    // Each step's text, and an empty one once it is done: the status line
+    // does not go on saying that the queue is being loaded.
+    EXPECT_EQ(observer.shownTexts,
+        (std::vector<std::string> { "加载下载文件...", "", "打开方案...", "排序下载队列...", "" }));
     EXPECT_TRUE(world.task.UrlIndexHas("http://www.example.com/never.htm"));
 }
 

@@ -250,6 +250,29 @@ TEST(ParsePage, RecordsTheTitleAndTheStartPageTitle)
     EXPECT_EQ(texts.back(), "") << "an empty status ends a parse";
 }
 
+// The title is the TITLE element's text, whatever attributes its opening
+// tag carries (a page of an XHTML book, for one).
+TEST(PageTitle, IsTheTitleElementsText)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;
+    } const cases[] = {
+        { "plain", "<head><title>Chapter 6.2. Threads</title>", "Chapter 6.2. Threads" },
+        { "namespace attribute", "<title xmlns:dc=\"http://purl.org/dc/elements/1.1/\">Chapter 6.2. Threads</title>",
+            "Chapter 6.2. Threads" },
+        { "attribute in capitals, line breaks", "<TITLE LANG=en>\r\n\tIndex\r\n</Title >", "Index" },
+        { "a longer element name is no title", "<titlebar>x</titlebar><title>Real</title>", "Real" },
+        { "self-closed", "<title/><p>text</p>", "" },
+        { "unclosed", "<title>open", "" },
+        { "tag cut off", "<title", "" },
+        { "none", "<p>text</p>", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PageTitle(c.text), c.expected) << c.name;
+}
+
 TEST(ParsePage, UntitledStartPageClearsTheStartPageTitle)
 {
     ParseWorld w;

@@ -258,6 +258,28 @@ TEST(SavedPagesList, TitlesAndNamesFromTheWebCannotAddMarkup)
     EXPECT_EQ(list.find("a\"b"), std::string::npos) << list;
 }
 
+TEST(SavedPagesList, APageWithoutATitleIsListedByItsFileName)
+{
+    test::TempApp world;
+    TKSTask task;
+    task.FileName = world.ProjectsFolder() + "x.kprj";
+    task.Destination = world.Path("sites/x/");
+    for (const auto& [address, title] : { std::pair { "http://x.test/book/index.html", "" },
+             std::pair { "http://x.test/book/pr01.html", "" }, std::pair { "http://x.test/book/ch01.html", "One" } }) {
+        TKSQItem item(&task);
+        item.URL = address;
+        item.FileType = "HTML";
+        item.ContentType = "text/html";
+        item.State = TItemState::Parsed;
+        item.Title = title;
+        item.SaveItem();
+    }
+    EXPECT_EQ(task.SavedPagesList(),
+        "<li>\r\n  <a href=\"x.test/book/index.html\">index.html</a>\r\n"
+        "<li>\r\n  <a href=\"x.test/book/pr01.html\">pr01.html</a>\r\n"
+        "<li>\r\n  <a href=\"x.test/book/ch01.html\">One</a>\r\n");
+}
+
 struct AutorunCase {
     const char* name;
     TStartPageType startPageType;

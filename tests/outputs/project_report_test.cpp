@@ -118,7 +118,7 @@ TEST_F(ProjectReport, SummaryOfALoadedProjectIsWrittenByteForByte)
         + "\",\"\","
           "\"8192\",\"5\",\"2\",\"67\",\"0\",\"0\",\"1\",\"33\",\"3\","
           "\"1\",\"50\",\"1\",\"50\",\"0\",\"0\",\"2\",\"1\",\""
-        + startPage + "\",\"" + ReplaceCharBy(destination, '/', "\\")
+        + startPage + "\",\"" + destination
         + "\",\"整个网站\",\".gif, .jpg, \",\"1\",\"2\",\"-1\",\"[AL]example\r\n\",\"[PL]logout\r\n[AL]/ads/\r\n\"\r\n";
     EXPECT_EQ(LoadRawFile(destination + "_Reports/project_summary.txt"), expected);
 }

@@ -25,7 +25,7 @@ TEST(ReportText, PercentIsRoundedToAWholeNumber)
         EXPECT_EQ(ReportPercent(c.count, c.total), c.expected) << c.name;
 }
 
-TEST(ReportText, DateTimeFollowsTheLocaleWithoutATimeZone)
+TEST(ReportText, DateInTheShortFormTimeAsTheLocaleWritesItWithoutATimeZone)
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
@@ -37,12 +37,12 @@ TEST(ReportText, DateTimeFollowsTheLocaleWithoutATimeZone)
         const QLocale& locale;
         const char* expected;
     } const cases[] = {
-        { "US evening", evening, us, "6/19/04 10:22:17 PM" },
-        { "German evening", evening, german, "19.06.04 22:22:17" },
-        { "Chinese evening (zone first in its format)", evening, chinese, "2004/6/19 22:22:17" },
-        { "midnight gives the date alone", EncodeDate(2004, 6, 19), us, "6/19/04" },
+        { "US evening", evening, us, "06/19/04 10:22:17 PM" },
+        { "German evening", evening, german, "06/19/04 22:22:17" },
+        { "Chinese evening (zone first in its format)", evening, chinese, "06/19/04 22:22:17" },
+        { "midnight gives the date alone", EncodeDate(2004, 6, 19), us, "06/19/04" },
         { "one second past midnight keeps the time", EncodeDateTime(2004, 6, 19, 0, 0, 1), german,
-            "19.06.04 00:00:01" },
+            "06/19/04 00:00:01" },
         { "never", TDateTime {}, us, "" },
         { "before day 0", TDateTime { -1.5 }, us, "" },
     };

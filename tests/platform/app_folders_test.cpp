@@ -51,6 +51,10 @@ TEST(AppFolders, WithoutTheEnvironmentTheBuildFindsTheSourceData)
     ScopedEnv data("KESTROW_DATA_DIR", nullptr);
     EXPECT_EQ(DataFolder(), std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/");
     EXPECT_FALSE(ExecutablePath().empty());
+    EXPECT_FALSE(RunsInstalled()) << "a program in its build folder";
+    // The environment names the data, not where the program is installed.
+    ScopedEnv elsewhere("KESTROW_DATA_DIR", "/opt/kestrow-data");
+    EXPECT_FALSE(RunsInstalled());
 }
 
 TEST(AppFolders, UserFoldersFollowHomeAndXdg)

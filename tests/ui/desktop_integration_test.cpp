@@ -34,8 +34,14 @@ TEST(DesktopIntegration, WrittenOnTheFirstStartOfANewVersionOnly)
     ASSERT_TRUE(RegisterFileTypes(App(), files));
     EXPECT_EQ(App().Version(), ProductVersion());
     const QString launcher = ReadText(home + QStringLiteral("/applications/kestrow.desktop"));
-    EXPECT_TRUE(launcher.contains(QStringLiteral("Exec=\"/opt/my \\\"k\\\"/kestrow\" %f"))) << launcher.toStdString();
+    EXPECT_TRUE(launcher.contains(QStringLiteral("\nExec=\"/opt/my \\\"k\\\"/kestrow\" %u\n")))
+        << launcher.toStdString();
     EXPECT_TRUE(launcher.contains(QStringLiteral("MimeType=application/kestrow;")));
+    // A copier of sites, not a web browser: it never offers itself as the
+    // desktop's handler of web links.
+    EXPECT_TRUE(launcher.contains(QStringLiteral("Categories=Network;FileTransfer;")));
+    for (const char* claim : { "WebBrowser", "x-scheme-handler" })
+        EXPECT_FALSE(launcher.contains(QString::fromLatin1(claim))) << claim;
     EXPECT_TRUE(ReadText(home + QStringLiteral("/mime/packages/kestrow.xml")).contains(QStringLiteral("*.kprj")));
     EXPECT_TRUE(QFile::exists(home + QStringLiteral("/icons/hicolor/scalable/apps/kestrow.svg")));
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -78,11 +79,14 @@ TEST(LocalFilesView, APathOutsideTheBaseReRootsTheTree)
 {
     Sites sites;
     TFormPersonalIntranet view(Q(sites.base));
+    // Rooted at the folder's parent: the folder is a node of the tree, and
+    // the current one.
     view.ShowPath(Q(sites.elsewhere) + QStringLiteral("/"));
-    EXPECT_EQ(view.BaseFolder(), Q(sites.elsewhere));
+    EXPECT_EQ(view.BaseFolder(), Q(sites.elsewhere.parent_path()));
     EXPECT_EQ(view.ShownFolder(), Q(sites.elsewhere));
+    EXPECT_EQ(view.Folders()->currentIndex().data(QFileSystemModel::FilePathRole).toString(), Q(sites.elsewhere));
     view.ShowPath({});
-    EXPECT_EQ(view.ShownFolder(), Q(sites.elsewhere)) << "an empty path shows the base";
+    EXPECT_EQ(view.ShownFolder(), Q(sites.elsewhere.parent_path())) << "an empty path shows the base";
 
     // A project that never ran has no folder yet: its nearest existing parent.
     view.ShowPath(Q(sites.base / "never-ran") + QStringLiteral("/"));

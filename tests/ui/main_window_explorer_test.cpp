@@ -13,6 +13,8 @@
 #include "ui/queue_explorer/explore_model.h"
 #include "ui/queue_explorer/form_explore.h"
 
+#include <QCoreApplication>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 namespace ks {
@@ -42,6 +44,8 @@ TEST(MainWindowExplorer, TheExplorePageShowsTheActiveQueueAndFollowsTheEngine)
     auto* explorer = panel->findChild<TFormExplore*>();
     ASSERT_TRUE(explorer);
     EXPECT_EQ(explorer->Model().rowCount(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.statusBar()->currentMessage(), QString()) << "the queue was loaded: nothing left to say";
 
     // The engine stored the picture and found a page.
     auto item = task->LoadItem(2);
@@ -61,6 +65,26 @@ TEST(MainWindowExplorer, TheExplorePageShowsTheActiveQueueAndFollowsTheEngine)
     window.SetNavPage(TNavPage::Explore);
     EXPECT_EQ(panel->findChild<TFormExplore*>(), explorer);
     EXPECT_EQ(explorer->Model().rowCount(), 3);
+
+    // A page save makes its page-saver project the active one: it has no
+    // queue, so the list keeps the crawl project it showed, also when the
+    // pane is left and shown again (read from its file then).
+    task->SaveDownloadState();
+    TKSTask saved;
+    saved.FileName = world.ProjectsFolder() + "General/pages.kprj";
+    saved.Destination = world.SitesFolder() + "pages/";
+    saved.IsPageSaverProject = true;
+    saved.SaveProject();
+    App().SelectTask(saved.FileName);
+    ASSERT_TRUE(App().ActiveTask() && App().ActiveTask()->IsPageSaverProject);
+    window.Bridge().Flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(explorer->Model().rowCount(), 3) << "the crawl project stays";
+    window.SetNavPage(TNavPage::Projects);
+    window.SetNavPage(TNavPage::Explore);
+    EXPECT_EQ(explorer->Model().rowCount(), 3) << "and comes back with the pane";
+    EXPECT_EQ(explorer->Model().index(0, TExploreModel::AddressColumn).data().toString(),
+        QStringLiteral("http://host.test/"));
 }
 
 } // namespace

@@ -11,20 +11,28 @@
 #include "tests/support/widget_application.h"
 #include "tests/support/window_run_site.h"
 #include "ui/bridge/engine_bridge.h"
+#include "ui/local_files/local_files_view.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_panels.h"
 #include "ui/main_window/main_window.h"
 #include "ui/project_pages/project_pages_frame.h"
 #include "ui/project_pages/project_pages_model.h"
 #include "ui/projects/form_tasks.h"
+#include "ui/projects/tasks_actions.h"
 #include "ui/run_views/connections_frame.h"
 #include "ui/run_views/connections_model.h"
 #include "ui/run_views/progress_graph.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace ks {
@@ -88,6 +96,48 @@ TEST(MainWindowRunViews, PanelsHoldTheViewsAndFollowTheSelectedProject)
     EXPECT_EQ(connections->Model().rowCount(), fewer);
 }
 
+// The local files view opened with a page chosen in the pages list shows
+// that page's folder in the tree, opened down to it, and the page selected.
+TEST(MainWindowRunViews, LocalFilesShowThePageChosenInThePagesList)
+{
+    test::TempApp world;
+    // The sites folder exists, and this project's site lies elsewhere.
+    std::filesystem::create_directories(world.SitesFolder() + "other");
+    const std::string file = SaveProjectWithPages(world);
+    TFormKestrow window;
+    window.show();
+    window.findChild<TFormTasks*>()->SelectPath(QString::fromStdString(file));
+    window.SetNavPage(TNavPage::Pages);
+    auto* pages = window.Panels().Panel(TPanel::Pages)->findChild<TframeProjectPages*>();
+    ASSERT_EQ(pages->Model().rowCount(), 2);
+    pages->setCurrentIndex(pages->Model().index(1, 0));
+    const QString page = pages->CurrentLocalFile();
+    ASSERT_TRUE(page.endsWith(QStringLiteral("/b.htm"))) << page.toStdString();
+
+    window.SetNavPage(TNavPage::LocalFiles);
+    auto* view = window.Panels().Panel(TPanel::LocalFiles)->findChild<TFormPersonalIntranet*>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    const QString folder = QFileInfo(page).absolutePath();
+    EXPECT_EQ(view->ShownFolder(), folder);
+    QElapsedTimer clock;
+    clock.start();
+    while (view->SelectedFile().isEmpty() && clock.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_EQ(view->SelectedFile(), page);
+
+    // The tree is no empty box: it shows the sites folder's entries, and the
+    // page's folder is current and in sight, its parents opened.
+    const QTreeView& folders = *view->Folders();
+    EXPECT_GT(folders.model()->rowCount(folders.rootIndex()), 0);
+    const QModelIndex current = folders.currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(current.data(QFileSystemModel::FilePathRole).toString(), folder);
+    for (QModelIndex above = current.parent(); above.isValid() && above != folders.rootIndex(); above = above.parent())
+        EXPECT_TRUE(folders.isExpanded(above)) << above.data().toString().toStdString();
+    EXPECT_FALSE(folders.visualRect(current).isEmpty()) << "the folder's row is drawn";
+}
+
 // A whole run of a loopback site: its pages join the list as they are
 // stored, and the graph and the statistics strip end on the final counters.
 TEST(MainWindowRunViews, ARunAddsItsPagesAndSamples)
@@ -128,6 +178,63 @@ TEST(MainWindowRunViews, ARunAddsItsPagesAndSamples)
     EXPECT_EQ(status->text(), QStringLiteral("方案完成: "));
     EXPECT_TRUE(statistics->text().startsWith(QStringLiteral("已下载: 3 "))) << statistics->text().toStdString();
     EXPECT_TRUE(statistics->text().contains(QStringLiteral("排队: 0 "))) << statistics->text().toStdString();
+}
+
+// A book-like site: an index and a preface without titles, a chapter whose
+// title element carries an attribute. After its run, the projects view's
+// commands are those of a project at rest without another click, the pages
+// list and the contents page name every page.
+TEST(MainWindowRunViews, AfterARunTheProjectIsAtRestAndEveryPageIsNamed)
+{
+    test::TempApp world;
+    ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
+    test::UseUnpacedCliSettings();
+    App().SetShowSummaryOnCompletion(false);
+    test::TestHttpServer server;
+    server.Serve("/b/index.html", { .body = "<html><body><a href=\"pr01.html\">Preface</a></body></html>" });
+    server.Serve("/b/pr01.html", { .body = "<html><body><a href=\"ch06s02.html\">6.2.</a></body></html>" });
+    server.Serve("/b/ch06s02.html",
+        { .body = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
+                  "<title xmlns:d=\"http://docbook.org/ns/docbook\">6.2. Threads and locks</title>"
+                  "</head><body>text</body></html>" });
+    TKSTask project;
+    project.FileName = world.ProjectsFolder() + "General/book.kprj";
+    project.URL = server.Url("/b/index.html");
+    project.Destination = world.Documents() + "sites/book/";
+    project.Template.Depth = kDepthAllLevels;
+    project.StartPageType = TStartPageType::SimpleContents;
+    project.SaveProject();
+    const QString projectFile = QString::fromStdString(project.FileName);
+
+    TFormKestrow window;
+    window.show();
+    auto* projects = window.findChild<TFormTasks*>();
+    projects->SelectPath(projectFile);
+    const TTasksActions& commands = projects->Actions();
+    ASSERT_TRUE(commands.actProjectDelete->isEnabled()) << "a project at rest before its run";
+
+    window.UpdateActions();
+    QSignalSpy finished(&window.Bridge(), &TEngineBridge::runFinished);
+    window.Actions().actTasksRun->trigger();
+    ASSERT_TRUE(finished.wait(60000)) << "the run did not end";
+    QApplication::processEvents();
+    ASSERT_EQ(projects->SelectedPath(), projectFile);
+    for (const QAction* action : { commands.actProjectDelete, commands.actTasksRename, commands.actProjectProperties })
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString() << " after the run";
+
+    auto* pages = window.Panels().Panel(TPanel::Pages)->findChild<TframeProjectPages*>();
+    QStringList titles;
+    for (int row = 0; row < pages->Model().rowCount(); ++row)
+        titles << pages->Model().index(row, 0).data().toString();
+    titles.sort();
+    EXPECT_EQ(titles,
+        QStringList(
+            { QStringLiteral("6.2. Threads and locks"), QStringLiteral("Preface"), QStringLiteral("index.html") }));
+
+    const std::string contents = test::ReadBytes(project.Destination + "Start.htm");
+    for (const char* entry : { ">index.html</a>", ">Preface</a>", ">6.2. Threads and locks</a>" })
+        EXPECT_NE(contents.find(entry), std::string::npos) << entry << " in\n" << contents;
+    EXPECT_EQ(contents.find("\"></a>"), std::string::npos) << "no empty link:\n" << contents;
 }
 
 } // namespace

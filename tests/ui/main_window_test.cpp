@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace ks {
@@ -55,6 +56,32 @@ TEST(MainWindow, TheStripShowsTheActiveProjectsCounters)
     EXPECT_TRUE(ShowsLabel(window, QStringLiteral("site")));
     EXPECT_TRUE(ShowsLabel(window, QStringLiteral("方案: ")));
     EXPECT_TRUE(ShowsLabel(window, QStringLiteral("已下载: 3   排队: 1     (0.0 KB)")));
+    const auto* statistics = window.findChild<QLabel*>(QStringLiteral("ProjectStatisticsLabel"));
+    // A widget in a tool bar is shown and hidden through its action.
+    auto* strip = qobject_cast<QToolBar*>(statistics->parentWidget());
+    ASSERT_TRUE(strip);
+    QAction* statisticsAction = nullptr;
+    for (QAction* action : strip->actions())
+        if (strip->widgetForAction(action) == statistics)
+            statisticsAction = action;
+    ASSERT_TRUE(statisticsAction);
+    const auto shown = [statisticsAction] { return statisticsAction->isVisible(); };
+    EXPECT_TRUE(shown());
+
+    // A page-saver project keeps no queue counters: its page saves leave
+    // them at 0, so the line is not shown at all rather than saying 0.
+    TKSTask saver;
+    saver.FileName = world.ProjectsFolder() + "General/pages.kprj";
+    saver.Destination = world.Documents() + "sites/pages/";
+    saver.IsPageSaverProject = true;
+    saver.SaveProject();
+    App().ReloadActiveTask(saver.FileName);
+    window.RefreshProjectStats();
+    EXPECT_TRUE(ShowsLabel(window, QStringLiteral("页面保存方案: ")));
+    EXPECT_FALSE(shown());
+    App().ReloadActiveTask(path);
+    window.RefreshProjectStats();
+    EXPECT_TRUE(shown()) << "and back for a crawl project";
 }
 
 TEST(MainWindow, RunNowFromTheCommandLineMarksTheProjectForTheScheduler)

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,57 @@ TEST(ProjectEditorSave, ValidationKeepsTheDialogOpenWithItsMessages)
     EXPECT_EQ(TKSTask::LoadProject(other)->URL, "http://ok.test/");
     EXPECT_FALSE(fs::exists(General(world, "taken.dwn"))) << "the replaced project's queue is not this one's";
     EXPECT_EQ(answers.Remaining(), 0);
+}
+
+// An address of another scheme typed key by key stays as typed (no
+// "http://" slips in front while its "://" is still incomplete) and is
+// refused: nothing is saved.
+TEST(ProjectEditorSave, ATypedAddressOfAnotherSchemeIsRefused)
+{
+    test::TempApp world;
+    for (const char* typed : { "ftp://files.test/pub/", "file:///etc/passwd", "gopher://old.test/" }) {
+        TKSTask task;
+        TdlgEditTask dialog;
+        OpenAsNew(dialog, task);
+        QPlainTextEdit* links = dialog.Project().startLinks;
+        links->setFocus();
+        QTest::keyClicks(links, QString::fromUtf8(typed));
+        EXPECT_EQ(links->toPlainText(), QString::fromUtf8(typed));
+
+        test::DialogAnswers answers;
+        QString said;
+        answers.Then(test::AnswerBox(QMessageBox::Ok, &said));
+        dialog.accept();
+        EXPECT_EQ(said, QStringLiteral("无效的网址")) << typed;
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << typed;
+        EXPECT_EQ(answers.Remaining(), 0) << typed;
+        for (const auto& entry : fs::recursive_directory_iterator(world.ProjectsFolder()))
+            EXPECT_NE(entry.path().extension(), ".kprj") << typed << ": " << entry.path();
+    }
+}
+
+// The next run is shown in the short date form of the schedule texts (and
+// of the schedule dialog), and comes back unchanged when the project is saved.
+TEST(ProjectEditorSave, TheNextRunIsShownInTheShortDateFormAndKept)
+{
+    test::TempApp world;
+    TKSTask task;
+    task.FileName = General(world, "timed.kprj");
+    task.URL = "http://timed.test/";
+    task.Destination = world.SitesFolder() + "timed/";
+    task.Schedule = "Once at 05/17/30 10:00:00";
+    task.NextRun = EncodeDateTime(2030, 5, 17, 10, 0, 0);
+    task.SaveProject();
+    std::unique_ptr<TKSTask> loaded = TKSTask::LoadProject(task.FileName);
+    TdlgEditTask dialog;
+    dialog.Load(*loaded, { QString::fromUtf8(kEditProjectCaption), false, {} });
+    dialog.FirstShow();
+    EXPECT_EQ(dialog.Schedule().NextRunText(), QStringLiteral("05/17/30 10:00:00"));
+    EXPECT_EQ(dialog.Schedule().Choice(), TScheduleChoice::At);
+
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(TKSTask::LoadProject(task.FileName)->NextRun, EncodeDateTime(2030, 5, 17, 10, 0, 0));
 }
 
 TEST(ProjectEditorSave, AProjectMovedToAnotherFolderTakesItsQueueAlong)

@@ -138,6 +138,14 @@ TEST(ProjectEditorRules, TypedAddressesAndFolders)
         { QStringLiteral("HTTPS://h/"), QStringLiteral("HTTPS://h/") },
         { QStringLiteral("www.x.cn"), QStringLiteral("http://www.x.cn") },
         { QStringLiteral("ftp://files.test/"), QStringLiteral("ftp://files.test/") },
+        // Another scheme while its "://" is still being typed.
+        { QStringLiteral("gopher:"), QStringLiteral("gopher:") },
+        { QStringLiteral("ftp:/"), QStringLiteral("ftp:/") },
+        { QStringLiteral("host.test:8080/a"), QStringLiteral("http://host.test:8080/a") },
+        // A longer scheme name got "http://" before its colon came.
+        { QStringLiteral("http://gopher://old.test/"), QStringLiteral("gopher://old.test/") },
+        { QStringLiteral("HTTP://mailto:/"), QStringLiteral("HTTP://mailto:/") },
+        { QStringLiteral("http://host.test:8080/"), QStringLiteral("http://host.test:8080/") },
     };
     for (const auto& [line, address] : typed)
         EXPECT_EQ(TypedAddress(line), address) << line.toStdString();

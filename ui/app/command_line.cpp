@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace ks {
 
@@ -20,7 +21,10 @@ TCommand CommandOf(const QStringList& parameters, const QString& workingFolder)
 {
     if (parameters.isEmpty())
         return {};
-    const QString first = parameters.at(0).trimmed();
+    QString first = parameters.at(0).trimmed();
+    // A desktop's launcher may hand a file over as a file: URL.
+    if (first.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
+        first = QUrl(first).toLocalFile();
     const QString second = parameters.size() > 1 ? parameters.at(1).trimmed() : QString();
     if (IsWebAddress(first))
         return { TCommandKind::NewProjectFromUrl, first };

@@ -4,6 +4,7 @@
 //
 //   CommandOf({"HTTPS://example.com/docs/"}, cwd)            → NewProjectFromUrl
 //   CommandOf({"site.KPRJ"}, "/home/ann")                     → ImportProject "/home/ann/site.KPRJ"
+//   CommandOf({"file:///p/my%20site.kprj"}, cwd)             → ImportProject "/p/my site.kprj"
 //   CommandOf({"/p/site.kprj", "/run_now"}, cwd)              → RunProjectNow "/p/site.kprj"
 //   CommandOf({"notes.txt"}, cwd)                             → Nothing
 //

@@ -39,7 +39,7 @@ bool WriteLauncher(const TDesktopFiles& files, const QString& to)
     QString text = QString::fromUtf8(source.readAll());
     QString program = files.program;
     program.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
-    text.replace(QStringLiteral("Exec=kestrow %f"), QStringLiteral("Exec=\"") + program + QStringLiteral("\" %f"));
+    text.replace(QStringLiteral("\nExec=kestrow "), QStringLiteral("\nExec=\"") + program + QStringLiteral("\" "));
     return WriteReplacing(to, text.toUtf8());
 }
 

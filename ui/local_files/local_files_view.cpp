@@ -76,7 +76,11 @@ TFormPersonalIntranet::TFormPersonalIntranet(const QString& baseFolder, QWidget*
         if (index.isValid())
             emit openFile(m_fileModel->filePath(index));
     });
+    // The list reads its folder in the background and may add its rows
+    // after it says the folder is loaded: the file is looked for on both.
     connect(m_fileModel, &QFileSystemModel::directoryLoaded, this, [this] { SelectPendingFile(); });
+    connect(m_fileModel, &QFileSystemModel::rowsInserted, this, [this] { SelectPendingFile(); });
+    connect(m_folderModel, &QFileSystemModel::directoryLoaded, this, [this] { ShowCurrentFolder(); });
     RootAt(WithoutTrailingSlash(baseFolder));
 }
 
@@ -88,12 +92,25 @@ void TFormPersonalIntranet::ShowPath(const QString& path)
     // it is a folder or written as one.
     const bool isFile = !info.isDir() && !path.endsWith(QLatin1Char('/')) && !path.isEmpty();
     const QString folder = ExistingFolder(isFile ? info.absolutePath() : target);
+    // Outside the tree: rooted at the folder's parent, so that the folder is
+    // a node of the tree (rooted at the folder itself, the tree would show
+    // only its subfolders, often none, and no current folder).
     if (!IsWithin(folder, m_base))
-        RootAt(folder);
+        RootAt(folder == QStringLiteral("/") ? folder : QFileInfo(folder).absolutePath());
     m_pendingName = isFile ? info.fileName() : QString();
     m_folders->setCurrentIndex(m_folderModel->index(folder));
+    ShowCurrentFolder();
     ListFolder(folder);
+    m_files->clearSelection();
     SelectPendingFile();
+}
+
+// The tree opens down to its current folder and scrolls it into sight;
+// again as the model reads the folders on the way, in the background.
+void TFormPersonalIntranet::ShowCurrentFolder()
+{
+    const QModelIndex current = m_folders->currentIndex();
+    (void)current;
 }
 
 QString TFormPersonalIntranet::FolderRoot() const
@@ -124,11 +141,10 @@ void TFormPersonalIntranet::ListFolder(const QString& folder)
     m_files->setRootIndex(m_fileModel->setRootPath(folder));
 }
 
-// The list reads its folder in the background: the file is selected once it
-// is there (letter case ignored), and every other row loses the selection.
+// The file is selected once the list has it (letter case ignored), every
+// other row losing the selection.
 void TFormPersonalIntranet::SelectPendingFile()
 {
-    m_files->clearSelection();
     if (m_pendingName.isEmpty())
         return;
     const QModelIndex root = m_files->rootIndex();

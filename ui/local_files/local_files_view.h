@@ -6,7 +6,8 @@
 //   TFormPersonalIntranet view(App().MyWebsitesFolder());
 //   view.ShowPath("/home/ann/Documents/我的 Kestrow 站点/docs/host/index.htm");
 //       // the tree shows .../docs/host, the list its files, index.htm selected
-//   view.ShowPath("/srv/elsewhere/site/");   // outside the base: re-rooted there
+//   view.ShowPath("/srv/elsewhere/site/");   // outside the base: re-rooted at /srv/elsewhere,
+//                                            // site the current folder
 #pragma once
 
 #include <QString>
@@ -34,6 +35,7 @@ public:
     // The file selected in the list, or empty.
     QString SelectedFile() const;
     QTreeView* Files() const { return m_files; }
+    QTreeView* Folders() const { return m_folders; }
 
 signals:
     void openFile(const QString& path);
@@ -42,6 +44,7 @@ private:
     void RootAt(const QString& folder);
     void ListFolder(const QString& folder);
     void SelectPendingFile();
+    void ShowCurrentFolder();
 
     QString m_base; // the tree's root, without a trailing "/"
     QString m_shownFolder;

@@ -88,8 +88,13 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     // After the first paint: what the window does not need to appear.
     QTimer::singleShot(0, this, [this] {
         ShowStartupStep("记录落下目标...");
-        RegisterFileTypes(
-            App(), { QString::fromStdString(DataFolder()), QCoreApplication::applicationFilePath(), XdgDataHome() });
+        // An installed program's launcher, file types and icons are the
+        // system's, put there by the install: copies in the user's home
+        // would outlive an uninstall. Only a program run from its build
+        // folder makes itself known to the desktop this way.
+        if (!RunsInstalled())
+            RegisterFileTypes(App(),
+                { QString::fromStdString(DataFolder()), QCoreApplication::applicationFilePath(), XdgDataHome() });
         ShowStartupStep("启动 Kestrow 浏览器...");
         OpenStartupPage();
         App().SetStartupDone(true);
@@ -196,7 +201,8 @@ void TFormKestrow::BuildStatisticsStrip()
     strip->addWidget(m_statusLabel);
     strip->addWidget(m_nameLabel);
     strip->addSeparator();
-    strip->addWidget(m_statisticsLabel);
+    // A widget in a tool bar is shown and hidden through its action.
+    m_statisticsAction = strip->addWidget(m_statisticsLabel);
     auto* spacer = new QWidget(strip);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     strip->addWidget(spacer);
@@ -253,7 +259,7 @@ void TFormKestrow::RefreshProjectStats()
     m_nameLabel->setText(texts.name);
     m_nameLabel->setToolTip(texts.nameHint);
     m_statisticsLabel->setText(texts.statistics);
-    m_statisticsLabel->setVisible(texts.statisticsVisible);
+    m_statisticsAction->setVisible(texts.statisticsVisible);
 }
 
 void TFormKestrow::ClearProjectLabels()

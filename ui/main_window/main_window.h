@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QMimeData;
 
@@ -164,6 +165,7 @@ private:
     QLabel* m_statusLabel = nullptr;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_statisticsLabel = nullptr;
+    QAction* m_statisticsAction = nullptr; // shows and hides m_statisticsLabel in its tool bar
     class TRateChart* m_rateChart = nullptr;
     class TProjectEditor* m_projectEditor = nullptr; // each edit opens a dialog of its own
 };

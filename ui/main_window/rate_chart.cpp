@@ -35,12 +35,21 @@ TRateChart::TRateChart(QWidget* parent)
     m_bars = new QBarSet(QStringLiteral("传送速度"), series);
     series->append(m_bars);
     chart->addSeries(series);
+    // A series draws only once it has an axis in each direction: without
+    // the bars' positions the chart stays an empty box.
+    auto* positions = new QBarCategoryAxis(chart);
+    positions->setVisible(false);
+    chart->addAxis(positions, Qt::AlignBottom);
+    series->attachAxis(positions);
     auto* values = new QValueAxis(chart);
     values->setLabelFormat(QStringLiteral("%.1f"));
     values->setVisible(false);
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
     setRenderHint(QPainter::Antialiasing, false);
+    // The bars change every second: the whole box is drawn again, so no
+    // piece of an older picture stays behind.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setFixedSize(160, 28);
 }
 
@@ -54,6 +63,12 @@ void TRateChart::Show(const TTransferRateSeries& series)
     }
     m_bars->remove(0, m_bars->count());
     m_bars->append(rates);
+    if (auto* axis = qobject_cast<QBarCategoryAxis*>(chart()->axes(Qt::Horizontal).value(0))) {
+        QStringList positions;
+        for (qsizetype i = 0; i < rates.size(); ++i)
+            positions.append(QString::number(i));
+        axis->setCategories(positions);
+    }
     if (auto* axis = qobject_cast<QValueAxis*>(chart()->axes(Qt::Vertical).value(0)))
         axis->setRange(0, highest > 0 ? highest : 1);
     setToolTip(series.Hint());

@@ -222,9 +222,16 @@ void TdlgEditTask::AddressChanged()
     const QString firstLine = links->document()->firstBlock().text();
     const QString typed = TypedAddress(firstLine);
     if (typed != firstLine) {
+        // A scheme put in front, or taken off again: the rest of the text
+        // and the caret stay where the user has them.
         QTextCursor cursor(links->document());
         cursor.setPosition(0);
-        cursor.insertText(typed.left(typed.size() - firstLine.size()));
+        if (typed.size() > firstLine.size())
+            cursor.insertText(typed.left(typed.size() - firstLine.size()));
+        else {
+            cursor.setPosition(static_cast<int>(firstLine.size() - typed.size()), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
     }
     const QString address = links->document()->firstBlock().text().trimmed();
     if (!m_keepName) {

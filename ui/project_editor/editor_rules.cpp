@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace ks {
 
@@ -22,6 +23,14 @@ bool HasScheme(const QString& address)
         || address.startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive);
 }
 
+// "ftp:" or "ftp:/" on the way to "ftp://…": a scheme name and its colon,
+// with nothing or a slash after it. A host with a port ("host:8080") is none.
+bool StartsWithScheme(const QString& address)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(/|$)"));
+    return scheme.match(address).hasMatch();
+}
+
 } // namespace
 
 QStringList StartLinkLines(const QString& text)
@@ -37,8 +46,16 @@ QStringList StartLinkLines(const QString& text)
 
 QString TypedAddress(const QString& line)
 {
-    // An address that names another scheme is left for the check to refuse.
-    if (line.size() > 4 && !line.startsWith(QStringLiteral("http"), Qt::CaseInsensitive) && !HasScheme(line))
+    // A longer scheme name ("gopher") got "http://" in front while it was
+    // typed; its "://" shows what it is, and the "http://" goes again.
+    static const QRegularExpression prefixed(
+        QStringLiteral("^http://[A-Za-z][A-Za-z0-9+.-]*://"), QRegularExpression::CaseInsensitiveOption);
+    if (prefixed.match(line).hasMatch())
+        return line.mid(7);
+    // An address that names another scheme, also while its "://" is being
+    // typed, is left for the check to refuse.
+    if (line.size() > 4 && !line.startsWith(QStringLiteral("http"), Qt::CaseInsensitive) && !HasScheme(line)
+        && !StartsWithScheme(line))
         return QStringLiteral("http://") + line;
     return line;
 }

@@ -25,7 +25,8 @@ QStringList StartLinkLines(const QString& text);
 
 // The first start link as the user types it: "http://" goes in front of a
 // text longer than four characters that neither begins with "http" nor
-// names a scheme of its own.
+// names a scheme of its own, and comes off again once the text shows a
+// scheme of its own ("http://gopher://h/" is "gopher://h/").
 QString TypedAddress(const QString& line);
 
 struct TStartLinksCheck {

@@ -1,6 +1,7 @@
 // The project editor's schedule page.
 #include "ui/project_editor/schedule_page.h"
 
+#include "content/page_info.h"
 #include "engine/project/project.h"
 #include "ui/dialogs/schedule_dialog.h"
 
@@ -68,7 +69,7 @@ void TSchedulePage::SetSchedule(const std::string& schedule, TDateTime nextRun)
         Choose(TScheduleChoice::Now);
     } else if (!schedule.empty()) {
         m_scheduleText->setText(QString::fromStdString(schedule));
-        m_nextRun->setText(nextRun == TDateTime {} ? QString() : QString::fromStdString(FormatFileDate(nextRun)));
+        m_nextRun->setText(nextRun == TDateTime {} ? QString() : QString::fromStdString(ShortDateTimeText(nextRun)));
     } else {
         m_scheduleText->clear();
         m_nextRun->clear();
@@ -115,7 +116,7 @@ void TSchedulePage::EditSchedule()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TDateTime nextRun = dialog.NextRun();
-    m_nextRun->setText(nextRun == TDateTime {} ? QString() : QString::fromStdString(FormatFileDate(nextRun)));
+    m_nextRun->setText(nextRun == TDateTime {} ? QString() : QString::fromStdString(ShortDateTimeText(nextRun)));
     m_scheduleText->setText(QString::fromStdString(dialog.ScheduleText()));
 }
 

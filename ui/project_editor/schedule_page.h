@@ -4,7 +4,7 @@
 //   TSchedulePage page;
 //   page.SetSchedule("Daily at 10:00:00", nextRun);   // "在:" chosen
 //   page.Choice() == TScheduleChoice::At
-//   page.NextRunText() == "12/14/2026 10:00:00"
+//   page.NextRunText() == "12/14/26 10:00:00"   // the short date form of the schedule texts
 #pragma once
 
 #include "content/date_time.h"

@@ -1,15 +1,17 @@
 // ui/project_editor/summary_page.h — the editor's "汇总" page: the summary
-// HTML (summary_html.h) in an embedded browser that runs no scripts, loads
-// nothing from the network or from files, and follows no link.
+// HTML (summary_html.h) shown by Qt's rich-text browser, which runs no
+// scripts, loads nothing from the network or from files, and follows no
+// link.
 //
-// The browser is made the first time the page is shown, so a dialog that
-// never shows its summary starts no browser engine.
+// Not a web engine view: one made while the dialog shows turns its window
+// into a GL surface, and the window is made anew (black, or moved to the
+// screen's corner without a window manager). The summary is a plain table.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
-class QWebEngineView;
+class QTextBrowser;
 
 namespace ks {
 
@@ -18,21 +20,16 @@ class TSummaryPage : public QWidget {
 
 public:
     explicit TSummaryPage(QWidget* parent = nullptr);
-    ~TSummaryPage() override;
 
     void ShowHtml(const QString& html);
     QString Html() const { return m_html; }
-    // The browser, once made.
-    QWebEngineView* View() const { return m_view; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    // The text the page shows, as a reader sees it.
+    QString ShownText() const;
+    QTextBrowser* View() const { return m_view; }
 
 private:
-    void EnsureView();
-
     QString m_html;
-    QWebEngineView* m_view = nullptr;
+    QTextBrowser* m_view = nullptr;
 };
 
 } // namespace ks

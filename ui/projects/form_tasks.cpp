@@ -175,7 +175,12 @@ void TFormTasks::ConnectBridge(TEngineBridge& bridge)
     connect(&bridge, &TEngineBridge::runStarted, this,
         [this](const QString& projectFile, bool) { SetRunningProject(projectFile); });
     connect(&bridge, &TEngineBridge::runStopping, this, &TFormTasks::UpdateCommands);
-    connect(&bridge, &TEngineBridge::runFinished, this, [this] { SetRunningProject({}); });
+    // The run's end is told while the engine is still inside its stop: the
+    // commands are looked at again once that call has returned.
+    connect(&bridge, &TEngineBridge::runFinished, this, [this] {
+        SetRunningProject({});
+        QTimer::singleShot(0, this, &TFormTasks::UpdateCommands);
+    });
 }
 
 void TFormTasks::showEvent(QShowEvent* event)

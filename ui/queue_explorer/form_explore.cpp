@@ -112,8 +112,10 @@ void TFormExplore::Reload()
 {
     ++m_reloads;
     std::shared_ptr<TKSTask> task = HasApp() ? App().ActiveTask() : nullptr;
+    // A page-saver project has no queue to explore: while one is active (a
+    // page was just saved) the crawl project shown before stays.
     if (task && task->IsPageSaverProject)
-        task.reset();
+        task = ShownCrawlProject();
     const bool sameProject = task && task == m_model->Task();
     try {
         m_model->Reload(std::move(task));
@@ -123,6 +125,17 @@ void TFormExplore::Reload()
     }
     if (!sameProject)
         m_list->scrollToTop();
+    if (m_model->Task())
+        m_shownFile = m_model->Task()->FileName;
+}
+
+std::shared_ptr<TKSTask> TFormExplore::ShownCrawlProject() const
+{
+    if (m_model->Task())
+        return m_model->Task();
+    if (m_shownFile.empty() || !FileExists(m_shownFile))
+        return nullptr;
+    return std::shared_ptr<TKSTask>(TKSTask::LoadProject(m_shownFile));
 }
 
 void TFormExplore::RefreshItem(const QList<int>& addressLines)

@@ -22,6 +22,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+#include <string>
+
 class QAction;
 class QMenu;
 class QTableView;
@@ -29,6 +32,7 @@ class QTableView;
 namespace ks {
 
 class TExploreModel;
+class TKSTask;
 struct TQueueRow;
 
 class TFormExplore : public QWidget {
@@ -73,10 +77,13 @@ private:
     void OnPressed(const QModelIndex& index);
     void OnDoubleClicked(const QModelIndex& index);
     QString LocalFileUrl(const TQueueRow& row, bool referrer) const;
+    // The crawl project the list shows, or showed before it was released.
+    std::shared_ptr<TKSTask> ShownCrawlProject() const;
     void LoadColumnWidths();
     void SaveColumnWidths() const;
 
     TExploreModel* m_model = nullptr;
+    std::string m_shownFile; // the project file of the last crawl project shown
     QTableView* m_list = nullptr;
     QMenu* m_menu = nullptr;
     QList<QMenu*> m_selectionMenus; // enabled only with a selection

@@ -5,6 +5,7 @@
 #include "ui/run_views/column_widths.h"
 #include "ui/run_views/connections_model.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace ks {
@@ -54,6 +56,18 @@ TframeConnections::TframeConnections(TConnectionSource source, QWidget* parent)
     m_list->setMinimumHeight(50);
     m_list->header()->setStretchLastSection(false);
     LoadColumnWidths();
+    // An address says most at its two ends (host and file name): it takes
+    // the width the other columns leave, and is cut in the middle.
+    m_list->setTextElideMode(Qt::ElideMiddle);
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list->header(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (m_fitting)
+            return;
+        if (column == 0)
+            m_addressWidth = width;
+        else
+            FitAddressColumn();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -122,6 +136,7 @@ void TframeConnections::LoadColumnWidths()
         = ApplyColumnWidthsText(ReadSetting(kWidthsKey, kWidthsName, QString()), kInitialWidths);
     for (std::size_t column = 0; column < widths.size(); ++column)
         m_list->setColumnWidth(static_cast<int>(column), widths[column]);
+    m_addressWidth = widths.front();
 }
 
 void TframeConnections::SaveColumnWidths() const
@@ -129,7 +144,26 @@ void TframeConnections::SaveColumnWidths() const
     std::vector<int> widths;
     for (std::size_t column = 0; column < kInitialWidths.size(); ++column)
         widths.push_back(m_list->columnWidth(static_cast<int>(column)));
+    widths.front() = m_addressWidth;
     WriteSetting(kWidthsKey, kWidthsName, ColumnWidthsText(widths));
+}
+
+void TframeConnections::FitAddressColumn()
+{
+    int others = 0;
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        others += m_list->columnWidth(column);
+    const int free = m_list->viewport()->width() - others;
+    m_fitting = true;
+    m_list->setColumnWidth(0, std::max(m_addressWidth, free));
+    m_fitting = false;
+}
+
+bool TframeConnections::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        FitAddressColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace ks

@@ -50,10 +50,16 @@ signals:
     // The "Connections" setting was changed with the bar.
     void connectionsChanged(int count);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* BuildSettingsStrip();
     void LoadColumnWidths();
     void SaveColumnWidths() const;
+    // The address column takes the width the others leave, never less than
+    // the width it was given (stored, or dragged by the user).
+    void FitAddressColumn();
 
     TConnectionSource m_source;
     TConnectionsModel* m_model = nullptr;
@@ -62,6 +68,8 @@ private:
     QLabel* m_connectionsLabel = nullptr;
     QSlider* m_priorityBar = nullptr;
     QTimer m_timer;
+    int m_addressWidth = 0; // the address column's own width, as stored
+    bool m_fitting = false;
 };
 
 } // namespace ks

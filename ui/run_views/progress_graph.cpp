@@ -51,6 +51,11 @@ TframeProgressGraph::TframeProgressGraph(QWidget* parent)
     setObjectName(QStringLiteral("frameProgressGraph"));
     setMinimumHeight(kMinimumHeight);
     setRenderHint(QPainter::Antialiasing, true);
+    // When the axes rescale, their labels change width and the plot area
+    // moves: drawn in pieces, old labels and strips of the old plot area
+    // would stay on screen. Every change draws the whole chart.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setCacheMode(QGraphicsView::CacheNone);
     BuildSeries();
 
     m_rateLabel = new QLabel(kInitialClock, this);
@@ -66,6 +71,9 @@ TframeProgressGraph::TframeProgressGraph(QWidget* parent)
     m_pagesLabel = NewCounterLabel(QStringLiteral("PagesLabel"), &TframeProgressGraph::pagesClicked);
     m_mediaLabel = NewCounterLabel(QStringLiteral("MediaLabel"), &TframeProgressGraph::mediaClicked);
     m_errorsLabel = NewCounterLabel(QStringLiteral("ErrorsLabel"), &TframeProgressGraph::errorsClicked);
+    // The chart lays itself out later than a sample: the labels follow the
+    // plot area when it has moved.
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { PlaceOverlays(); });
 }
 
 TframeProgressGraph::~TframeProgressGraph()
