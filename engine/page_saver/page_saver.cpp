@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <QtGlobal>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -180,9 +181,9 @@ void TPageSaver::SetStatus(int done, int total, const std::string& address)
     std::lock_guard lock(m_progressMutex);
     m_progress.done = done;
     m_progress.total = std::max(total, 1);
-    m_progress.statusText = "保存: " + address;
+    m_progress.statusText = QT_TRANSLATE_NOOP("ks::EngineTexts", "保存: ") + address;
     const long percent = std::lround(100.0 * done / m_progress.total);
-    m_progress.progressText = std::to_string(percent) + "% 完成";
+    m_progress.progressText = std::to_string(percent) + QT_TRANSLATE_NOOP("ks::EngineTexts", "% 完成");
 }
 
 TPageSaveOutcome TPageSaver::SavePage(const TPageToSave& page)

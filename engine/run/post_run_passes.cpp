@@ -15,6 +15,7 @@
 #include "engine/queue/queue_item.h"
 #include "engine/run/relink_ahead.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -420,18 +421,18 @@ void RunPasses(const std::string& projectFile, bool relink, bool pageInfo, TReli
         return;
     std::optional<TProgressScope> scope;
     if (relink)
-        scope.emplace("放弃方案: " + loaded->ProjectName());
+        scope.emplace(QT_TRANSLATE_NOOP("ks::EngineTexts", "放弃方案: ") + loaded->ProjectName());
     TQueueCopy queue = ReadQueue(std::move(loaded));
     std::vector<TPassWork> work = WorkOf(queue, relink, pageInfo);
     RemoveLeftoversOfCutWalks(queue.task->Destination, work);
     if (!relink) {
         if (work.empty())
             return;
-        scope.emplace("页面信息: " + queue.task->ProjectName());
+        scope.emplace(QT_TRANSLATE_NOOP("ks::EngineTexts", "页面信息: ") + queue.task->ProjectName());
     }
     EngineObserver().PassMaximum(static_cast<int>(work.size()));
     const bool rewrites = !work.empty();
-    TPagePass(queue, std::move(work), relink ? "放弃: " : "", ahead).Run();
+    TPagePass(queue, std::move(work), relink ? QT_TRANSLATE_NOOP("ks::EngineTexts", "放弃: ") : "", ahead).Run();
     PassKillPoint(TKillPoint::Walked);
     if (rewrites)
         FlushPages(queue.task->Destination);

@@ -45,6 +45,7 @@ TEST_F(CliOutputs, ReportWritesBothFilesAndPrintsTheSummary)
     EXPECT_THAT(table.out, HasSubstr("TaskName              copy\n"));
     EXPECT_THAT(table.out, HasSubstr("PagesDownloaded       2\n"));
     EXPECT_THAT(table.out, HasSubstr("MediaDownloaded       1\n"));
+    EXPECT_THAT(table.out, HasSubstr("Status                project complete\n")) << "English words, not the file's";
     for (const char* file : { "project_summary.txt", "project_report.txt" })
         EXPECT_TRUE(FileExists(site + "_Reports/" + file)) << file;
     EXPECT_THAT(LoadTextFile(site + "_Reports/project_report.txt"), HasSubstr("\"Home \"\"page\"\"\""));

@@ -117,7 +117,7 @@ TEST(MainWindowMenus, LanguagesAreTheBuiltInTextsAndEachLanguageFile)
     EXPECT_FALSE(languages.actions().at(2)->isChecked()) << "one language at a time";
     EXPECT_EQ(App().Language(), data.Path() + "Languages/Deutsch.qm");
     languages.actions().at(0)->trigger();
-    EXPECT_EQ(App().Language(), "");
+    EXPECT_EQ(App().Language(), "Native") << "the built-in texts, chosen: no longer the system's language";
 }
 
 TEST(MainWindowMenus, AMissingLanguagesFolderLeavesTheBuiltInTexts)

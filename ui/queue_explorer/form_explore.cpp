@@ -50,7 +50,7 @@ TFormExplore::TFormExplore(QWidget* parent)
     , m_model(new TExploreModel(this))
 {
     setObjectName(QStringLiteral("FormExplore"));
-    setWindowTitle(QStringLiteral("资源管理器"));
+    setWindowTitle(tr("资源管理器"));
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("lvExplore"));
     m_list->setModel(m_model);
