@@ -16,6 +16,8 @@
 #include "engine/crawl/connection_snapshot.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
+#include "platform/app_folders.h"
+#include "ui/app/interface_language.h"
 #include "ui/dialogs/delete_project_dialog.h"
 #include "ui/dialogs/new_project_dialog.h"
 #include "ui/dialogs/options_dialog.h"
@@ -38,6 +40,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -485,5 +488,8 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     SetUpHome(home);
     TKSApp app;
+    // The language the program itself would start in (the system's here).
+    UseLanguageFile(StartLanguageFile(QString::fromStdString(app.Language()),
+        QString::fromStdString(DataFolder()) + QStringLiteral("Languages"), QLocale::system().uiLanguages()));
     return ShowView(parser.value(QStringLiteral("screenshot-view")), parser.value(QStringLiteral("out")));
 }
