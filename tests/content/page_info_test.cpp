@@ -83,7 +83,7 @@ TEST(PageInfoBlock, CaptionsGivenReplaceTheBuiltInOnes)
         std::string::npos);
     std::string again = page;
     AddPageInfoBlockAt(again, "http://h/", "T", "K", "https://kestrow.org/", "", "1 KB", kInsertedAt);
-    EXPECT_EQ(Count(again, "Kestrow Page Info-->"), 1u) << "a block in another language is replaced as well";
+    EXPECT_EQ(Count(again, "<!--Kestrow Page Info-->"), 1u) << "a block in another language is replaced as well";
     EXPECT_NE(again.find("这页保存是用 "), std::string::npos);
 }
 
