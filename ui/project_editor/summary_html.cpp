@@ -1,6 +1,8 @@
 // The summary page's HTML.
 #include "ui/project_editor/summary_html.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 #include <vector>
 

@@ -1,6 +1,7 @@
 // The explorer's pop-up menu (popExplore): marking for download, for update,
 // taking marks off, and browsing the item or its referrer live or offline.
 // Its four sub-menus work only while a row is selected.
+#include "ui/main_window/ui_texts.h"
 #include "ui/queue_explorer/form_explore.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ struct TMarkItem {
 
 QMenu* AddSubMenu(QMenu& parent, const char* name, const char* caption)
 {
-    QMenu* menu = parent.addMenu(QCoreApplication::translate("ks::TformExplore", caption));
+    QMenu* menu = Kept(parent.addMenu(QString()), "title", caption, "ks::TformExplore");
     menu->setObjectName(QLatin1String(name));
     menu->menuAction()->setObjectName(QLatin1String(name));
     return menu;
@@ -33,7 +34,7 @@ void TFormExplore::BuildMenu()
     m_menu->setObjectName(QStringLiteral("popExplore"));
     auto addMarks = [this](QMenu& menu, std::initializer_list<TMarkItem> items) {
         for (const TMarkItem& item : items) {
-            QAction* action = menu.addAction(QCoreApplication::translate("ks::TformExplore", item.caption));
+            QAction* action = Kept(menu.addAction(QString()), "text", item.caption, "ks::TformExplore");
             action->setObjectName(QLatin1String(item.name));
             const TMarkCommand command = item.command;
             connect(action, &QAction::triggered, this, [this, command] { Mark(command); });
@@ -69,7 +70,7 @@ void TFormExplore::BuildMenu()
                 QT_TRANSLATE_NOOP("ks::TformExplore", "离线"), true },
         };
         for (const auto& item : items) {
-            QAction* action = menu.addAction(QCoreApplication::translate("ks::TformExplore", item.caption));
+            QAction* action = Kept(menu.addAction(QString()), "text", item.caption, "ks::TformExplore");
             action->setObjectName(QLatin1String(item.name));
             const bool offline = item.offline;
             connect(action, &QAction::triggered, this, [this, referrer, offline] { Browse(referrer, offline); });

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace ks {
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "ui/main_window/project_stats.h"
 
+#include <QCoreApplication>
+
 namespace ks {
 
 namespace {
