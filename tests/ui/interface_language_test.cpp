@@ -4,6 +4,7 @@
 // source), and a change of language reaching the open window and dialog.
 // The English language file is the delivered one the build makes.
 #include "engine/app/app_context.h"
+#include "engine/app/template_names.h"
 #include "engine/project/project.h"
 #include "platform/app_folders.h"
 #include "tests/support/dialog_answers.h"
@@ -20,6 +21,7 @@
 #include "ui/main_window/main_bars.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/navigation_pane.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/project_editor/edit_task_dialog.h"
 #include "ui/project_editor/file_type_dialog.h"
 #include "ui/save_list/url_series_dialog.h"
@@ -79,6 +81,19 @@ TEST(StartLanguage, FollowsTheStoredChoiceElseTheSystem)
     EXPECT_EQ(StartLanguageFile({}, QStringLiteral("/nonexistent"), { QStringLiteral("en-US") }), QString())
         << "without the English file, the built-in texts";
     EXPECT_EQ(LanguageNameOf(english), QStringLiteral("English"));
+}
+
+// kestrow-cli names the delivered templates in English from the engine's
+// table, the desktop program from its English translation: the same names.
+TEST(StartLanguage, TheTemplateNamesOfTheCommandLineAndOfTheWindowAgree)
+{
+    ASSERT_TRUE(UseLanguageFile(EnglishFile()));
+    for (const TTemplateNamePart& part : DeliveredTemplateNameParts())
+        EXPECT_EQ(TemplateNameShown(part.stored), QString::fromUtf8(part.english)) << part.stored;
+    EXPECT_EQ(TemplateNameShown("整个网站  - 仅网页"), QStringLiteral("Whole site  - Web pages only"));
+    EXPECT_EQ(TemplateNameShown("Mine  - 仅网页"), QStringLiteral("Mine  - Web pages only"));
+    ASSERT_TRUE(UseLanguageFile({}));
+    EXPECT_EQ(TemplateNameShown("整个网站  - 仅网页"), QStringLiteral("整个网站  - 仅网页"));
 }
 
 // --- walking every text a window shows ---

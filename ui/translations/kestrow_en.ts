@@ -273,6 +273,33 @@ Kestrow needs one to create HTML Help files.</translation>
     </message>
 </context>
 <context>
+    <name>ks::PageInfo</name>
+    <message>
+        <source>这页保存是用 </source>
+        <translation>This page was saved with </translation>
+    </message>
+    <message>
+        <source> 在  </source>
+        <translation> on  </translation>
+    </message>
+    <message>
+        <source>地址:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>标题:</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>大小:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>最后修改:</source>
+        <translation>Last modified:</translation>
+    </message>
+</context>
+<context>
     <name>ks::TConnectionsModel</name>
     <message>
         <source>向后</source>
@@ -2251,6 +2278,81 @@ Hint: Kestrow needs the full path of a folder on your computer</translation>
     <message>
         <source>计划方案</source>
         <translation>Schedule Project</translation>
+    </message>
+</context>
+<context>
+    <name>ks::TemplateNames</name>
+    <message>
+        <source>整个网站</source>
+        <translation>Whole site</translation>
+    </message>
+    <message>
+        <source>完整站点</source>
+        <translation>Complete site</translation>
+    </message>
+    <message>
+        <source>仅本站文件</source>
+        <translation>Files of this site only</translation>
+    </message>
+    <message>
+        <source>仅网页</source>
+        <translation>Web pages only</translation>
+    </message>
+    <message>
+        <source>不含广告和统计</source>
+        <translation>Without ads and trackers</translation>
+    </message>
+    <message>
+        <source>当前目录</source>
+        <translation>Current folder</translation>
+    </message>
+    <message>
+        <source>这个目录和子目录</source>
+        <translation>This folder and its subfolders</translation>
+    </message>
+    <message>
+        <source>网页和文件都在这个目录内</source>
+        <translation>Pages and files in this folder</translation>
+    </message>
+    <message>
+        <source>按层数</source>
+        <translation>By link levels</translation>
+    </message>
+    <message>
+        <source>只有这个网页</source>
+        <translation>This page only</translation>
+    </message>
+    <message>
+        <source>这个网页和 1 层</source>
+        <translation>This page and 1 level</translation>
+    </message>
+    <message>
+        <source>这个网页和 2 层</source>
+        <translation>This page and 2 levels</translation>
+    </message>
+    <message>
+        <source>所有站点 &gt; 1 层</source>
+        <translation>Any site &gt; 1 level</translation>
+    </message>
+    <message>
+        <source>媒体和文件</source>
+        <translation>Media and files</translation>
+    </message>
+    <message>
+        <source>只有图片</source>
+        <translation>Pictures only</translation>
+    </message>
+    <message>
+        <source>文档</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>音频和视频</source>
+        <translation>Audio and video</translation>
+    </message>
+    <message>
+        <source>压缩包和程序</source>
+        <translation>Archives and programs</translation>
     </message>
 </context>
 <context>
