@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 const char* const kTranslation = KESTROW_SOURCE_DIR "/ui/translations/kestrow_en.ts";
 
 // Runs program with arguments; its output when it fails.
-testing::AssertionResult Run(const QString& program, const QStringList& arguments)
+testing::AssertionResult RunTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -68,11 +68,11 @@ TEST(Translations, TheEnglishTranslationCoversEveryTextOfTheCodeAndNoOther)
     const QString project = QString::fromStdString(dir.file("project.json"));
     const QString copy = QString::fromStdString(dir.file("kestrow_en.ts"));
     fs::copy_file(kTranslation, copy.toStdString());
-    ASSERT_TRUE(Run(QStringLiteral("cmake"),
+    ASSERT_TRUE(RunTool(QStringLiteral("cmake"),
         { QStringLiteral("-DIN_FILE=" KESTROW_BUILD_DIR "/ui/.lupdate/kestrow_project.cmake"),
             QStringLiteral("-DOUT_FILE=") + project, QStringLiteral("-P"),
             QStringLiteral(KESTROW_LUPDATE_PROJECT_SCRIPT) }));
-    ASSERT_TRUE(Run(QStringLiteral(KESTROW_LUPDATE),
+    ASSERT_TRUE(RunTool(QStringLiteral(KESTROW_LUPDATE),
         { QStringLiteral("-project"), project, QStringLiteral("-ts"), copy, QStringLiteral("-locations"),
             QStringLiteral("none"), QStringLiteral("-no-ui-lines") }));
 
@@ -83,8 +83,9 @@ TEST(Translations, TheEnglishTranslationCoversEveryTextOfTheCodeAndNoOther)
         EXPECT_NE(entry.type, QStringLiteral("unfinished")) << "not translated: " << where;
         EXPECT_NE(entry.type, QStringLiteral("vanished")) << "no longer in the code: " << where;
         EXPECT_NE(entry.type, QStringLiteral("obsolete")) << "no longer in the code: " << where;
-        if (entry.type.isEmpty())
+        if (entry.type.isEmpty()) {
             EXPECT_FALSE(entry.translation.isEmpty()) << "empty translation: " << where;
+        }
     }
 }
 
