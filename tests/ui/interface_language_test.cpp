@@ -29,6 +29,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,6 +53,12 @@ KS_TEST_WIDGET_APPLICATION("interface_language_test");
 QString EnglishFile()
 {
     return QString::fromStdString(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/Languages/kestrow_en.qm");
+}
+
+bool HasChinese(const QString& text)
+{
+    static const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    return text.contains(chinese);
 }
 
 TEST(StartLanguage, FollowsTheStoredChoiceElseTheSystem)
@@ -92,17 +99,30 @@ TEST(StartLanguage, TheTemplateNamesOfTheCommandLineAndOfTheWindowAgree)
         EXPECT_EQ(TemplateNameShown(part.stored), QString::fromUtf8(part.english)) << part.stored;
     EXPECT_EQ(TemplateNameShown("整个网站  - 仅网页"), QStringLiteral("Whole site  - Web pages only"));
     EXPECT_EQ(TemplateNameShown("Mine  - 仅网页"), QStringLiteral("Mine  - Web pages only"));
+    // Every delivered template's description is marked and translated.
+    std::set<std::string> marked;
+    for (const char* const* description = kDeliveredTemplateDescriptions; *description; ++description)
+        marked.insert(*description);
+    int descriptions = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/Templates")) {
+        QFile file(QString::fromStdString(entry.path().string()));
+        if (!entry.is_regular_file() || !file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (!line.startsWith("Description="))
+                continue;
+            const std::string description = line.mid(12).trimmed().toStdString();
+            ++descriptions;
+            EXPECT_TRUE(marked.count(description) > 0) << entry.path() << " is not in kDeliveredTemplateDescriptions";
+            EXPECT_FALSE(HasChinese(TemplateDescriptionShown(description))) << entry.path();
+        }
+    }
+    EXPECT_EQ(descriptions, static_cast<int>(marked.size()));
     ASSERT_TRUE(UseLanguageFile({}));
     EXPECT_EQ(TemplateNameShown("整个网站  - 仅网页"), QStringLiteral("整个网站  - 仅网页"));
 }
 
 // --- walking every text a window shows ---
-
-bool HasChinese(const QString& text)
-{
-    static const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
-    return text.contains(chinese);
-}
 
 // Every text of root and what it holds that a person reads, with where it
 // was found. Typed-in values (line edits) are the user's, not ours.
@@ -177,11 +197,12 @@ protected:
     }
     void TearDown() override { UseLanguageFile({}); }
 
-    // Folder names of the world that hold Chinese: the user's data.
+    // Folder names of the world that hold Chinese (the user's data), and the
+    // language menu's entry of the built-in texts, named in itself.
     QStringList UserData() const
     {
         return { QString::fromStdString(world.ProjectsFolder()), QString::fromStdString(world.SitesFolder()),
-            QStringLiteral("我的 Kestrow 方案"), QStringLiteral("我的 Kestrow 站点") };
+            QStringLiteral("我的 Kestrow 方案"), QStringLiteral("我的 Kestrow 站点"), QStringLiteral("简体中文") };
     }
 
     // Every dialog the window hosts, each walked while it is open.
@@ -266,8 +287,9 @@ TEST_F(InterfaceLanguage, InChineseTheCommandsAndMenusAreNative)
     int checked = 0;
     for (QAction* action : window.findChildren<QAction*>()) {
         const QString text = action->text();
-        // Each language is named in itself.
-        if (action->isSeparator() || text.isEmpty() || sameInEveryLanguage.count(text) > 0
+        // Each language is named in itself; numbers ("150%") are no words.
+        static const QRegularExpression letters(QStringLiteral("[A-Za-z]"));
+        if (action->isSeparator() || !text.contains(letters) || sameInEveryLanguage.count(text) > 0
             || action->parent() == window.Bars().language)
             continue;
         ++checked;

@@ -209,7 +209,7 @@ void TdlgNewProject::ShowInputs(const QString& address, const QString& templateF
     m_template.TemplateFile = templateFile.toStdString();
     m_template.LoadTemplate();
     m_templateName->setText(TemplateNameShown(m_template.TemplateName));
-    m_description->setText(FromStd(m_template.Description));
+    m_description->setText(TemplateDescriptionShown(m_template.Description));
 }
 
 void TdlgNewProject::ConnectEdits()

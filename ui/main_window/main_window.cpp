@@ -182,8 +182,7 @@ void TFormKestrow::BuildStatisticsStrip()
 {
     QToolBar* strip = m_bars.download;
     strip->addSeparator();
-    m_statusLabel
-        = Kept(new QLabel(strip), "text", QT_TRANSLATE_NOOP("ks::TFormKestrow", "方案状态"), "ks::TFormKestrow");
+    m_statusLabel = new QLabel(tr("方案状态"), strip);
     m_statusLabel->setObjectName(QStringLiteral("ProjectStatusLabel"));
     m_statusLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: olive;"));
     // A click on the project's name shows its summary.

@@ -101,4 +101,9 @@ QString TemplateNameShown(const std::string& name)
     return parts.join(separator);
 }
 
+QString TemplateDescriptionShown(const std::string& description)
+{
+    return QCoreApplication::translate("ks::TemplateNames", description.c_str());
+}
+
 } // namespace ks

@@ -59,6 +59,10 @@ namespace ks {
 // delivered part translated (engine/app/template_names.h marks them); the
 // stored name stays what projects and files refer to.
 QString TemplateNameShown(const std::string& name);
+// A template's description, translated when it is a delivered one.
+QString TemplateDescriptionShown(const std::string& description);
+// The delivered templates' descriptions (the source texts), ending in null.
+extern const char* const kDeliveredTemplateDescriptions[];
 
 } // namespace ks
 

@@ -2354,6 +2354,62 @@ Hint: Kestrow needs the full path of a folder on your computer</translation>
         <source>压缩包和程序</source>
         <translation>Archives and programs</translation>
     </message>
+    <message>
+        <source>下载起始网址所在站点的全部网页（在当前站点内，所有层），以及这些网页用到的图片、样式表、脚本和其他文件，不论这些文件放在哪个站点上。</source>
+        <translation>Downloads every page of the start address&apos;s site (within the site, all levels), with the pictures, style sheets, scripts and other files these pages use, wherever those files are stored.</translation>
+    </message>
+    <message>
+        <source>下载起始网址所在站点的全部网页；图片和其他文件也只从这个站点下载，不下载放在其他站点上的文件。</source>
+        <translation>Downloads every page of the start address&apos;s site; pictures and other files are downloaded from this site only, never from other sites.</translation>
+    </message>
+    <message>
+        <source>只下载站点的网页（包括样式表和脚本），不下载图片、音频、视频、文档和其他文件。适合只保存文字内容。</source>
+        <translation>Downloads only the site&apos;s pages (with their style sheets and scripts), no pictures, audio, video, documents or other files. Good for keeping just the text.</translation>
+    </message>
+    <message>
+        <source>下载整个站点，但跳过常见的广告和访问统计网址；也不跟随注销（logout、logoff）链接，以免下载途中退出登录。</source>
+        <translation>Downloads the whole site but skips common advertising and tracking addresses; it does not follow log-out links either, so the download stays logged in.</translation>
+    </message>
+    <message>
+        <source>只下载起始网址所在目录（在当前目录内）及其子目录中的网页，以及这些网页用到的图片和其他文件。适合下载站点中的一个栏目或一本在线手册。</source>
+        <translation>Downloads only the pages in the start address&apos;s folder and its subfolders, with the pictures and other files they use. Good for one section of a site or an online manual.</translation>
+    </message>
+    <message>
+        <source>网页和图片等文件都只从起始网址所在的目录及其子目录下载，不下载这个目录以外的任何文件。</source>
+        <translation>Downloads pages, pictures and other files only from the start address&apos;s folder and its subfolders; nothing outside that folder.</translation>
+    </message>
+    <message>
+        <source>只下载这个网页，以及显示它所需的图片、样式表和脚本，不跟随任何链接。</source>
+        <translation>Downloads only this page, with the pictures, style sheets and scripts it needs to display; no links are followed.</translation>
+    </message>
+    <message>
+        <source>下载这个网页和它链接到的本站网页（一层），以及这些网页中的图片和其他文件。</source>
+        <translation>Downloads this page and the pages of the same site it links to (one level), with the pictures and other files of these pages.</translation>
+    </message>
+    <message>
+        <source>下载这个网页和本站内两层以内的链接网页，以及这些网页中的图片和其他文件。</source>
+        <translation>Downloads this page and the linked pages of the same site up to two levels deep, with the pictures and other files of these pages.</translation>
+    </message>
+    <message>
+        <source>下载这个网页和它链接到的所有网页（也包括其他站点上的网页），只跟随一层链接，以及这些网页中的图片和其他文件。</source>
+        <translation>Downloads this page and every page it links to (on other sites too), following one level of links, with the pictures and other files of these pages.</translation>
+    </message>
+    <message>
+        <source>在整个站点中查找并下载图片，不下载音频、视频、文档等其他文件。为了找到图片，站点的网页也会被下载。</source>
+        <translation>Finds and downloads the pictures of the whole site, no audio, video, documents or other files. The site&apos;s pages are downloaded too, to find the pictures.</translation>
+    </message>
+    <message>
+        <source>在整个站点中查找并下载 PDF、Word、Excel、PowerPoint 和其他文档。为了找到文档，站点的网页也会被下载。</source>
+        <translation>Finds and downloads the PDF, Word, Excel, PowerPoint and other documents of the whole site. The site&apos;s pages are downloaded too, to find the documents.</translation>
+    </message>
+    <message>
+        <source>在整个站点中查找并下载音频和视频文件。为了找到这些文件，站点的网页也会被下载。</source>
+        <translation>Finds and downloads the audio and video files of the whole site. The site&apos;s pages are downloaded too, to find these files.</translation>
+    </message>
+    <message>
+        <source>在整个站点中查找并下载压缩包、安装程序和光盘映像。为了找到这些文件，站点的网页也会被下载。</source>
+        <translation>Finds and downloads the archives, installers and disc images of the whole site. The site&apos;s pages are downloaded too, to find these files.</translation>
+    </message>
 </context>
 <context>
     <name>ks::TformExplore</name>
