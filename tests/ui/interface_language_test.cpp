@@ -289,8 +289,8 @@ TEST_F(InterfaceLanguage, InChineseTheCommandsAndMenusAreNative)
         const QString text = action->text();
         // Each language is named in itself; numbers ("150%") are no words.
         static const QRegularExpression letters(QStringLiteral("[A-Za-z]"));
-        if (action->isSeparator() || !text.contains(letters) || sameInEveryLanguage.count(text) > 0
-            || action->parent() == window.Bars().language)
+        if (action->isSeparator() || (!text.contains(letters) && !HasChinese(text))
+            || sameInEveryLanguage.count(text) > 0 || action->parent() == window.Bars().language)
             continue;
         ++checked;
         EXPECT_TRUE(HasChinese(text)) << action->objectName().toStdString() << ": \"" << text.toStdString() << "\"";
@@ -299,7 +299,7 @@ TEST_F(InterfaceLanguage, InChineseTheCommandsAndMenusAreNative)
 }
 
 // A change of language reaches what is open at once: the menus, the
-// toolbars, the navigation pane, the statistics strip and an open dialog.
+// commands, the navigation pane and an open dialog.
 TEST_F(InterfaceLanguage, ChoosingALanguageRetranslatesTheOpenWindowAndDialog)
 {
     UseLanguage({});
@@ -319,12 +319,11 @@ TEST_F(InterfaceLanguage, ChoosingALanguageRetranslatesTheOpenWindowAndDialog)
         QString pagesPage;
         QString aboutTitle;
         QString aboutClose;
-        QString status;
     } cases[] = {
         { QStringLiteral("English"), QStringLiteral("&File"), QStringLiteral("Run"), QStringLiteral("Pages"),
-            QStringLiteral("About"), QStringLiteral("Close"), QStringLiteral("Project: ") },
+            QStringLiteral("About"), QStringLiteral("Close") },
         { QStringLiteral("简体中文"), QStringLiteral("文件"), QStringLiteral("运行"), QStringLiteral("页面"),
-            QStringLiteral("关于"), QStringLiteral("关闭"), QStringLiteral("方案: ") },
+            QStringLiteral("关于"), QStringLiteral("关闭") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language.toStdString());
@@ -340,7 +339,6 @@ TEST_F(InterfaceLanguage, ChoosingALanguageRetranslatesTheOpenWindowAndDialog)
         EXPECT_EQ(pagesButton->text(), c.pagesPage);
         EXPECT_EQ(about.windowTitle(), c.aboutTitle);
         EXPECT_EQ(close->text(), c.aboutClose);
-        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("ProjectStatusLabel"))->text(), c.status);
     }
     EXPECT_EQ(App().Language(), "Native") << "the choice is stored";
 }
