@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace ks {
@@ -130,6 +131,9 @@ void TdlgEditTask::BuildTree()
     }
     m_tree->expandAll();
     m_tree->setCurrentItem(items[0]);
+    // Wide enough for the longest page name (they run longer in English).
+    m_tree->resizeColumnToContents(0);
+    m_tree->setFixedWidth(std::max(m_tree->width(), m_tree->columnWidth(0) + 2 * m_tree->frameWidth() + 4));
 }
 
 QWidget* TdlgEditTask::BuildTemplateBar()
