@@ -156,7 +156,7 @@ QWidget* ProjectsPanel(TFormTasks*& view, TKSEngine& engine)
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* caption = new QLabel(QStringLiteral("方案"), panel);
+    auto* caption = new QLabel(QCoreApplication::translate("ks::TFormKestrow", "方案"), panel);
     caption->setContentsMargins(6, 3, 6, 3);
     caption->setStyleSheet(QStringLiteral("background: palette(mid); color: palette(bright-text); font-weight: bold;"));
     layout->addWidget(caption);

@@ -80,6 +80,11 @@ QString EngineText(const std::string& text)
     const QString whole = QCoreApplication::translate(kEngineTexts, text.c_str());
     if (whole != QString::fromStdString(text))
         return whole;
+    // A number and its marked unit ("40% 完成").
+    const std::size_t numberEnd = text.find_first_not_of("0123456789");
+    if (numberEnd > 0 && numberEnd != std::string::npos)
+        return QString::fromStdString(text.substr(0, numberEnd))
+            + QCoreApplication::translate(kEngineTexts, text.substr(numberEnd).c_str());
     const std::size_t captionEnd = text.find(": ");
     if (captionEnd == std::string::npos)
         return whole;

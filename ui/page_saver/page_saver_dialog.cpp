@@ -410,7 +410,7 @@ void TdlgPageSaverProject::ShowStatus()
     const TPageSaverProgress progress = m_saver->Progress();
     if (!m_finishing) {
         SetTextIfChanged(m_status, EngineText(progress.statusText));
-        SetTextIfChanged(m_progressText, QString::fromStdString(progress.progressText));
+        SetTextIfChanged(m_progressText, EngineText(progress.progressText));
     }
     if (m_progress->maximum() != progress.total)
         m_progress->setMaximum(progress.total);
