@@ -413,7 +413,7 @@ void TPageSaver::Finish(const std::function<bool(int done, int total)>& step)
                 if (m_setup.insertPageInfo && page.record->contentType == kSavedPageType
                     && !page.record->description.empty())
                     AddPageInfoBlock(text, page.record->address, page.record->description, m_setup.nameAndVersion,
-                        m_setup.homeAddress, page.record->date, page.record->size);
+                        m_setup.homeAddress, page.record->date, page.record->size, m_setup.pageInfoCaptions);
                 ReplaceTextFile(page.localFile, text);
             }
         } catch (const TFileError&) {

@@ -5,6 +5,7 @@
 #include "engine/page_saver/page_saver.h"
 #include "engine/page_saver/page_saver_project.h"
 #include "engine/project/project.h"
+#include "engine/run/post_run_passes.h"
 #include "ui/main_window/ui_texts.h"
 #include "ui/page_saver/browser_cookies.h"
 #include "ui/page_saver/project_name_rules.h"
@@ -274,6 +275,7 @@ void TdlgPageSaverProject::Save()
     setup.insertPageInfo = m_request.insertPageInfo;
     setup.nameAndVersion = m_request.nameAndVersion.toStdString();
     setup.homeAddress = m_request.homeAddress.toStdString();
+    setup.pageInfoCaptions = PageInfoCaptionsNow();
     m_saver = std::make_unique<TPageSaver>(std::move(setup));
     m_saver->LoadLists();
 
