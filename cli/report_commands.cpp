@@ -115,12 +115,12 @@ int ExportCommand(const TCliOptions& options)
         result = ExportToHtmlHelp(*task);
     }
     if (!result.ok) {
-        // The desktop program's message box text, as it stands; the desktop
+        // The desktop program's message box text, in English; the desktop
         // program ends silently without a queue file, a script should not.
         if (result.message.empty())
             PrintError("the project has no queue file to export: " + task->FileName);
         else
-            std::fprintf(stderr, "%s\n", result.message.c_str());
+            std::fprintf(stderr, "%s\n", ExportFailureWords(result.message).c_str());
         return kExitFailure;
     }
     std::printf("%s\n", result.path.c_str());
