@@ -122,6 +122,28 @@ TEST(StartLanguage, TheTemplateNamesOfTheCommandLineAndOfTheWindowAgree)
     EXPECT_EQ(TemplateNameShown("整个网站  - 仅网页"), QStringLiteral("整个网站  - 仅网页"));
 }
 
+// What the engine words for the window, in English.
+TEST(StartLanguage, EngineTextsAreShownInTheInterfacesLanguage)
+{
+    ASSERT_TRUE(UseLanguageFile(EnglishFile()));
+    const struct {
+        const char* engine;
+        const char* shown;
+    } cases[] = {
+        { "方案完成", "Project complete" },
+        { "40% 完成", "40% complete" },
+        { "不能改名: the disk is full", "Cannot rename: the disk is full" },
+        { "/p/我的 site.kprj: 找不到回收站", "/p/我的 site.kprj: the trash cannot be found" },
+        { "加载页: /s/a: b.htm", "Loading page: /s/a: b.htm" },
+        { "HTTP/1.1 404 Not Found", "HTTP/1.1 404 Not Found" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EngineText(c.engine), QString::fromUtf8(c.shown)) << c.engine;
+    ASSERT_TRUE(UseLanguageFile({}));
+    EXPECT_EQ(EngineText("不能改名: x"), QStringLiteral("不能改名: x"));
+}
+
 // --- walking every text a window shows ---
 
 // Every text of root and what it holds that a person reads, with where it

@@ -88,6 +88,11 @@ QString EngineText(const std::string& text)
     const std::size_t captionEnd = text.find(": ");
     if (captionEnd == std::string::npos)
         return whole;
+    // Data and its marked reason ("/p.kprj: 找不到回收站").
+    const std::size_t reasonStart = text.rfind(": ");
+    const QString reason = QCoreApplication::translate(kEngineTexts, text.substr(reasonStart).c_str());
+    if (reason != QString::fromStdString(text.substr(reasonStart)))
+        return QString::fromStdString(text.substr(0, reasonStart)) + reason;
     const std::string caption = text.substr(0, captionEnd + 2);
     return QCoreApplication::translate(kEngineTexts, caption.c_str())
         + QString::fromStdString(text.substr(captionEnd + 2));

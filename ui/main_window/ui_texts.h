@@ -48,8 +48,9 @@ namespace ks {
 
 // A text the engine made, in the interface's language: a text the engine
 // marked for translation whole ("方案完成"), a number and its marked unit
-// ("40% 完成"), or a marked caption followed by its data after ": "
-// ("不能改名: reason"). Other texts are shown as they are.
+// ("40% 完成"), data followed by its marked reason ("/p.kprj: 找不到回收站"),
+// or a marked caption followed by its data after ": " ("不能改名: reason").
+// Other texts are shown as they are.
 QString EngineText(const std::string& text);
 
 } // namespace ks
