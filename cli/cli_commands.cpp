@@ -9,6 +9,7 @@
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
 #include "engine/app/new_project.h"
+#include "engine/app/template_names.h"
 #include "engine/core/main_thread.h"
 #include "engine/project/project.h"
 #include "engine/project/start_page.h"
@@ -288,8 +289,15 @@ int RunProjectCommand(const TCliOptions& options, TProgressReporter& reporter)
 int ListCommand(const TCliOptions& options)
 {
     if (options.templates) {
-        for (const std::string& entry : App().Templates())
-            std::printf("%s\n", entry.substr(0, entry.find('=')).c_str());
+        // The stored name, and the English one where it differs.
+        for (const std::string& entry : App().Templates()) {
+            const std::string stored = entry.substr(0, entry.find('='));
+            const std::string english = EnglishTemplateName(stored);
+            if (english == stored)
+                std::printf("%s\n", stored.c_str());
+            else
+                std::printf("%s\t%s\n", english.c_str(), stored.c_str());
+        }
         return kExitDone;
     }
     for (const std::string& file : AllProjectFiles()) {

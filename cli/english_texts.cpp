@@ -2,6 +2,7 @@
 
 #include "content/url.h"
 #include "content/url_view.h"
+#include "outputs/export/help_export.h"
 
 #include <array>
 #include <string_view>
@@ -37,6 +38,19 @@ constexpr std::array<TCaptionWords, 3> kCaptionWords { {
     { "页面信息: ", "Page information: " },
 } };
 
+// The starts of the exports' failure messages; the rest (a path, a
+// reason) follows as it is.
+constexpr std::array<TCaptionWords, 6> kExportFailureWords { {
+    { "找不到方案文件: ", "project file not found: " },
+    { "HTML 帮助文件编译失败: ", "the HTML Help file could not be compiled: " },
+    { "Zip 文件无法写入: ", "the Zip file could not be written: " },
+    { "方案没有已保存的文件", "the project has no saved files" },
+    { "已取消", "cancelled" },
+    { kHtmlHelpCompilerMissingText,
+        "no HTML Help compiler found: install chmcmd (Debian package fp-utils) or name another in the setting "
+        "HtmlHelpCompiler" },
+} };
+
 // An address longer than this is shown by its start only.
 constexpr std::size_t kShownAddressLength = 80;
 
@@ -56,6 +70,16 @@ std::string PassCaptionWords(const std::string& caption)
         if (std::string_view(caption).starts_with(entry.engine))
             return std::string(entry.words) + caption.substr(entry.engine.size());
     return caption;
+}
+
+std::string ExportFailureWords(const std::string& message)
+{
+    std::string words = message;
+    for (const TCaptionWords& entry : kExportFailureWords) {
+        for (std::size_t at = words.find(entry.engine); at != std::string::npos; at = words.find(entry.engine, at))
+            words.replace(at, entry.engine.size(), entry.words);
+    }
+    return words;
 }
 
 std::string BadAddressText(const std::string& address)

@@ -1,6 +1,7 @@
 // cli/report_commands.cpp — `report` and `export`: the outputs of a project
 // that has run, written where the desktop program writes them.
 #include "cli/cli_commands.h"
+#include "cli/english_texts.h"
 #include "cli/project_lookup.h"
 #include "content/text_utils.h"
 #include "engine/project/project.h"
@@ -85,8 +86,10 @@ int ReportCommand(const TCliOptions& options)
         std::fputs(SummaryReportText(*task).c_str(), stdout);
         return kExitDone;
     }
+    // The file keeps the status as the desktop program words it; the
+    // command line says it in its own words.
     for (const auto& [column, value] : SummaryReportRows(*task))
-        PrintRow(column, value);
+        PrintRow(column, column == "Status" ? ProjectStatusWords(task->Status) : value);
     const std::string folder = ReportFolder(*task);
     std::printf("\nReports: %s%s (summary), %s%s (pages)\n", folder.c_str(), std::string(kSummaryViewerPage).c_str(),
         folder.c_str(), std::string(kPageViewerPage).c_str());
@@ -112,12 +115,12 @@ int ExportCommand(const TCliOptions& options)
         result = ExportToHtmlHelp(*task);
     }
     if (!result.ok) {
-        // The desktop program's message box text, as it stands; the desktop
+        // The desktop program's message box text, in English; the desktop
         // program ends silently without a queue file, a script should not.
         if (result.message.empty())
             PrintError("the project has no queue file to export: " + task->FileName);
         else
-            std::fprintf(stderr, "%s\n", result.message.c_str());
+            std::fprintf(stderr, "%s\n", ExportFailureWords(result.message).c_str());
         return kExitFailure;
     }
     std::printf("%s\n", result.path.c_str());

@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 std::string BuildBlock(std::string_view pageAddress, std::string_view title, std::string_view nameAndVersion,
-    std::string_view homeAddress, std::string_view lastModified, std::string_view size, TDateTime insertedAt)
+    std::string_view homeAddress, std::string_view lastModified, std::string_view size, TDateTime insertedAt,
+    const TPageInfoCaptions& captions)
 {
     const std::string address = HtmlEscape(pageAddress);
     std::string block;
@@ -34,24 +35,26 @@ std::string BuildBlock(std::string_view pageAddress, std::string_view title, std
     block += "COLOR: #000000; font-family: Verdana; font-size: 9pt; width=100%; "
              "FILTER: progid:DXImageTransform.Microsoft.Gradient(GradientType=0, StartColorStr=\"#FFFFFFFF\", "
              "EndColorStr=\"#F2F5FAFF\");'>\r\n";
-    block += "这页保存是用 <a class=\"applink\" href=\"";
+    block += captions.savedWith;
+    block += "<a class=\"applink\" href=\"";
     block += HtmlEscape(homeAddress);
     block += "\"><b>";
     block += HtmlEscape(nameAndVersion);
-    block += "</b></a> 在  ";
+    block += "</b></a>";
+    block += captions.at;
     block += ShortDateTimeText(insertedAt);
     block += ".<br>\r\n";
-    block += "<b>地址:</b> <a class=\"info\" href=\"";
+    block += "<b>" + captions.address + "</b> <a class=\"info\" href=\"";
     block += address;
     block += "\">";
     block += address;
     block += "</a><br>\r\n";
-    block += "<b>标题:</b> ";
+    block += "<b>" + captions.title + "</b> ";
     block += HtmlEscapeKeepEntities(title);
-    block += " &nbsp;&bull;&nbsp; <b>大小:</b> ";
+    block += " &nbsp;&bull;&nbsp; <b>" + captions.size + "</b> ";
     block += HtmlEscape(size);
     if (!lastModified.empty()) {
-        block += " &nbsp;&bull;&nbsp; <b>最后修改:</b> ";
+        block += " &nbsp;&bull;&nbsp; <b>" + captions.lastModified + "</b> ";
         block += HtmlEscape(lastModified);
     }
     block += "<br></div>";
@@ -88,7 +91,7 @@ void RemovePageInfoBlock(std::string& text)
 
 void AddPageInfoBlockAt(std::string& text, std::string_view pageAddress, std::string_view title,
     std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified, std::string_view size,
-    TDateTime insertedAt)
+    TDateTime insertedAt, const TPageInfoCaptions& captions)
 {
     RemovePageInfoBlock(text);
     const std::size_t body = FindText(text, "<body");
@@ -97,14 +100,15 @@ void AddPageInfoBlockAt(std::string& text, std::string_view pageAddress, std::st
     const std::size_t tagEnd = text.find('>', body);
     if (tagEnd == std::string::npos)
         return;
-    text.insert(
-        tagEnd + 1, BuildBlock(pageAddress, title, nameAndVersion, homeAddress, lastModified, size, insertedAt));
+    text.insert(tagEnd + 1,
+        BuildBlock(pageAddress, title, nameAndVersion, homeAddress, lastModified, size, insertedAt, captions));
 }
 
 void AddPageInfoBlock(std::string& text, std::string_view pageAddress, std::string_view title,
-    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified, std::string_view size)
+    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified, std::string_view size,
+    const TPageInfoCaptions& captions)
 {
-    AddPageInfoBlockAt(text, pageAddress, title, nameAndVersion, homeAddress, lastModified, size, Now());
+    AddPageInfoBlockAt(text, pageAddress, title, nameAndVersion, homeAddress, lastModified, size, Now(), captions);
 }
 
 } // namespace ks

@@ -24,6 +24,18 @@ extern const std::string_view kPageInfoOpenMarker;
 // "<!--/Kestrow Page Info-->\r\n\r\n"
 extern const std::string_view kPageInfoCloseMarker;
 
+// The block's captions. The defaults are the program's own Chinese ones; a
+// front end that speaks another language gives its translations, so a
+// block is worded in the interface's language of the moment it is written.
+struct TPageInfoCaptions {
+    std::string savedWith = "这页保存是用 "; // before the maker's name
+    std::string at = " 在  "; // between the maker's name and the time
+    std::string address = "地址:";
+    std::string title = "标题:";
+    std::string size = "大小:";
+    std::string lastModified = "最后修改:";
+};
+
 // Removes the block from the first opening marker to the end of the first
 // closing marker; nothing changes unless both are present.
 void RemovePageInfoBlock(std::string& text);
@@ -33,12 +45,12 @@ void RemovePageInfoBlock(std::string& text);
 // and are escaped for HTML where they are written; the time of insertion is
 // written in the short "mm/dd/yy hh:mm:ss" form.
 void AddPageInfoBlock(std::string& text, std::string_view pageAddress, std::string_view title,
-    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified,
-    std::string_view size);
+    std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified, std::string_view size,
+    const TPageInfoCaptions& captions = {});
 // The same with the moment of insertion given (for reproducible output).
 void AddPageInfoBlockAt(std::string& text, std::string_view pageAddress, std::string_view title,
     std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified, std::string_view size,
-    TDateTime insertedAt);
+    TDateTime insertedAt, const TPageInfoCaptions& captions = {});
 
 // The short date and time form the block and the schedule texts use:
 // "mm/dd/yy hh:mm:ss".

@@ -160,7 +160,8 @@ void TKSApp::ReadSettings()
     m_proxyPassword = ReadSetting(kSettingsKey, "Proxy Password", std::string());
     if (m_proxyPassword.empty() && ReadSetting(kSettingsKey, kProxyPasswordInKeychain, false))
         m_proxyPassword = ReadSecret(kProxyPasswordSecret).value_or(std::string());
-    m_language = ReadSetting(kSettingsKey, "Language", std::string("Native"));
+    // Nothing stored: the desktop program follows the system's language.
+    m_language = ReadSetting(kSettingsKey, "Language", std::string());
     m_maxItemsToDisplay = ReadSetting(kSettingsKey, "Max Items To Display", 500);
     m_taskSaveSecs = ReadSetting(kSettingsKey, "TaskSaveSecs", 300);
     m_parserSpeed = ReadSetting(kSettingsKey, "ParserSpeed", 75);

@@ -6,6 +6,7 @@
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
 #include "engine/app/project_names.h"
+#include "engine/app/template_names.h"
 #include "engine/project/project.h"
 
 #include <filesystem>
@@ -83,15 +84,24 @@ std::optional<std::string> FindTemplateFile(const std::string& wanted, TNewProje
         return listed.empty() ? std::string() : pathOf(listed.front());
     if (FileExists(wanted))
         return std::filesystem::absolute(wanted).generic_string();
+    // A template answers to its stored name and to its English one.
+    const auto namesOf = [&nameOf](const std::string& entry) {
+        const std::string stored = nameOf(entry);
+        return std::vector<std::string> { stored, EnglishTemplateName(stored) };
+    };
     for (const std::string& entry : listed)
-        if (SameText(nameOf(entry), wanted))
-            return pathOf(entry);
+        for (const std::string& name : namesOf(entry))
+            if (SameText(name, wanted))
+                return pathOf(entry);
     std::vector<std::string> matches;
     for (const std::string& entry : listed) {
-        const std::string name = nameOf(entry);
-        const std::size_t last = name.rfind("  - ");
-        if (SameText(last == std::string::npos ? name : name.substr(last + 4), wanted))
-            matches.push_back(pathOf(entry));
+        for (const std::string& name : namesOf(entry)) {
+            const std::size_t last = name.rfind("  - ");
+            if (SameText(last == std::string::npos ? name : name.substr(last + 4), wanted)) {
+                matches.push_back(pathOf(entry));
+                break;
+            }
+        }
     }
     if (matches.size() == 1)
         return matches.front();

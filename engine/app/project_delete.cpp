@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <QtGlobal>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -98,7 +99,7 @@ void Trash(const std::string& path, TTrashResult& result)
     if (!Exists(path))
         return;
     if (!TrashFolderReady()) {
-        result.failed.push_back(path + ": 找不到回收站");
+        result.failed.push_back(path + QT_TRANSLATE_NOOP("ks::EngineTexts", ": 找不到回收站"));
         return;
     }
     QFile file(QString::fromStdString(path));
@@ -110,7 +111,7 @@ void Trash(const std::string& path, TTrashResult& result)
     if (!IsInTrash(trashed)) {
         std::error_code ignored;
         fs::rename(trashed.toStdString(), path, ignored);
-        result.failed.push_back(path + ": 找不到回收站");
+        result.failed.push_back(path + QT_TRANSLATE_NOOP("ks::EngineTexts", ": 找不到回收站"));
     }
 }
 
@@ -129,15 +130,15 @@ TSiteFolderCheck CheckSiteFolder(const std::string& projectFile, const std::stri
     const std::string folder = Normal(destination);
     std::error_code ignored;
     if (destination.empty() || folder.empty() || folder.front() != '/' || !fs::is_directory(folder, ignored)) {
-        check.reason = "文件夹不存在";
+        check.reason = QT_TRANSLATE_NOOP("ks::EngineTexts", "文件夹不存在");
         return check;
     }
     if (IsKeptFolder(folder, projectFile)) {
-        check.reason = "这个文件夹不是方案自己的文件夹";
+        check.reason = QT_TRANSLATE_NOOP("ks::EngineTexts", "这个文件夹不是方案自己的文件夹");
         return check;
     }
     if (IsShared(folder, projectFile)) {
-        check.reason = "其它方案也使用这个文件夹";
+        check.reason = QT_TRANSLATE_NOOP("ks::EngineTexts", "其它方案也使用这个文件夹");
         return check;
     }
     check.offered = true;
@@ -151,7 +152,7 @@ TTrashResult TrashProjectFiles(const std::string& projectFile)
     if (HoldsRunningProject(projectFile))
         return Refused(projectFile, kRunningProjectHint);
     if (!PathHoldsFile(App().ProjectsFolder(), projectFile) || !SameText(ExtractFileExt(projectFile), kProjectFileExt))
-        return Refused(projectFile, "不是方案文件");
+        return Refused(projectFile, QT_TRANSLATE_NOOP("ks::EngineTexts", "不是方案文件"));
     TTrashResult result;
     // The queue first: a queue file left without its project would be taken
     // up by the next project of that name.
@@ -210,11 +211,11 @@ TTrashResult TrashCategoryFolder(const std::string& folder)
     const std::string path = Normal(folder);
     const std::string projects = Normal(App().ProjectsFolder());
     if (!PathHoldsFile(projects, path) || path == projects)
-        return Refused(path, "不是方案文件夹");
+        return Refused(path, QT_TRANSLATE_NOOP("ks::EngineTexts", "不是方案文件夹"));
     if (HoldsRunningProject(path))
         return Refused(path, kRunningProjectHint);
     if (!ProjectFilesBelow(path).empty())
-        return Refused(path, "文件夹中还有方案");
+        return Refused(path, QT_TRANSLATE_NOOP("ks::EngineTexts", "文件夹中还有方案"));
     TTrashResult result;
     Trash(path, result);
     if (result.Ok())

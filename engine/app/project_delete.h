@@ -22,13 +22,14 @@
 // Main thread.
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace ks {
 
-inline constexpr const char* kDeleteProjectCaption = "Kestrow - 删除方案: ";
+inline constexpr const char* kDeleteProjectCaption = QT_TRANSLATE_NOOP("ks::EngineTexts", "Kestrow - 删除方案: ");
 
 struct TSiteFolderCheck {
     bool offered = false; // the folder may go with the project

@@ -7,6 +7,8 @@
 #include "engine/core/version.h"
 #include "engine/project/project.h"
 
+#include <QtGlobal>
+
 namespace ks {
 
 namespace {
@@ -40,12 +42,13 @@ bool ValidateProjectUrl(std::string& address, std::string& errorText)
 {
     errorText.clear();
     if (!NormaliseUrl(address)) {
-        errorText = "无效的网址";
+        errorText = QT_TRANSLATE_NOOP("ks::EngineTexts", "无效的网址");
         return false;
     }
     if (StartsText(address, "http://") || StartsText(address, "https://"))
         return true;
-    errorText = "无效的网址\n注意: file:// 和 ftp:// 在这个版本不支持 " + ProductName() + ".";
+    errorText = QT_TRANSLATE_NOOP("ks::EngineTexts", "无效的网址\n注意: file:// 和 ftp:// 在这个版本不支持 ")
+        + ProductName() + ".";
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/app/running_project.h"
 #include "engine/project/project.h"
 
+#include <QtGlobal>
 #include <filesystem>
 #include <system_error>
 
@@ -50,14 +51,15 @@ TRenameResult RenameProject(const std::string& path, const std::string& target)
     // A queue file of the new name without its project would be taken for
     // this project's queue: that name is as taken as the project file's.
     if (Exists(target) || Exists(targetQueue))
-        return Refused(TRenameError::Exists, path, "这个名称已经存在: " + FileNameNoExt(target));
+        return Refused(TRenameError::Exists, path,
+            QT_TRANSLATE_NOOP("ks::EngineTexts", "这个名称已经存在: ") + FileNameNoExt(target));
     std::string reason;
     if (!Move(path, target, reason))
-        return Refused(TRenameError::Failed, path, "不能改名: " + reason);
+        return Refused(TRenameError::Failed, path, QT_TRANSLATE_NOOP("ks::EngineTexts", "不能改名: ") + reason);
     if (hasQueue && !Move(queueFile, targetQueue, reason)) {
         std::string ignored;
         Move(target, path, ignored);
-        return Refused(TRenameError::Failed, path, "不能改名: " + reason);
+        return Refused(TRenameError::Failed, path, QT_TRANSLATE_NOOP("ks::EngineTexts", "不能改名: ") + reason);
     }
     return { TRenameError::None, target, {} };
 }
@@ -65,10 +67,11 @@ TRenameResult RenameProject(const std::string& path, const std::string& target)
 TRenameResult RenameFolder(const std::string& path, const std::string& target)
 {
     if (Exists(target))
-        return Refused(TRenameError::Exists, path, "这个名称已经存在: " + ExtractFileName(target));
+        return Refused(TRenameError::Exists, path,
+            QT_TRANSLATE_NOOP("ks::EngineTexts", "这个名称已经存在: ") + ExtractFileName(target));
     std::string reason;
     if (!Move(path, target, reason))
-        return Refused(TRenameError::Failed, path, "不能改名: " + reason);
+        return Refused(TRenameError::Failed, path, QT_TRANSLATE_NOOP("ks::EngineTexts", "不能改名: ") + reason);
     return { TRenameError::None, target, {} };
 }
 
@@ -99,7 +102,8 @@ TRenameResult RenameProjectNode(const std::string& path, const std::string& text
     const bool isProject = IsProjectFilePath(path);
     const std::string target = RenamedNodePath(path, isProject, text);
     if (target.empty())
-        return Refused(TRenameError::BadName, path, "名称不能为空, 也不能含有 \"/\"");
+        return Refused(
+            TRenameError::BadName, path, QT_TRANSLATE_NOOP("ks::EngineTexts", "名称不能为空, 也不能含有 \"/\""));
     if (target == ExcludeTrailingSlash(path))
         return { TRenameError::None, target, {} };
     const TRenameResult result = isProject ? RenameProject(path, target) : RenameFolder(path, target);

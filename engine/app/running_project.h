@@ -10,14 +10,16 @@
 //   HoldsRunningProject("/p/General")             // true while site runs
 #pragma once
 
+#include <QtGlobal>
 #include <string>
 
 namespace ks {
 
 // The hint of the commands that cannot touch the running project's files.
-inline constexpr const char* kRunningProjectHint = "方案正在运行中: 不能删除、改名或移动";
+inline constexpr const char* kRunningProjectHint
+    = QT_TRANSLATE_NOOP("ks::EngineTexts", "方案正在运行中: 不能删除、改名或移动");
 // The hint of the commands that would save the running project's file.
-inline constexpr const char* kEditRunningProjectHint = "方案正在运行中: 请先暂停";
+inline constexpr const char* kEditRunningProjectHint = QT_TRANSLATE_NOOP("ks::EngineTexts", "方案正在运行中: 请先暂停");
 
 // The active project's file while it runs (downloading or just complete);
 // empty otherwise.

@@ -65,6 +65,7 @@
 #include "engine/crawl/transfer_outcome.h"
 #include "engine/queue/queue_item.h"
 
+#include <QtGlobal>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -85,9 +86,9 @@ class TThreadSocket;
 // The words ResultText shows; nothing decides by them (see Outcome).
 inline constexpr std::string_view kTransferComplete = "Transfer Complete";
 inline constexpr std::string_view kTransferStopped = "Transfer Stopped";
-inline constexpr std::string_view kTransferConnected = "连接到服务器";
-inline constexpr std::string_view kTransferReceiving = "正在下载...";
-inline constexpr std::string_view kTransferError = "错误";
+inline constexpr std::string_view kTransferConnected = QT_TRANSLATE_NOOP("ks::EngineTexts", "连接到服务器");
+inline constexpr std::string_view kTransferReceiving = QT_TRANSLATE_NOOP("ks::EngineTexts", "正在下载...");
+inline constexpr std::string_view kTransferError = QT_TRANSLATE_NOOP("ks::EngineTexts", "错误");
 
 // The part file a body is received into: LocalFile + this. Local naming
 // never puts ":" in a file name, so no address is stored under this name.

@@ -15,6 +15,7 @@
 #include "engine/project/project.h"
 #include "engine/queue/queue_item.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -96,7 +97,7 @@ TPageLinks ReadPageLinks(const std::string& file)
     TPageLinks page;
     page.file = file;
     page.pageExt = LowerCase(ExtractFileExt(file));
-    PostStatusText("加载页: " + file);
+    PostStatusText(QT_TRANSLATE_NOOP("ks::EngineTexts", "加载页: ") + file);
     std::string text;
     try {
         // No look for the file first: opening it answers that too (a folder
@@ -171,7 +172,8 @@ void TThreadParse::ParseReadPage(TKSQItem& item, const TPageLinks& page)
         ++m_linksFound;
         ConsiderLink(walk, found);
         if (m_linksFound % kStatusEveryLinks == 0)
-            PostStatusText("分析... 链接: " + IntToStr(m_linksFound) + "  新链接: " + IntToStr(m_newLinks));
+            PostStatusText(QT_TRANSLATE_NOOP("ks::EngineTexts", "分析... 链接: ") + IntToStr(m_linksFound)
+                + QT_TRANSLATE_NOOP("ks::EngineTexts", "  新链接: ") + IntToStr(m_newLinks));
     }
     // Interrupted by a stop: the page stays saved (5) and is parsed again later.
     if (complete) {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <QtGlobal>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -180,9 +181,9 @@ void TPageSaver::SetStatus(int done, int total, const std::string& address)
     std::lock_guard lock(m_progressMutex);
     m_progress.done = done;
     m_progress.total = std::max(total, 1);
-    m_progress.statusText = "保存: " + address;
+    m_progress.statusText = QT_TRANSLATE_NOOP("ks::EngineTexts", "保存: ") + address;
     const long percent = std::lround(100.0 * done / m_progress.total);
-    m_progress.progressText = std::to_string(percent) + "% 完成";
+    m_progress.progressText = std::to_string(percent) + QT_TRANSLATE_NOOP("ks::EngineTexts", "% 完成");
 }
 
 bool IsSaveablePageAddress(std::string_view address)
@@ -422,7 +423,7 @@ void TPageSaver::Finish(const std::function<bool(int done, int total)>& step)
                 if (m_setup.insertPageInfo && page.record->contentType == kSavedPageType
                     && !page.record->description.empty())
                     AddPageInfoBlock(text, page.record->address, page.record->description, m_setup.nameAndVersion,
-                        m_setup.homeAddress, page.record->date, page.record->size);
+                        m_setup.homeAddress, page.record->date, page.record->size, m_setup.pageInfoCaptions);
                 ReplaceTextFile(page.localFile, text);
             }
         } catch (const TFileError&) {

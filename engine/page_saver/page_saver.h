@@ -33,6 +33,7 @@
 #pragma once
 
 #include "content/cookie_header.h"
+#include "content/page_info.h"
 #include "content/rename_list.h"
 #include "content/saved_files_list.h"
 
@@ -62,6 +63,7 @@ struct TPageSaverSetup {
     bool insertPageInfo = false;
     std::string nameAndVersion; // "Kestrow 7.0.0.1"
     std::string homeAddress;
+    TPageInfoCaptions pageInfoCaptions; // the block's, in the interface's language
 };
 
 struct TPageToSave {

@@ -1,5 +1,6 @@
 #include "engine/project/project_state.h"
 
+#include <QtGlobal>
 #include <array>
 #include <string_view>
 
@@ -13,17 +14,17 @@ struct TStatusText {
 };
 
 constexpr std::array<TStatusText, 8> kStatusTexts { {
-    { TProjectStatus::Idle, "取消预定的" },
-    { TProjectStatus::Scheduled, "预定的" },
-    { TProjectStatus::Downloading, "正在下载..." },
-    { TProjectStatus::Stopped, "下载阻止" },
-    { TProjectStatus::Incomplete, "不完全的" },
-    { TProjectStatus::DownloadComplete, "下载完成" },
-    { TProjectStatus::ProjectComplete, "方案完成" },
-    { TProjectStatus::Deleted, "已删除的" },
+    { TProjectStatus::Idle, QT_TRANSLATE_NOOP("ks::EngineTexts", "取消预定的") },
+    { TProjectStatus::Scheduled, QT_TRANSLATE_NOOP("ks::EngineTexts", "预定的") },
+    { TProjectStatus::Downloading, QT_TRANSLATE_NOOP("ks::EngineTexts", "正在下载...") },
+    { TProjectStatus::Stopped, QT_TRANSLATE_NOOP("ks::EngineTexts", "下载阻止") },
+    { TProjectStatus::Incomplete, QT_TRANSLATE_NOOP("ks::EngineTexts", "不完全的") },
+    { TProjectStatus::DownloadComplete, QT_TRANSLATE_NOOP("ks::EngineTexts", "下载完成") },
+    { TProjectStatus::ProjectComplete, QT_TRANSLATE_NOOP("ks::EngineTexts", "方案完成") },
+    { TProjectStatus::Deleted, QT_TRANSLATE_NOOP("ks::EngineTexts", "已删除的") },
 } };
 
-constexpr std::string_view kUnknownStatusText = "未知";
+constexpr std::string_view kUnknownStatusText = QT_TRANSLATE_NOOP("ks::EngineTexts", "未知");
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/core/thread_pause_hook.h"
 #include "engine/project/project.h"
 
+#include <QtGlobal>
 #include <algorithm>
 
 namespace ks {
@@ -124,7 +125,7 @@ void TKSTask::LoadDownloadStateLocked()
     const std::string path = GetDownloadStatePath();
     if (!FileExists(path))
         return;
-    Note({ TNote::ShowStatus, 0, "加载下载文件...", 0, 0 });
+    Note({ TNote::ShowStatus, 0, QT_TRANSLATE_NOOP("ks::EngineTexts", "加载下载文件..."), 0, 0 });
     m_queue.Load(path);
     // The texts reach the status line once the work is done: an empty one
     // last, so that it never goes on saying the queue is being loaded.
@@ -159,7 +160,7 @@ void TKSTask::SaveDownloadState()
     if (Status > TProjectStatus::Incomplete && RemainingCount() > 0)
         Status = TProjectStatus::Incomplete;
     SecondsSinceSave = 0;
-    Note({ TNote::PostStatus, 0, "准备就绪", 0, 0 });
+    Note({ TNote::PostStatus, 0, QT_TRANSLATE_NOOP("ks::EngineTexts", "准备就绪"), 0, 0 });
 }
 
 bool TKSTask::DownloadStateUnsaved() const
@@ -196,9 +197,9 @@ void TKSTask::RebuildUrlIndexLocked()
     // before the last one would say nothing new.
     if (lines > 0) {
         const int lastRecordLine = std::min(((lines - 1) & ~1) + 1, lines - 1);
-        Note({ TNote::ShowStatus, 0, "打开方案...", lastRecordLine, lines - 1 });
+        Note({ TNote::ShowStatus, 0, QT_TRANSLATE_NOOP("ks::EngineTexts", "打开方案..."), lastRecordLine, lines - 1 });
     }
-    Note({ TNote::ShowStatus, 0, "排序下载队列...", 0, 0 });
+    Note({ TNote::ShowStatus, 0, QT_TRANSLATE_NOOP("ks::EngineTexts", "排序下载队列..."), 0, 0 });
     Note({ TNote::ShowStatus, 0, "", 0, 0 });
 }
 

@@ -1,5 +1,6 @@
 #include "engine/queue/item_state.h"
 
+#include <QtGlobal>
 #include <array>
 #include <string_view>
 
@@ -13,20 +14,20 @@ struct TStateText {
 };
 
 constexpr std::array<TStateText, 11> kStateTexts { {
-    { TItemState::Queued, "无" },
-    { TItemState::Fetching, "正在下载" },
-    { TItemState::Updating, "更新" },
-    { TItemState::Error, "错误" },
-    { TItemState::Saved, "保存" },
-    { TItemState::UpToDate, "适时的" },
+    { TItemState::Queued, QT_TRANSLATE_NOOP("ks::EngineTexts", "无") },
+    { TItemState::Fetching, QT_TRANSLATE_NOOP("ks::EngineTexts", "正在下载") },
+    { TItemState::Updating, QT_TRANSLATE_NOOP("ks::EngineTexts", "更新") },
+    { TItemState::Error, QT_TRANSLATE_NOOP("ks::EngineTexts", "错误") },
+    { TItemState::Saved, QT_TRANSLATE_NOOP("ks::EngineTexts", "保存") },
+    { TItemState::UpToDate, QT_TRANSLATE_NOOP("ks::EngineTexts", "适时的") },
     { TItemState::Mapping, "Mapping" },
-    { TItemState::Parsing, "分析" },
+    { TItemState::Parsing, QT_TRANSLATE_NOOP("ks::EngineTexts", "分析") },
     { TItemState::Scanned, "Scanned" },
-    { TItemState::Parsed, "分析" },
-    { TItemState::Deleted, "已删除的" },
+    { TItemState::Parsed, QT_TRANSLATE_NOOP("ks::EngineTexts", "分析") },
+    { TItemState::Deleted, QT_TRANSLATE_NOOP("ks::EngineTexts", "已删除的") },
 } };
 
-constexpr std::string_view kUnknownStateText = "未知";
+constexpr std::string_view kUnknownStateText = QT_TRANSLATE_NOOP("ks::EngineTexts", "未知");
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "engine/queue/queue_item.h"
 #include "engine/run/relink_ahead.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -174,8 +175,8 @@ public:
         , m_task(*queue.task)
         , m_work(std::move(work))
         , m_stepPrefix(std::move(stepPrefix))
-        , m_text { m_task.Destination, m_task.RenameList(), MakerNameAndVersion(), HomeAddress() }
-        // Looked at only where it decides something: a look per page.
+        , m_text { m_task.Destination, m_task.RenameList(), MakerNameAndVersion(), HomeAddress(),
+            PageInfoCaptionsNow() } // Looked at only where it decides something: a look per page.
         , m_independent((ahead != nullptr || WorthSharing()) && PagesIndependent())
         , m_ahead(m_independent ? ahead : nullptr)
     {
@@ -369,7 +370,8 @@ private:
         }
         if (text.empty())
             return;
-        AddPageInfoBlock(text, page.address, page.title, m_text.maker, m_text.home, page.lastModified, page.size);
+        AddPageInfoBlock(
+            text, page.address, page.title, m_text.maker, m_text.home, page.lastModified, page.size, m_text.captions);
         ReplaceTextFile(file, text);
     }
 
@@ -420,18 +422,18 @@ void RunPasses(const std::string& projectFile, bool relink, bool pageInfo, TReli
         return;
     std::optional<TProgressScope> scope;
     if (relink)
-        scope.emplace("放弃方案: " + loaded->ProjectName());
+        scope.emplace(QT_TRANSLATE_NOOP("ks::EngineTexts", "放弃方案: ") + loaded->ProjectName());
     TQueueCopy queue = ReadQueue(std::move(loaded));
     std::vector<TPassWork> work = WorkOf(queue, relink, pageInfo);
     RemoveLeftoversOfCutWalks(queue.task->Destination, work);
     if (!relink) {
         if (work.empty())
             return;
-        scope.emplace("页面信息: " + queue.task->ProjectName());
+        scope.emplace(QT_TRANSLATE_NOOP("ks::EngineTexts", "页面信息: ") + queue.task->ProjectName());
     }
     EngineObserver().PassMaximum(static_cast<int>(work.size()));
     const bool rewrites = !work.empty();
-    TPagePass(queue, std::move(work), relink ? "放弃: " : "", ahead).Run();
+    TPagePass(queue, std::move(work), relink ? QT_TRANSLATE_NOOP("ks::EngineTexts", "放弃: ") : "", ahead).Run();
     PassKillPoint(TKillPoint::Walked);
     if (rewrites)
         FlushPages(queue.task->Destination);
@@ -457,6 +459,18 @@ std::string MakerNameAndVersion()
     return ProductName() + " " + (version.empty() ? ProductVersion() : version);
 }
 
+TPageInfoCaptions PageInfoCaptionsNow()
+{
+    TPageInfoCaptions captions;
+    captions.savedWith = QCoreApplication::translate("ks::PageInfo", "这页保存是用 ").toStdString();
+    captions.at = QCoreApplication::translate("ks::PageInfo", " 在  ").toStdString();
+    captions.address = QCoreApplication::translate("ks::PageInfo", "地址:").toStdString();
+    captions.title = QCoreApplication::translate("ks::PageInfo", "标题:").toStdString();
+    captions.size = QCoreApplication::translate("ks::PageInfo", "大小:").toStdString();
+    captions.lastModified = QCoreApplication::translate("ks::PageInfo", "最后修改:").toStdString();
+    return captions;
+}
+
 const char* PassContentType(const std::string& localFile)
 {
     return SameText(ExtractFileExt(localFile), ".css") ? "text/css" : "text/html";
@@ -475,7 +489,8 @@ TWalkedText WalkedPageText(std::string text, const TPassPage& page, bool relink,
         return walked;
     }
     if (pageInfo && !walked.text.empty())
-        AddPageInfoBlock(walked.text, page.address, page.title, pass.maker, pass.home, page.lastModified, page.size);
+        AddPageInfoBlock(
+            walked.text, page.address, page.title, pass.maker, pass.home, page.lastModified, page.size, pass.captions);
     return walked;
 }
 

@@ -25,6 +25,7 @@
 // progress and runs events.
 #pragma once
 
+#include "content/page_info.h"
 #include "engine/queue/item_state.h"
 
 #include <functional>
@@ -71,6 +72,9 @@ bool IsRelinkRecord(TItemState state, const std::string& contentType);
 bool IsPageInfoRecord(TItemState state, const std::string& contentType, const std::string& title);
 // "Kestrow <version>", as the page-information block names its maker.
 std::string MakerNameAndVersion();
+// The page-information block's captions in the interface's language of
+// the moment (the built-in ones where no translation is in use).
+TPageInfoCaptions PageInfoCaptionsNow();
 // A page's content type as the walk reads it: by its local file's extension.
 const char* PassContentType(const std::string& localFile);
 
@@ -81,6 +85,7 @@ struct TPassText {
     const TRenameList& renameList;
     std::string maker;
     std::string home;
+    TPageInfoCaptions captions;
 };
 struct TWalkedText {
     std::string text;

@@ -150,6 +150,7 @@ void TRelinkAhead::Begin(std::shared_ptr<TKSTask> task)
     m_destination = m_task->Destination;
     m_maker = MakerNameAndVersion();
     m_home = HomeAddress();
+    m_captions = PageInfoCaptionsNow();
     m_done = std::make_unique<TRelinkedAhead>(AheadFolderOf(m_destination));
     m_folderMade = false;
     m_stop = false;
@@ -350,7 +351,7 @@ void TRelinkAhead::RelinkReady(const TReady& ready, const TRenameList& names, TS
             ~TLogScope() { stored.SetLog(nullptr); }
         } scope { stored };
         stored.SetLog(&ahead.probes);
-        const TPassText pass { m_destination, names, m_maker, m_home };
+        const TPassText pass { m_destination, names, m_maker, m_home, m_captions };
         walked = WalkedPageText(std::move(text), page, true, ready.pageInfo, pass, stored, [this] {
             if (m_stopping.load(std::memory_order_relaxed))
                 throw TStopped();

@@ -149,6 +149,7 @@ private:
     std::string m_destination;
     std::string m_maker;
     std::string m_home;
+    TPageInfoCaptions m_captions;
 
     std::mutex m_mutex; // the hand-over: guards the members up to m_stop
     std::condition_variable m_wake;

@@ -5,6 +5,7 @@
 #include "engine/project/project.h"
 #include "engine/run/run_control.h"
 
+#include <QtGlobal>
 #include <memory>
 
 namespace ks {
@@ -33,14 +34,21 @@ TRunCommandStates RunCommandStates(const TKSTask* active)
 
     TRunCommandStates states;
     states.run = stopped
-        ? State(usable && !running && status != TProjectStatus::ProjectComplete, "继续运行", "继续运行这个方案")
-        : State(usable && !running && status != TProjectStatus::ProjectComplete, "运行", "运行这个方案");
-    states.pause = State(running, "暂停");
-    states.restart = State(notDownloading, "重新启动");
-    states.smartUpdate = State(notDownloading && active->TotalPages + active->TotalResources > 0, "灵敏更新");
-    states.smartRecovery = State(notDownloading && active->PageErrors + active->ResourceErrors > 0, "灵敏恢复");
-    states.schedule = status == TProjectStatus::Scheduled ? State(notDownloading, "取消计划(&U)", "取消计划方案")
-                                                          : State(notDownloading, "计划(&L)...", "计划方案");
+        ? State(usable && !running && status != TProjectStatus::ProjectComplete,
+            QT_TRANSLATE_NOOP("ks::EngineTexts", "继续运行"), QT_TRANSLATE_NOOP("ks::EngineTexts", "继续运行这个方案"))
+        : State(usable && !running && status != TProjectStatus::ProjectComplete,
+            QT_TRANSLATE_NOOP("ks::EngineTexts", "运行"), QT_TRANSLATE_NOOP("ks::EngineTexts", "运行这个方案"));
+    states.pause = State(running, QT_TRANSLATE_NOOP("ks::EngineTexts", "暂停"));
+    states.restart = State(notDownloading, QT_TRANSLATE_NOOP("ks::EngineTexts", "重新启动"));
+    states.smartUpdate = State(notDownloading && active->TotalPages + active->TotalResources > 0,
+        QT_TRANSLATE_NOOP("ks::EngineTexts", "灵敏更新"));
+    states.smartRecovery = State(notDownloading && active->PageErrors + active->ResourceErrors > 0,
+        QT_TRANSLATE_NOOP("ks::EngineTexts", "灵敏恢复"));
+    states.schedule = status == TProjectStatus::Scheduled
+        ? State(notDownloading, QT_TRANSLATE_NOOP("ks::EngineTexts", "取消计划(&U)"),
+            QT_TRANSLATE_NOOP("ks::EngineTexts", "取消计划方案"))
+        : State(notDownloading, QT_TRANSLATE_NOOP("ks::EngineTexts", "计划(&L)..."),
+            QT_TRANSLATE_NOOP("ks::EngineTexts", "计划方案"));
     return states;
 }
 

@@ -19,6 +19,7 @@
 // them; front ends call them through it.
 #pragma once
 
+#include <QtGlobal>
 #include <string>
 
 namespace ks {
@@ -65,8 +66,8 @@ void StartActiveProject(const TRunThreads& threads);
 void StopActiveProject(const TRunThreads& threads, bool showSummary);
 
 // The status text shown while a stop waits for busy connections.
-inline constexpr const char* kStoppingSocketsText = "结束 sockets...";
-inline constexpr const char* kStartingNewText = "开始方案...";
-inline constexpr const char* kResumingText = "再召唤方案...";
+inline constexpr const char* kStoppingSocketsText = QT_TRANSLATE_NOOP("ks::EngineTexts", "结束 sockets...");
+inline constexpr const char* kStartingNewText = QT_TRANSLATE_NOOP("ks::EngineTexts", "开始方案...");
+inline constexpr const char* kResumingText = QT_TRANSLATE_NOOP("ks::EngineTexts", "再召唤方案...");
 
 } // namespace ks

@@ -4,6 +4,8 @@
 #include "engine/project/project.h"
 #include "outputs/export/help_export.h"
 
+#include <QtGlobal>
+
 namespace ks {
 
 TExportCommandStates ExportCommandStates(const TKSTask* selected, const TKSTask* active)
@@ -16,7 +18,7 @@ TExportCommandStates ExportCommandStates(const TKSTask* selected, const TKSTask*
         const std::string chm = HtmlHelpFilePath(*active);
         if (FileExists(chm)) {
             states.htmlHelpOpenEnabled = true;
-            states.htmlHelpOpenHint = "打开 HTML 帮助文件 (" + chm + ")";
+            states.htmlHelpOpenHint = QT_TRANSLATE_NOOP("ks::EngineTexts", "打开 HTML 帮助文件 (") + chm + ")";
         }
     }
     return states;

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <QtGlobal>
 #include <optional>
 
 namespace ks {
@@ -200,7 +201,7 @@ TExportResult ExportToHtmlHelp(const std::string& projectFile)
         return { false, std::string(kHtmlHelpCompilerMissingText), {} };
     const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(projectFile);
     if (!task)
-        return { false, "找不到方案文件: " + projectFile, {} };
+        return { false, QT_TRANSLATE_NOOP("ks::EngineTexts", "找不到方案文件: ") + projectFile, {} };
     const std::string chm = HtmlHelpFilePath(*task);
     std::string hhp;
     try {
@@ -217,7 +218,7 @@ TExportResult ExportToHtmlHelp(const std::string& projectFile)
     const bool written = after && (!before || *after != *before);
     if (run.finished && run.exitCode == 0 && written)
         return { true, {}, chm };
-    std::string message = "HTML 帮助文件编译失败: " + compiler;
+    std::string message = QT_TRANSLATE_NOOP("ks::EngineTexts", "HTML 帮助文件编译失败: ") + compiler;
     if (run.started)
         message += " (" + std::to_string(run.exitCode) + ")";
     if (!run.output.empty())

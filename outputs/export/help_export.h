@@ -29,6 +29,7 @@
 #include "outputs/export/export_files.h"
 #include "outputs/export/export_result.h"
 
+#include <QtGlobal>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,8 @@ namespace ks {
 class TKSTask;
 
 // What the user is told when no help compiler can be found.
-inline constexpr std::string_view kHtmlHelpCompilerMissingText
-    = "Kestrow 检测到 FAR 是非安装在你的系统中。\nFAR 请求 Kestrow 和基本 Zip 和 HTML 帮助功能";
+inline constexpr std::string_view kHtmlHelpCompilerMissingText = QT_TRANSLATE_NOOP(
+    "ks::EngineTexts", "Kestrow 检测到 FAR 是非安装在你的系统中。\nFAR 请求 Kestrow 和基本 Zip 和 HTML 帮助功能");
 // Where the compiler (chmcmd, of the Free Pascal utilities) can be had.
 inline constexpr std::string_view kHtmlHelpCompilerInstallPage = "https://packages.debian.org/stable/fp-utils";
 

@@ -10,6 +10,7 @@
 
 #include <zip.h>
 
+#include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -55,7 +56,7 @@ std::string OpenErrorText(int code)
 
 std::string ZipFailure(const std::string& archivePath, const std::string& reason)
 {
-    return "Zip 文件无法写入: " + archivePath + "\n" + reason;
+    return QT_TRANSLATE_NOOP("ks::EngineTexts", "Zip 文件无法写入: ") + archivePath + "\n" + reason;
 }
 
 // Adds every entry as a file source that libzip opens and reads only while
@@ -94,7 +95,8 @@ TExportResult WriteZip(const std::string& archivePath, const std::string& folder
     // into place only when everything was written; a failed or stopped close
     // removes the temporary file, and zip_discard frees what is left.
     if (zip_close(archive.get()) != 0) {
-        const std::string reason = state.stopped ? std::string("已取消") : std::string(zip_strerror(archive.get()));
+        const std::string reason = state.stopped ? std::string(QT_TRANSLATE_NOOP("ks::EngineTexts", "已取消"))
+                                                 : std::string(zip_strerror(archive.get()));
         return { false, ZipFailure(archivePath, reason), {} };
     }
     archive.release(); // closed: freed by zip_close
@@ -125,7 +127,7 @@ TExportResult ExportToZip(const std::string& projectFile, const TZipProgress& pr
 {
     const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(projectFile);
     if (!task)
-        return { false, "找不到方案文件: " + projectFile, {} };
+        return { false, QT_TRANSLATE_NOOP("ks::EngineTexts", "找不到方案文件: ") + projectFile, {} };
     const std::string archivePath = ZipFilePath(*task);
     if (archivePath.empty())
         return { false, ZipFailure(task->Destination, "no folder above the site folder"), {} };
@@ -136,7 +138,7 @@ TExportResult ExportToZip(const std::string& projectFile, const TZipProgress& pr
         return { false, ZipFailure(archivePath, error.what()), {} };
     }
     if (entries.empty())
-        return { false, ZipFailure(archivePath, "方案没有已保存的文件"), {} };
+        return { false, ZipFailure(archivePath, QT_TRANSLATE_NOOP("ks::EngineTexts", "方案没有已保存的文件")), {} };
     return WriteZip(archivePath, ExportFolder(task->Destination), entries, progress);
 }
 

@@ -74,14 +74,14 @@ struct TBrowserWindow {
     {
         window.setWindowTitle(QStringLiteral("Kestrow"));
         window.setGeometry(20, 20, 1000, 700);
-        auto* bar = window.addToolBar(QStringLiteral("网页"));
-        bar->addAction(QStringLiteral("后退"));
-        bar->addAction(QStringLiteral("前进"));
+        auto* bar = window.addToolBar(QCoreApplication::translate("ks::TFormKestrow", "网页"));
+        bar->addAction(QCoreApplication::translate("ks::TFormKestrow", "后退"));
+        bar->addAction(QCoreApplication::translate("ks::TFormKestrow", "前进"));
         bar->addWidget(browser->Toolbar().AddressBox());
-        bar->addAction(QStringLiteral("转到"));
+        bar->addAction(QCoreApplication::translate("ks::TFormKestrow", "转到"));
         bar->addSeparator();
         bar->addWidget(browser->Toolbar().SearchBox());
-        bar->addAction(QStringLiteral("搜索"));
+        bar->addAction(QCoreApplication::translate("ks::TFormKestrow", "搜索"));
         window.setCentralWidget(browser);
         window.show();
     }

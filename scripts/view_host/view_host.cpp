@@ -17,6 +17,8 @@
 #include "engine/crawl/connection_snapshot.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
+#include "platform/app_folders.h"
+#include "ui/app/interface_language.h"
 #include "ui/browser/copy_scheme.h"
 #include "ui/dialogs/delete_project_dialog.h"
 #include "ui/dialogs/new_project_dialog.h"
@@ -40,6 +42,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -155,7 +158,7 @@ QWidget* ProjectsPanel(TFormTasks*& view, TKSEngine& engine)
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* caption = new QLabel(QStringLiteral("方案"), panel);
+    auto* caption = new QLabel(QCoreApplication::translate("ks::TFormKestrow", "方案"), panel);
     caption->setContentsMargins(6, 3, 6, 3);
     caption->setStyleSheet(QStringLiteral("background: palette(mid); color: palette(bright-text); font-weight: bold;"));
     layout->addWidget(caption);
@@ -518,5 +521,8 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     SetUpHome(home);
     TKSApp app;
+    // The language the program itself would start in (the system's here).
+    UseLanguageFile(StartLanguageFile(QString::fromStdString(app.Language()),
+        QString::fromStdString(DataFolder()) + QStringLiteral("Languages"), QLocale::system().uiLanguages()));
     return ShowView(parser.value(QStringLiteral("screenshot-view")), parser.value(QStringLiteral("out")));
 }

@@ -44,7 +44,7 @@ int ShowSaveList(const QString& out)
     QFrame panel;
     panel.setWindowTitle(QStringLiteral("Kestrow"));
     panel.setFrameShape(QFrame::StyledPanel);
-    auto* caption = new QLabel(QStringLiteral("保存列表"), &panel);
+    auto* caption = new QLabel(QCoreApplication::translate("ks::TFormKestrow", "保存列表"), &panel);
     caption->setMargin(4);
     caption->setStyleSheet(QStringLiteral("background: palette(mid); color: palette(bright-text); font-weight: bold;"));
     auto* list = new TformURLList(&panel);
@@ -59,7 +59,7 @@ int ShowSaveList(const QString& out)
     list->Model().AddMany(rows);
     auto* buttons = new QHBoxLayout;
     for (const char* text : { "添加列表到新页面保存方案...", "添加列表到新方案...", "添加列表到当前方案..." })
-        buttons->addWidget(new QPushButton(QString::fromUtf8(text), &panel));
+        buttons->addWidget(new QPushButton(QCoreApplication::translate("ks::TFormKestrow", text), &panel));
     auto* layout = new QVBoxLayout(&panel);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(caption);

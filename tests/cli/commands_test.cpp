@@ -89,6 +89,33 @@ TEST_F(Cli, MirrorMakesABrowsableCopy)
     EXPECT_THAT(test::BrokenOfflineLinks(site), IsEmpty());
 }
 
+// Delivered templates are listed and taken by their English name too.
+TEST_F(Cli, TemplatesAnswerToTheirEnglishAndTheirStoredNames)
+{
+    const test::CliResult list = test::RunCli({ "list", "--templates" });
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_THAT(list.out, HasSubstr("Whole site  - Web pages only\t整个网站  - 仅网页\n"));
+    EXPECT_THAT(list.out, HasSubstr("By link levels  - This page only\t按层数  - 只有这个网页\n"));
+
+    struct Case {
+        const char* name;
+        const char* wanted;
+    } cases[] = {
+        { "english", "Web pages only" },
+        { "english-whole", "whole site  - web pages only" },
+        { "stored", "仅网页" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        const test::CliResult mirror = test::RunCli(
+            { "mirror", server.Url("/site/index.htm"), "--template", c.wanted, "--name", c.name, "--quiet" });
+        EXPECT_EQ(mirror.exitCode, 0) << mirror.err;
+    }
+    const test::CliResult unknown
+        = test::RunCli({ "mirror", server.Url("/site/index.htm"), "--template", "Web pages", "--quiet" });
+    EXPECT_EQ(unknown.exitCode, 2) << "a name is matched whole";
+}
+
 TEST_F(Cli, FailedItemsAreCounted)
 {
     server.Serve("/bad/index.htm", { .body = Page("Bad", "<a href=\"gone.htm\">gone</a> <img src=\"gone.gif\">") });

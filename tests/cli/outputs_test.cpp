@@ -45,6 +45,7 @@ TEST_F(CliOutputs, ReportWritesBothFilesAndPrintsTheSummary)
     EXPECT_THAT(table.out, HasSubstr("TaskName              copy\n"));
     EXPECT_THAT(table.out, HasSubstr("PagesDownloaded       2\n"));
     EXPECT_THAT(table.out, HasSubstr("MediaDownloaded       1\n"));
+    EXPECT_THAT(table.out, HasSubstr("Status                project complete\n")) << "English words, not the file's";
     for (const char* file : { "project_summary.txt", "project_report.txt" })
         EXPECT_TRUE(FileExists(site + "_Reports/" + file)) << file;
     EXPECT_THAT(LoadTextFile(site + "_Reports/project_report.txt"), HasSubstr("\"Home \"\"page\"\"\""));
@@ -68,7 +69,9 @@ TEST_F(CliOutputs, HelpExportNeedsItsCompiler)
     App().SetHtmlHelpCompiler(world.Path("no-such-compiler"));
     const test::CliResult missing = test::RunCli({ "export", "copy", "--chm" });
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "Kestrow 检测到 FAR 是非安装在你的系统中。\nFAR 请求 Kestrow 和基本 Zip 和 HTML 帮助功能\n");
+    EXPECT_EQ(missing.err,
+        "no HTML Help compiler found: install chmcmd (Debian package fp-utils) or name another in the setting "
+        "HtmlHelpCompiler\n");
     EXPECT_FALSE(FileExists(site + "copy.chm"));
 
     if (!FileExists("/usr/bin/chmcmd"))

@@ -59,6 +59,34 @@ TEST(PageInfoBlock, LastModifiedAddsAThirdBulletOnlyWhenKnown)
     EXPECT_EQ(Count(Insert("<body>x"), "&bull;"), 1u);
 }
 
+// A front end in another language gives its captions; the block is the
+// same but for them.
+TEST(PageInfoBlock, CaptionsGivenReplaceTheBuiltInOnes)
+{
+    TPageInfoCaptions english;
+    english.savedWith = "This page was saved with ";
+    english.at = " on  ";
+    english.address = "Address:";
+    english.title = "Title:";
+    english.size = "Size:";
+    english.lastModified = "Last modified:";
+    std::string page = "<body>x";
+    AddPageInfoBlockAt(page, "http://h/", "T", "Kestrow 7.0.0.1", "https://kestrow.org/", "Tue, 01 Mar 2022", "1 KB",
+        kInsertedAt, english);
+    EXPECT_NE(page.find("This page was saved with <a class=\"applink\" href=\"https://kestrow.org/\"><b>Kestrow "
+                        "7.0.0.1</b></a> on  03/07/26 09:05:04.<br>"),
+        std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<b>Address:</b> <a class=\"info\""), std::string::npos);
+    EXPECT_NE(page.find("<b>Title:</b> T &nbsp;&bull;&nbsp; <b>Size:</b> 1 KB &nbsp;&bull;&nbsp; <b>Last modified:</b> "
+                        "Tue, 01 Mar 2022<br></div>"),
+        std::string::npos);
+    std::string again = page;
+    AddPageInfoBlockAt(again, "http://h/", "T", "K", "https://kestrow.org/", "", "1 KB", kInsertedAt);
+    EXPECT_EQ(Count(again, "<!--Kestrow Page Info-->"), 1u) << "a block in another language is replaced as well";
+    EXPECT_NE(again.find("这页保存是用 "), std::string::npos);
+}
+
 TEST(PageInfoBlock, InsertingTwiceLeavesOneBlock)
 {
     std::string page = Insert("<body>text");

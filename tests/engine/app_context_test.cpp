@@ -59,7 +59,7 @@ TEST(AppContext, FirstStartCreatesTheProjectsFolderAndWritesTwoSettings)
     EXPECT_EQ(app.ProxyPort(), "");
     EXPECT_EQ(app.ProxyUsername(), "");
     EXPECT_EQ(app.ProxyPassword(), "");
-    EXPECT_EQ(app.Language(), "Native");
+    EXPECT_EQ(app.Language(), "") << "none chosen: the system's language";
     EXPECT_EQ(app.MaxItemsToDisplay(), 500);
     EXPECT_EQ(app.TaskSaveSecs(), 300);
     EXPECT_TRUE(app.InsertPageInfo());

@@ -1,7 +1,7 @@
 // A language chosen in the running window: the statistics strip and the
 // toolbars' titles are shown again in it, and the built-in texts come back
-// when they are chosen again. The language file is a real one, made from
-// tests/fixtures/languages/English.ts.
+// when they are chosen again. The language file is the delivered English
+// one the build makes.
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
 #include "tests/support/temp_app.h"
@@ -33,8 +33,8 @@ public:
         for (const char* file : { "ftypes.ini", "parser.ini" })
             fs::copy_file(fs::path(KESTROW_DATA_DIR_FOR_TESTS) / file, m_dir.path() / file);
         fs::create_directories(m_dir.path() / "Languages");
-        fs::copy_file(
-            fs::path(KESTROW_FIXTURES_DIR) / "languages" / "English.qm", m_dir.path() / "Languages" / "English.qm");
+        fs::copy_file(fs::path(KESTROW_DATA_DIR_FOR_TESTS) / "Languages" / "kestrow_en.qm",
+            m_dir.path() / "Languages" / "kestrow_en.qm");
     }
     std::string Path() const { return m_dir.file(""); }
 

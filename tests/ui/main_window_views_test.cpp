@@ -7,6 +7,7 @@
 #include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
+#include "ui/app/interface_language.h"
 #include "ui/main_window/dropped_data.h"
 #include "ui/main_window/language_menu.h"
 #include "ui/main_window/main_actions.h"
@@ -105,7 +106,7 @@ TEST(MainWindowMenus, LanguagesAreTheBuiltInTextsAndEachLanguageFile)
     test::WriteBytes(data.Path() + "Languages/notes.txt", "not a language");
     test::TempApp world(test::TempApp::Now, data.Path());
     const QString english = QString::fromStdString(data.Path() + "Languages/English.qm");
-    App().SetLanguage(english.toStdString());
+    ASSERT_TRUE(UseLanguageFile(english)); // as the program starts in the stored language
     TFormKestrow window;
     QMenu& languages = *window.Bars().language;
     EXPECT_EQ(Captions(languages),
@@ -117,7 +118,8 @@ TEST(MainWindowMenus, LanguagesAreTheBuiltInTextsAndEachLanguageFile)
     EXPECT_FALSE(languages.actions().at(2)->isChecked()) << "one language at a time";
     EXPECT_EQ(App().Language(), data.Path() + "Languages/Deutsch.qm");
     languages.actions().at(0)->trigger();
-    EXPECT_EQ(App().Language(), "");
+    EXPECT_EQ(App().Language(), "Native") << "the built-in texts, chosen: no longer the system's language";
+    EXPECT_EQ(LanguageFileInUse(), QString());
 }
 
 TEST(MainWindowMenus, AMissingLanguagesFolderLeavesTheBuiltInTexts)

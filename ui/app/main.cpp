@@ -5,17 +5,17 @@
 #include "engine/core/version.h"
 #include "platform/app_folders.h"
 #include "platform/process_memory.h"
+#include "ui/app/interface_language.h"
 #include "ui/app/responsiveness_probe.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/splash.h"
 #include "ui/browser/copy_scheme.h"
 #include "ui/main_window/main_window.h"
-#include "ui/main_window/ui_texts.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QMessageBox>
 
 #include <unistd.h>
@@ -35,6 +35,9 @@ int main(int argc, char* argv[])
     // Where the desktop names no icon theme (a bare X session), the common
     // one; the commands fall back to the style's own pictures without it.
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // The system's language speaks until the settings are read.
+    const QString languages = QString::fromStdString(ks::DataFolder()) + QStringLiteral("Languages");
+    ks::UseLanguageFile(ks::StartLanguageFile(QString(), languages, QLocale::system().uiLanguages()));
     const QStringList parameters = QApplication::arguments().mid(1);
     ks::TSingleInstance instance(ks::TSingleInstance::DefaultName());
     switch (instance.Start(parameters, QDir::currentPath())) {
@@ -43,7 +46,8 @@ int main(int argc, char* argv[])
     case ks::TInstanceRole::HandedOver:
         return 0; // the running instance took the parameters
     case ks::TInstanceRole::Unreachable:
-        QMessageBox::critical(nullptr, QStringLiteral("Kestrow"), QStringLiteral("Kestrow 已在运行，但没有应答。"));
+        QMessageBox::critical(nullptr, QStringLiteral("Kestrow"),
+            QCoreApplication::translate("ks::TSingleInstance", "Kestrow 已在运行，但没有应答。"));
         return 1;
     }
     std::unique_ptr<ks::TKSApp> app;
@@ -60,10 +64,9 @@ int main(int argc, char* argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Kestrow"), QString::fromStdString(rules.Message));
         return 1;
     }
-    // The language chosen last time, when its file is still there.
-    if (const QString language = QString::fromStdString(ks::App().Language());
-        !language.isEmpty() && QFileInfo::exists(language))
-        ks::UseLanguageFile(language);
+    // The language chosen last time, else the system's.
+    ks::UseLanguageFile(ks::StartLanguageFile(
+        QString::fromStdString(ks::App().Language()), languages, QLocale::system().uiLanguages()));
     auto* splash = new ks::TSplash(
         QString::fromStdString(ks::ProductVersion()), QString::fromStdString(ks::App().MediaFolder()));
     splash->show(); // closes and deletes itself once the start-up is done

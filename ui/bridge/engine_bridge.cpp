@@ -1,6 +1,7 @@
 #include "ui/bridge/engine_bridge.h"
 
 #include "engine/core/main_thread.h"
+#include "ui/main_window/ui_texts.h"
 
 #include <QThread>
 
@@ -39,7 +40,7 @@ void TEngineBridge::Flush()
         status = std::exchange(m_status, std::nullopt);
     }
     if (status)
-        emit statusText(QString::fromStdString(status->text), status->position, status->maximum);
+        emit statusText(EngineText(status->text), status->position, status->maximum);
     if (!items.isEmpty()) {
         std::sort(items.begin(), items.end());
         emit queueItemsChanged(items);
@@ -72,7 +73,7 @@ void TEngineBridge::ShowStatusText(const StatusMessage& message)
         std::lock_guard lock(m_mutex);
         m_status.reset();
     }
-    const QString text = QString::fromStdString(message.text);
+    const QString text = EngineText(message.text);
     const int position = message.position;
     const int maximum = message.maximum;
     OnGuiThread([this, text, position, maximum] { emit statusText(text, position, maximum); });
@@ -125,7 +126,7 @@ void TEngineBridge::PassMaximum(int maximum)
 
 void TEngineBridge::PassPosition(int position, const std::string& text)
 {
-    emit passPositionChanged(position, QString::fromStdString(text));
+    emit passPositionChanged(position, EngineText(text));
 }
 
 void TEngineBridge::PassEnd()

@@ -166,7 +166,7 @@ void TframeBrowserToolbar::RebuildMenu(QMenu& menu, const char* name, const std:
 {
     menu.clear();
     const std::string file = MenuIniPath(name);
-    QAction* customise = menu.addAction(QStringLiteral("自定义..."));
+    QAction* customise = menu.addAction(tr("自定义..."));
     const QString path = QString::fromLatin1(name);
     connect(customise, &QAction::triggered, this, [this, path] { emit customiseRequested(path); });
     menu.addSeparator();

@@ -1,6 +1,7 @@
 #include "ui/dialogs/about_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
@@ -13,8 +14,8 @@ namespace ks {
 TdlgAbout::TdlgAbout(const QString& version, const QString& mediaFolder, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("关于"));
-    auto* pages = new QTabWidget(this);
+    m_pages = new QTabWidget(this);
+    auto* pages = m_pages;
     auto* page = new QWidget(pages);
     auto* pageLayout = new QVBoxLayout(page);
 
@@ -24,7 +25,8 @@ TdlgAbout::TdlgAbout(const QString& version, const QString& mediaFolder, QWidget
     large.setPointSizeF(large.pointSizeF() * 2.0);
     product->setFont(large);
     pageLayout->addWidget(product);
-    pageLayout->addWidget(new QLabel(QStringLiteral("版本:") + QStringLiteral(" ") + version, page));
+    m_version = new QLabel(page);
+    pageLayout->addWidget(m_version);
 
     // The delivered logo; without it the page simply shows none.
     const QString logoFile = mediaFolder + QStringLiteral("kslogo.gif");
@@ -35,20 +37,39 @@ TdlgAbout::TdlgAbout(const QString& version, const QString& mediaFolder, QWidget
         pageLayout->addWidget(logo);
         m_hasLogo = true;
     }
-    pageLayout->addWidget(new QLabel(QStringLiteral("Kestrow 是一个离线浏览器：整个网站或其中的部分下载到本地磁盘，"
-                                                    "以便离线浏览、复制或导出。"),
-        page));
+    m_description = new QLabel(page);
+    m_description->setWordWrap(true);
+    pageLayout->addWidget(m_description);
     pageLayout->addStretch(1);
-    pages->addTab(page, QStringLiteral("关于"));
+    pages->addTab(page, QString());
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
-    close->setDefault(true);
+    m_close = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    m_close->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addWidget(buttons);
+    m_versionNumber = version;
+    RetranslateUi();
+}
+
+void TdlgAbout::RetranslateUi()
+{
+    setWindowTitle(tr("关于"));
+    m_version->setText(tr("版本:") + QStringLiteral(" ") + m_versionNumber);
+    m_description->setText(tr("Kestrow 是一个离线浏览器：整个网站或其中的部分下载到本地磁盘，"
+                              "以便离线浏览、复制或导出。"));
+    m_pages->setTabText(0, tr("关于"));
+    m_close->setText(tr("关闭"));
+}
+
+void TdlgAbout::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
 }
 
 } // namespace ks

@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
 namespace ks {
 
 class TdlgAbout : public QDialog {
@@ -15,8 +19,18 @@ public:
 
     bool HasLogo() const { return m_hasLogo; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void RetranslateUi();
+
     bool m_hasLogo = false;
+    QString m_versionNumber;
+    QTabWidget* m_pages = nullptr;
+    QLabel* m_version = nullptr;
+    QLabel* m_description = nullptr;
+    QPushButton* m_close = nullptr;
 };
 
 } // namespace ks

@@ -17,11 +17,11 @@ namespace ks {
 TdlgDeleteProject::TdlgDeleteProject(QWidget* parent)
     : QDialog(parent)
 {
-    auto* group = new QGroupBox(QStringLiteral("删除方案/或方案保存到文件夹: "), this);
-    m_project = new QCheckBox(QStringLiteral("删除方案"), group);
+    auto* group = new QGroupBox(tr("删除方案/或方案保存到文件夹: "), this);
+    m_project = new QCheckBox(tr("删除方案"), group);
     m_project->setObjectName(QStringLiteral("cbDeleteProject"));
     m_project->setChecked(true);
-    m_folder = new QCheckBox(QStringLiteral("删除方案保存到文件夹"), group);
+    m_folder = new QCheckBox(tr("删除方案保存到文件夹"), group);
     m_folder->setObjectName(QStringLiteral("cbDeleteFolder"));
     m_folderCombo = new QComboBox(group);
     m_folderCombo->setObjectName(QStringLiteral("cbxFolder"));
@@ -44,9 +44,9 @@ TdlgDeleteProject::TdlgDeleteProject(QWidget* parent)
     groupLayout->addWidget(m_folderTree, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("确定(&O)"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("取消(&C)"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_folder, &QCheckBox::toggled, this, &TdlgDeleteProject::FolderBoxChanged);

@@ -8,6 +8,7 @@
 #include "engine/app/project_names.h"
 #include "engine/project/project.h"
 #include "ui/app/link_label.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/project_editor/editor_rules.h"
 #include "ui/project_editor/key_filter.h"
 #include "ui/project_editor/name_cleaning.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,7 +36,7 @@ namespace ks {
 
 namespace {
 
-const QString kCaption = QStringLiteral("新建方案");
+const char* const kCaption = QT_TRANSLATE_NOOP("ks::TdlgNewProject", "新建方案");
 QString FromStd(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -67,7 +69,7 @@ QStringList ProjectFolders()
 
 QLabel* StepLabel(const char* text, QWidget* parent)
 {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    auto* label = new QLabel(QCoreApplication::translate("ks::TdlgNewProject", text), parent);
     label->setStyleSheet(QStringLiteral("font-weight: bold;"));
     return label;
 }
@@ -79,11 +81,11 @@ TdlgNewProject::TdlgNewProject(
     : QDialog(parent)
     , m_title(title)
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption));
     // Wide enough for an address and a destination of common length.
     setMinimumWidth(560);
     auto* layout = new QVBoxLayout(this);
-    auto* banner = new QLabel(QStringLiteral("  新建 Kestrow 方案"), this);
+    auto* banner = new QLabel(tr("  新建 Kestrow 方案"), this);
     banner->setObjectName(QStringLiteral("lblTitle"));
     banner->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt; padding: 6px;"));
     layout->addWidget(banner);
@@ -93,12 +95,12 @@ TdlgNewProject::TdlgNewProject(
     layout->addWidget(BuildProjectGroup());
 
     auto* buttons = new QHBoxLayout;
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok = new QPushButton(tr("确定"), this);
     m_ok->setObjectName(QStringLiteral("btnOK"));
     m_ok->setDefault(true);
-    m_runNow = new QPushButton(QStringLiteral("立即执行"), this);
+    m_runNow = new QPushButton(tr("立即执行"), this);
     m_runNow->setObjectName(QStringLiteral("btnRunNow"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -122,7 +124,7 @@ QWidget* TdlgNewProject::BuildAddressStep()
     auto* step = new QWidget(this);
     auto* layout = new QVBoxLayout(step);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(StepLabel("1. 开始从:", step));
+    layout->addWidget(StepLabel(QT_TRANSLATE_NOOP("ks::TdlgNewProject", "1. 开始从:"), step));
     m_address = new QComboBox(step);
     m_address->setObjectName(QStringLiteral("cbAddress"));
     m_address->setEditable(true);
@@ -137,10 +139,10 @@ QWidget* TdlgNewProject::BuildTemplateStep()
     auto* step = new QWidget(this);
     auto* layout = new QVBoxLayout(step);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(StepLabel("2. 下载网页目录:", step));
+    layout->addWidget(StepLabel(QT_TRANSLATE_NOOP("ks::TdlgNewProject", "2. 下载网页目录:"), step));
     m_templateName = new TLinkLabel(step, QStringLiteral("color: #0645ad;"));
     m_templateName->setObjectName(QStringLiteral("lblTemplate"));
-    m_templateName->setText(QStringLiteral("模板"));
+    m_templateName->setText(tr("模板"));
     m_description = new QLabel(step);
     m_description->setObjectName(QStringLiteral("lblTemplateDescription"));
     m_description->setWordWrap(true);
@@ -155,18 +157,18 @@ QWidget* TdlgNewProject::BuildDestinationStep()
     auto* step = new QWidget(this);
     auto* layout = new QVBoxLayout(step);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(StepLabel("3. 保存到:", step));
-    layout->addWidget(new QLabel(QStringLiteral("指定将文件保存到哪里:"), step));
+    layout->addWidget(StepLabel(QT_TRANSLATE_NOOP("ks::TdlgNewProject", "3. 保存到:"), step));
+    layout->addWidget(new QLabel(tr("指定将文件保存到哪里:"), step));
     auto* row = new QHBoxLayout;
     m_destination = new QLineEdit(step);
     m_destination->setObjectName(QStringLiteral("edtDestination"));
-    m_destination->setToolTip(QStringLiteral("输入将要保存的文件路径全称"));
-    auto* browse = new QPushButton(QStringLiteral("浏览..."), step);
+    m_destination->setToolTip(tr("输入将要保存的文件路径全称"));
+    auto* browse = new QPushButton(tr("浏览..."), step);
     browse->setObjectName(QStringLiteral("btnBrowse"));
     row->addWidget(m_destination, 1);
     row->addWidget(browse);
     layout->addLayout(row);
-    m_saveFullPath = new QCheckBox(QStringLiteral("保存完整路径"), step);
+    m_saveFullPath = new QCheckBox(tr("保存完整路径"), step);
     m_saveFullPath->setObjectName(QStringLiteral("cbSaveFullPath"));
     m_saveFullPath->setChecked(true);
     layout->addWidget(m_saveFullPath);
@@ -176,7 +178,7 @@ QWidget* TdlgNewProject::BuildDestinationStep()
 
 QWidget* TdlgNewProject::BuildProjectGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("创建 Kestrow 方案: "), this);
+    auto* group = new QGroupBox(tr("创建 Kestrow 方案: "), this);
     auto* form = new QFormLayout(group);
     m_name = new QLineEdit(group);
     m_name->setObjectName(QStringLiteral("edtName"));
@@ -184,8 +186,8 @@ QWidget* TdlgNewProject::BuildProjectGroup()
     m_folder->setObjectName(QStringLiteral("cbFolder"));
     m_folder->setEditable(true);
     m_folder->setInsertPolicy(QComboBox::NoInsert);
-    form->addRow(QStringLiteral("方案名:"), m_name);
-    form->addRow(QStringLiteral("方案文件夹:"), m_folder);
+    form->addRow(tr("方案名:"), m_name);
+    form->addRow(tr("方案文件夹:"), m_folder);
     return group;
 }
 
@@ -206,8 +208,8 @@ void TdlgNewProject::ShowInputs(const QString& address, const QString& templateF
 
     m_template.TemplateFile = templateFile.toStdString();
     m_template.LoadTemplate();
-    m_templateName->setText(FromStd(m_template.TemplateName));
-    m_description->setText(FromStd(m_template.Description));
+    m_templateName->setText(TemplateNameShown(m_template.TemplateName));
+    m_description->setText(TemplateDescriptionShown(m_template.Description));
 }
 
 void TdlgNewProject::ConnectEdits()
@@ -244,7 +246,7 @@ void TdlgNewProject::BrowseDestination()
     QString start = m_destination->text();
     if (start.isEmpty() || !QFileInfo(start).isDir())
         start = FromStd(App().MyWebsitesFolder());
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("浏览文件夹"), start);
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("浏览文件夹"), start);
     if (!folder.isEmpty())
         m_destination->setText(FromStd(IncludeTrailingSlash(folder.toStdString())));
 }
@@ -265,20 +267,20 @@ void TdlgNewProject::CreateProject(bool runNow)
         return;
     const QString folder = m_folder->currentText();
     if (!IsCategoryInsideRoot(folder)) {
-        QMessageBox::warning(this, kCaption, QStringLiteral("一个有效的文件夹是必须的"));
+        QMessageBox::warning(this, tr(kCaption), tr("一个有效的文件夹是必须的"));
         return;
     }
     // A project file whose name starts with a dot is hidden from every
     // listing, the projects tree included.
     if (m_name->text().startsWith(QLatin1Char('.'))) {
-        QMessageBox::warning(this, kCaption, QStringLiteral("方案名不能以 \".\" 开始"));
+        QMessageBox::warning(this, tr(kCaption), tr("方案名不能以 \".\" 开始"));
         return;
     }
     // A relative destination would put the site wherever the program
     // happened to be started.
     if (!QDir::isAbsolutePath(m_destination->text())) {
-        QMessageBox::warning(this, kCaption,
-            QStringLiteral("一个有效的文件夹是必须的\n提示: Kestrow 在你的电脑中需要一个文件夹完全路径"));
+        QMessageBox::warning(
+            this, tr(kCaption), tr("一个有效的文件夹是必须的\n提示: Kestrow 在你的电脑中需要一个文件夹完全路径"));
         return;
     }
     const QString projectFile = ProjectFilePath(FromStd(App().ProjectsFolder()), folder, m_name->text());
@@ -298,7 +300,7 @@ void TdlgNewProject::CreateProject(bool runNow)
         task->SaveProject();
         App().TrackActiveProject(*task);
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, kCaption, FromStd(error.what()));
+        QMessageBox::warning(this, tr(kCaption), FromStd(error.what()));
         return;
     }
     m_projectFile = projectFile;
@@ -312,7 +314,8 @@ void TdlgNewProject::CreateProject(bool runNow)
 bool TdlgNewProject::MakeRoomFor(const QString& projectFile)
 {
     const TRoomResult room = MakeRoomForProject(projectFile.toStdString(), [this] {
-        return QMessageBox::warning(this, kCaption, QString::fromUtf8(kReplaceProjectText),
+        return QMessageBox::warning(this, tr(kCaption),
+                   QCoreApplication::translate("ks::TdlgEditTask", kReplaceProjectText),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     });
@@ -320,7 +323,7 @@ bool TdlgNewProject::MakeRoomFor(const QString& projectFile)
         QStringList reasons;
         for (const std::string& failure : room.failed)
             reasons << FromStd(failure);
-        QMessageBox::warning(this, kCaption, reasons.join(QLatin1Char('\n')));
+        QMessageBox::warning(this, tr(kCaption), reasons.join(QLatin1Char('\n')));
     }
     return room.Ok();
 }

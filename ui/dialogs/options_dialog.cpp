@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -79,10 +80,10 @@ TdlgOptions::TdlgOptions(QWidget* parent)
     m_pages->addWidget(BuildFoldersPage());
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("确定(&O)"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(tr("取消(&C)"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TdlgOptions::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TdlgOptions::reject);
@@ -96,7 +97,7 @@ TdlgOptions::TdlgOptions(QWidget* parent)
 
     BuildTree();
     m_userAgent->insertItem(0, QStringLiteral("Kestrow"));
-    setWindowTitle(QStringLiteral("Kestrow 选项"));
+    setWindowTitle(tr("Kestrow 选项"));
     ShowSettings();
     m_tree->setCurrentItem(m_tree->topLevelItem(0));
 }
@@ -105,16 +106,17 @@ TdlgOptions::TdlgOptions(QWidget* parent)
 
 QWidget* TdlgOptions::BuildGeneralPage()
 {
-    QGroupBox* group = new QGroupBox(QStringLiteral("常规设置 "), this);
+    QGroupBox* group = new QGroupBox(tr("常规设置 "), this);
     auto check = [group](const char* name, const char* caption) {
-        auto* box = new QCheckBox(QString::fromUtf8(caption), group);
+        auto* box = new QCheckBox(QCoreApplication::translate("ks::TdlgOptions", caption), group);
         box->setObjectName(QString::fromLatin1(name));
         return box;
     };
-    m_insertPageInfo = check("cbInsertPageInfo", "在每个保存的 Web 页内都插入页面信息");
-    m_showSummary = check("cbShowSummary", "在任务结束时显示汇总");
-    m_beep = check("cbBeepOnCompletion", "任务结束时发声");
-    m_startPage = check("cbStartMyKestrow", "从起始页开始 Kestrow");
+    m_insertPageInfo
+        = check("cbInsertPageInfo", QT_TRANSLATE_NOOP("ks::TdlgOptions", "在每个保存的 Web 页内都插入页面信息"));
+    m_showSummary = check("cbShowSummary", QT_TRANSLATE_NOOP("ks::TdlgOptions", "在任务结束时显示汇总"));
+    m_beep = check("cbBeepOnCompletion", QT_TRANSLATE_NOOP("ks::TdlgOptions", "任务结束时发声"));
+    m_startPage = check("cbStartMyKestrow", QT_TRANSLATE_NOOP("ks::TdlgOptions", "从起始页开始 Kestrow"));
     auto* layout = new QVBoxLayout(group);
     for (QCheckBox* box : { m_insertPageInfo, m_showSummary, m_beep, m_startPage })
         layout->addWidget(box);
@@ -124,7 +126,7 @@ QWidget* TdlgOptions::BuildGeneralPage()
 
 QWidget* TdlgOptions::BuildPerformancePage()
 {
-    QGroupBox* group = new QGroupBox(QStringLiteral("性能设置"), this);
+    QGroupBox* group = new QGroupBox(tr("性能设置"), this);
     m_taskSave = new QSpinBox(group);
     m_taskSave->setObjectName(QStringLiteral("seTaskSaveSecs"));
     m_taskSave->setRange(5, 18000);
@@ -134,9 +136,9 @@ QWidget* TdlgOptions::BuildPerformancePage()
     m_delay->setObjectName(QStringLiteral("seDownloadDelay"));
     m_delay->setRange(0, kMaxDelayMilliseconds);
     m_delay->setSingleStep(100);
-    m_milliseconds = new QRadioButton(QStringLiteral("毫秒"), group);
+    m_milliseconds = new QRadioButton(tr("毫秒"), group);
     m_milliseconds->setObjectName(QStringLiteral("rbMilliseconds"));
-    m_seconds = new QRadioButton(QStringLiteral("秒"), group);
+    m_seconds = new QRadioButton(tr("秒"), group);
     m_seconds->setObjectName(QStringLiteral("rbSeconds"));
     // The number is converted when the unit changes; only the newly chosen
     // button converts, so a click on the chosen one changes nothing.
@@ -157,17 +159,17 @@ QWidget* TdlgOptions::BuildPerformancePage()
     m_parserSpeed->setPageStep(10);
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("保存任务每:"), group), 0, 0);
+    grid->addWidget(new QLabel(tr("保存任务每:"), group), 0, 0);
     grid->addWidget(m_taskSave, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("秒"), group), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("下载之间的延迟:"), group), 1, 0);
+    grid->addWidget(new QLabel(tr("秒"), group), 0, 2);
+    grid->addWidget(new QLabel(tr("下载之间的延迟:"), group), 1, 0);
     grid->addWidget(m_delay, 1, 1);
     auto* units = new QHBoxLayout;
     units->addWidget(m_milliseconds);
     units->addWidget(m_seconds);
     units->addStretch(1);
     grid->addLayout(units, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("分析速度:"), group), 2, 0);
+    grid->addWidget(new QLabel(tr("分析速度:"), group), 2, 0);
     grid->addWidget(m_parserSpeed, 2, 1, 1, 2);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(3, 1);
@@ -176,17 +178,17 @@ QWidget* TdlgOptions::BuildPerformancePage()
 
 QWidget* TdlgOptions::BuildConnectionPage()
 {
-    QGroupBox* group = new QGroupBox(QStringLiteral("代理标识"), this);
+    QGroupBox* group = new QGroupBox(tr("代理标识"), this);
     m_userAgent = new QComboBox(group);
     m_userAgent->setObjectName(QStringLiteral("cbUserAgent"));
     m_userAgent->setEditable(true);
     m_userAgent->setInsertPolicy(QComboBox::NoInsert);
     m_userAgent->setToolTip(kAgentHint);
-    m_userAgent->addItem(QString::fromUtf8(kAnonymousAgent));
+    m_userAgent->addItem(QCoreApplication::translate("ks::TdlgOptions", kAnonymousAgent));
     // Long agent strings must not widen the dialog.
     m_userAgent->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_userAgent->setMinimumContentsLength(30);
-    auto* label = new QLabel(QStringLiteral("缩进 Kestrow 当:"), group);
+    auto* label = new QLabel(tr("缩进 Kestrow 当:"), group);
     label->setToolTip(kAgentHint);
     label->setBuddy(m_userAgent);
     auto* layout = new QVBoxLayout(group);
@@ -198,8 +200,8 @@ QWidget* TdlgOptions::BuildConnectionPage()
 
 QWidget* TdlgOptions::BuildProxyPage()
 {
-    QGroupBox* group = new QGroupBox(QStringLiteral("代理服务器: "), this);
-    m_useProxy = new QCheckBox(QStringLiteral("使用代理服务器连接互联网"), group);
+    QGroupBox* group = new QGroupBox(tr("代理服务器: "), this);
+    m_useProxy = new QCheckBox(tr("使用代理服务器连接互联网"), group);
     m_useProxy->setObjectName(QStringLiteral("cbUseProxy"));
     connect(m_useProxy, &QCheckBox::toggled, this, &TdlgOptions::EnableProxyEdits);
     constexpr std::array<const char*, 4> kNames { "edProxyAddress", "edProxyPort", "edProxyUsername",
@@ -217,17 +219,17 @@ QWidget* TdlgOptions::BuildProxyPage()
     // One form, so that the server's and the login's edits line up.
     auto* form = new QFormLayout(group);
     form->addRow(m_useProxy);
-    form->addRow(QStringLiteral("地址:"), m_proxyEdits[0]);
-    form->addRow(QStringLiteral("端口："), m_proxyEdits[1]);
-    form->addRow(new QLabel(QStringLiteral("认证 (如果代理服务器需要密码):"), group));
-    form->addRow(QStringLiteral("用户名:"), m_proxyEdits[2]);
-    form->addRow(QStringLiteral("口令："), password);
+    form->addRow(tr("地址:"), m_proxyEdits[0]);
+    form->addRow(tr("端口："), m_proxyEdits[1]);
+    form->addRow(new QLabel(tr("认证 (如果代理服务器需要密码):"), group));
+    form->addRow(tr("用户名:"), m_proxyEdits[2]);
+    form->addRow(tr("口令："), password);
     return PageOf(group);
 }
 
 QWidget* TdlgOptions::BuildFoldersPage()
 {
-    QGroupBox* group = new QGroupBox(QStringLiteral("我的网站默认文件夹: "), this);
+    QGroupBox* group = new QGroupBox(tr("我的网站默认文件夹: "), this);
     m_folder = new QLineEdit(group);
     m_folder->setObjectName(QStringLiteral("edMyWebsitesFolder"));
     auto* browse = new QToolButton(group);
@@ -238,7 +240,7 @@ QWidget* TdlgOptions::BuildFoldersPage()
     row->addWidget(m_folder, 1);
     row->addWidget(browse);
     auto* layout = new QVBoxLayout(group);
-    layout->addWidget(new QLabel(QStringLiteral("为你的个人内部网站指定一个默认文件夹"), group));
+    layout->addWidget(new QLabel(tr("为你的个人内部网站指定一个默认文件夹"), group));
     layout->addLayout(row);
     layout->addStretch(1);
     return PageOf(group);
@@ -248,16 +250,16 @@ QWidget* TdlgOptions::BuildFoldersPage()
 void TdlgOptions::BuildTree()
 {
     auto node = [](const char* caption, int page) {
-        auto* item = new QTreeWidgetItem(QStringList { QString::fromUtf8(caption) });
+        auto* item = new QTreeWidgetItem(QStringList { QCoreApplication::translate("ks::TdlgOptions", caption) });
         item->setData(0, Qt::UserRole, page);
         return item;
     };
-    m_tree->addTopLevelItem(node("常规设置", 0));
-    m_tree->addTopLevelItem(node("性能", 1));
-    QTreeWidgetItem* connection = node("连接", 2);
+    m_tree->addTopLevelItem(node(QT_TRANSLATE_NOOP("ks::TdlgOptions", "常规设置"), 0));
+    m_tree->addTopLevelItem(node(QT_TRANSLATE_NOOP("ks::TdlgOptions", "性能"), 1));
+    QTreeWidgetItem* connection = node(QT_TRANSLATE_NOOP("ks::TdlgOptions", "连接"), 2);
     m_tree->addTopLevelItem(connection);
-    connection->addChild(node("代理服务器", 3));
-    m_tree->addTopLevelItem(node("默认文件夹", kFoldersPage));
+    connection->addChild(node(QT_TRANSLATE_NOOP("ks::TdlgOptions", "代理服务器"), 3));
+    m_tree->addTopLevelItem(node(QT_TRANSLATE_NOOP("ks::TdlgOptions", "默认文件夹"), kFoldersPage));
     m_tree->expandAll();
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &TdlgOptions::ShowPage);
 }
@@ -285,7 +287,7 @@ void TdlgOptions::ShowSettings()
     if (agent.empty())
         m_userAgent->setCurrentText(QStringLiteral("Kestrow"));
     else if (agent == "Anonymous")
-        m_userAgent->setCurrentText(QString::fromUtf8(kAnonymousAgent));
+        m_userAgent->setCurrentText(QCoreApplication::translate("ks::TdlgOptions", kAnonymousAgent));
     else
         m_userAgent->setCurrentText(FromStd(agent));
 
@@ -319,7 +321,8 @@ void TdlgOptions::accept()
     app.SetProxyUsername(m_proxyEdits[2]->text().toStdString());
     app.SetProxyPassword(m_proxyEdits[3]->text().toStdString());
     const QString agent = m_userAgent->currentText();
-    app.SetUserAgent(agent == QString::fromUtf8(kAnonymousAgent) ? std::string("Anonymous") : agent.toStdString());
+    app.SetUserAgent(agent == QCoreApplication::translate("ks::TdlgOptions", kAnonymousAgent) ? std::string("Anonymous")
+                                                                                              : agent.toStdString());
     app.SetTaskSaveSecs(m_taskSave->value());
     app.SetParserSpeed(m_parserSpeed->value());
     app.SetDownloadDelayMS(m_seconds->isChecked() ? m_delay->value() * 1000 : m_delay->value());
@@ -364,7 +367,7 @@ void TdlgOptions::DelayInSeconds()
 
 void TdlgOptions::BrowseFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("浏览文件夹"), m_folder->text());
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("浏览文件夹"), m_folder->text());
     if (!folder.isEmpty())
         m_folder->setText(FromStd(IncludeTrailingSlash(folder.toStdString())));
 }

@@ -32,7 +32,7 @@ class TdlgOptions : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr const char* kAnonymousAgent = "匿名";
+    static constexpr const char* kAnonymousAgent = QT_TRANSLATE_NOOP("ks::TdlgOptions", "匿名");
 
     explicit TdlgOptions(QWidget* parent = nullptr);
 

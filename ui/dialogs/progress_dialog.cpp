@@ -12,7 +12,7 @@ namespace ks {
 TdlgProgress::TdlgProgress(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setWindowTitle(QStringLiteral("进程"));
+    setWindowTitle(tr("进程"));
     setWindowOpacity(230.0 / 255.0);
     setMinimumWidth(420);
     auto* layout = new QVBoxLayout(this);
@@ -25,7 +25,7 @@ TdlgProgress::TdlgProgress(QWidget* owner)
     m_bar = new QProgressBar(this);
     m_bar->setTextVisible(false);
     m_percent = new QLabel(this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     connect(cancel, &QPushButton::clicked, this, &TdlgProgress::cancelled);
     layout->addWidget(m_title);
     layout->addWidget(m_textLabel);
@@ -76,7 +76,7 @@ QString TdlgProgress::PercentText() const
 QString TdlgProgress::PercentTextOf(int position, int maximum)
 {
     return QString::number(position) + QStringLiteral("/") + QString::number(maximum) + QStringLiteral(" : ")
-        + QString::number(RoundedPercent(position, maximum)) + QStringLiteral("% 完成");
+        + QString::number(RoundedPercent(position, maximum)) + tr("% 完成");
 }
 
 void TdlgProgress::resizeEvent(QResizeEvent* event)

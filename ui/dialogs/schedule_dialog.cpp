@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -21,7 +22,7 @@ namespace ks {
 
 namespace {
 
-const QString kCaption = QStringLiteral("计划方案");
+const char* const kCaption = QT_TRANSLATE_NOOP("ks::TdlgSchedule", "计划方案");
 
 TDateTime ToDateTime(const QDate& date, const QTime& time)
 {
@@ -80,8 +81,10 @@ QSpinBox* CountEdit(const char* name, int maximum, QWidget* parent)
 // The weekday boxes in the dialog's order, Monday first, as day numbers
 // (Sunday = 0).
 constexpr std::array<int, 7> kDayOrder { 1, 2, 3, 4, 5, 6, 0 };
-constexpr std::array<const char*, 7> kDayCaptions { "星期一", "星期二", "星期三", "星期四", "星期五", "星期六",
-    "星期日" };
+constexpr std::array<const char*, 7> kDayCaptions { QT_TRANSLATE_NOOP("ks::TdlgSchedule", "星期一"),
+    QT_TRANSLATE_NOOP("ks::TdlgSchedule", "星期二"), QT_TRANSLATE_NOOP("ks::TdlgSchedule", "星期三"),
+    QT_TRANSLATE_NOOP("ks::TdlgSchedule", "星期四"), QT_TRANSLATE_NOOP("ks::TdlgSchedule", "星期五"),
+    QT_TRANSLATE_NOOP("ks::TdlgSchedule", "星期六"), QT_TRANSLATE_NOOP("ks::TdlgSchedule", "星期日") };
 constexpr std::array<const char*, 7> kDayNames { "cbMonday", "cbTuesday", "cbWednesday", "cbThursday", "cbFriday",
     "cbSaturday", "cbSunday" };
 
@@ -90,7 +93,7 @@ constexpr std::array<const char*, 7> kDayNames { "cbMonday", "cbTuesday", "cbWed
 TdlgSchedule::TdlgSchedule(QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption));
     BuildControls();
     ConnectChanges();
     SetSchedule({}, TDateTime {});
@@ -98,19 +101,19 @@ TdlgSchedule::TdlgSchedule(QWidget* parent)
 
 void TdlgSchedule::BuildControls()
 {
-    m_none = new QCheckBox(QStringLiteral("不计划 "), this);
+    m_none = new QCheckBox(tr("不计划 "), this);
     m_none->setObjectName(QStringLiteral("cbNoSchedule"));
     m_kinds = new QButtonGroup(this);
     const auto radio = [this](const char* caption, const char* name) {
-        auto* button = new QRadioButton(QString::fromUtf8(caption), this);
+        auto* button = new QRadioButton(QCoreApplication::translate("ks::TdlgSchedule", caption), this);
         button->setObjectName(QString::fromLatin1(name));
         m_kinds->addButton(button);
         return button;
     };
-    m_once = radio("在", "rbOnce");
-    m_every = radio("每", "rbEvery");
-    m_daily = radio("每天在", "rbDaily");
-    m_weekly = radio("每周在", "rbWeekly");
+    m_once = radio(QT_TRANSLATE_NOOP("ks::TdlgSchedule", "在"), "rbOnce");
+    m_every = radio(QT_TRANSLATE_NOOP("ks::TdlgSchedule", "每"), "rbEvery");
+    m_daily = radio(QT_TRANSLATE_NOOP("ks::TdlgSchedule", "每天在"), "rbDaily");
+    m_weekly = radio(QT_TRANSLATE_NOOP("ks::TdlgSchedule", "每周在"), "rbWeekly");
     m_onceDate = new QDateEdit(this);
     m_onceDate->setObjectName(QStringLiteral("dtOnceDate"));
     m_onceDate->setDisplayFormat(QStringLiteral("MM/dd/yy"));
@@ -128,28 +131,28 @@ void TdlgSchedule::BuildControls()
     grid->addWidget(m_onceTime, 1, 3, 1, 2);
     grid->addWidget(m_every, 2, 0);
     grid->addWidget(m_hours, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("小时"), this), 2, 2);
+    grid->addWidget(new QLabel(tr("小时"), this), 2, 2);
     grid->addWidget(m_minutes, 2, 3);
-    grid->addWidget(new QLabel(QStringLiteral("分钟"), this), 2, 4);
+    grid->addWidget(new QLabel(tr("分钟"), this), 2, 4);
     grid->addWidget(m_daily, 3, 0);
     grid->addWidget(m_dailyTime, 3, 1, 1, 2);
     grid->addWidget(m_weekly, 4, 0);
     grid->addWidget(m_weeklyTime, 4, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("在"), this), 4, 3);
+    grid->addWidget(new QLabel(tr("在"), this), 4, 3);
     BuildWeekdays(grid, 5);
     grid->setColumnStretch(5, 1);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    m_scheduleLabel = new QLabel(QStringLiteral("计划:"), this);
+    m_scheduleLabel = new QLabel(tr("计划:"), this);
     m_scheduleLabel->setObjectName(QStringLiteral("lblSchedule"));
-    m_nextRunLabel = new QLabel(QStringLiteral("下一步运行:"), this);
+    m_nextRunLabel = new QLabel(tr("下一步运行:"), this);
     m_nextRunLabel->setObjectName(QStringLiteral("lblNextRun"));
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("确定(&O)"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("取消(&C)"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &TdlgSchedule::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TdlgSchedule::reject);
 
@@ -166,7 +169,7 @@ void TdlgSchedule::BuildWeekdays(QGridLayout* grid, int row)
 {
     auto* days = new QGridLayout;
     for (std::size_t i = 0; i < kDayOrder.size(); ++i) {
-        auto* box = new QCheckBox(QString::fromUtf8(kDayCaptions[i]), this);
+        auto* box = new QCheckBox(QCoreApplication::translate("ks::TdlgSchedule", kDayCaptions[i]), this);
         box->setObjectName(QString::fromLatin1(kDayNames[i]));
         m_days[static_cast<std::size_t>(kDayOrder[i])] = box;
         days->addWidget(box, static_cast<int>(i / 4), static_cast<int>(i % 4));
@@ -301,7 +304,7 @@ void TdlgSchedule::ShowUnscheduled()
     m_nextRun = TDateTime {};
     m_text.clear();
     m_nextRunLabel->clear();
-    m_scheduleLabel->setText(QStringLiteral("不预定"));
+    m_scheduleLabel->setText(tr("不预定"));
     m_kinds->setExclusive(false);
     for (QAbstractButton* button : m_kinds->buttons())
         button->setChecked(false);
@@ -323,23 +326,23 @@ void TdlgSchedule::UpdateSchedule()
     switch (m_kind) {
     case TScheduleKind::Once:
         m_once->setChecked(true);
-        m_scheduleLabel->setText(QStringLiteral(" 运行一次在: ") + MomentText(schedule.onceAt));
+        m_scheduleLabel->setText(tr(" 运行一次在: ") + MomentText(schedule.onceAt));
         break;
     case TScheduleKind::Every:
         m_every->setChecked(true);
-        m_scheduleLabel->setText(QStringLiteral(" 运行每: %1小时%2分钟").arg(m_hours->value()).arg(m_minutes->value()));
+        m_scheduleLabel->setText(tr(" 运行每: %1小时%2分钟").arg(m_hours->value()).arg(m_minutes->value()));
         break;
     case TScheduleKind::Daily:
         m_daily->setChecked(true);
-        m_scheduleLabel->setText(QStringLiteral(" 运行每天在: ") + Text(ScheduleTimeText(shown)));
+        m_scheduleLabel->setText(tr(" 运行每天在: ") + Text(ScheduleTimeText(shown)));
         break;
     default:
         m_weekly->setChecked(true);
-        m_scheduleLabel->setText(QStringLiteral(" 运行每: ") + DaysText() + QStringLiteral(" 运行每周在: ")
-            + Text(ScheduleTimeText(schedule.at)));
+        m_scheduleLabel->setText(
+            tr(" 运行每: ") + DaysText() + tr(" 运行每周在: ") + Text(ScheduleTimeText(schedule.at)));
         break;
     }
-    m_nextRunLabel->setText(noDay ? QString() : QStringLiteral(" 下一次运行: ") + MomentText(shown));
+    m_nextRunLabel->setText(noDay ? QString() : tr(" 下一次运行: ") + MomentText(shown));
 }
 
 QString TdlgSchedule::ScheduleLabelText() const
@@ -364,7 +367,7 @@ TDateTime TdlgSchedule::NextRun() const
 
 bool TdlgSchedule::Refuse(const char* text)
 {
-    QMessageBox::warning(this, kCaption, QString::fromUtf8(text));
+    QMessageBox::warning(this, tr(kCaption), QCoreApplication::translate("ks::TdlgSchedule", text));
     return false;
 }
 

@@ -38,8 +38,10 @@ class TdlgSchedule : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr const char* kWeeklyWithoutDayText = "每周计划必须只少选定某一天";
-    static constexpr const char* kZeroIntervalText = "计划间隔不能是 0 小时 0 分钟";
+    static constexpr const char* kWeeklyWithoutDayText
+        = QT_TRANSLATE_NOOP("ks::TdlgSchedule", "每周计划必须只少选定某一天");
+    static constexpr const char* kZeroIntervalText
+        = QT_TRANSLATE_NOOP("ks::TdlgSchedule", "计划间隔不能是 0 小时 0 分钟");
 
     explicit TdlgSchedule(QWidget* parent = nullptr);
 

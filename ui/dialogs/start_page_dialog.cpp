@@ -22,10 +22,13 @@ namespace ks {
 
 namespace {
 
-const QString kCaption = QStringLiteral("设置方案起始页");
+const char* const kCaption = QT_TRANSLATE_NOOP("ks::TdlgProjectStartPage", "设置方案起始页");
 
-constexpr std::array<const char*, 4> kTypeCaptions { "使用最初保存的页面方案", "使用下列页",
-    "创建和使用一个简单 TOC 页", "创建和使用一个框架 TOC 页" };
+constexpr std::array<const char*, 4> kTypeCaptions { QT_TRANSLATE_NOOP(
+                                                         "ks::TdlgProjectStartPage", "使用最初保存的页面方案"),
+    QT_TRANSLATE_NOOP("ks::TdlgProjectStartPage", "使用下列页"),
+    QT_TRANSLATE_NOOP("ks::TdlgProjectStartPage", "创建和使用一个简单 TOC 页"),
+    QT_TRANSLATE_NOOP("ks::TdlgProjectStartPage", "创建和使用一个框架 TOC 页") };
 constexpr std::array<const char*, 4> kTypeNames { "rbFirstSaved", "rbSelected", "rbSimpleContents",
     "rbFramedContents" };
 
@@ -35,16 +38,16 @@ TdlgProjectStartPage::TdlgProjectStartPage(TKSTask& task, QWidget* parent)
     : QDialog(parent)
     , m_task(task)
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption));
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(BuildOptionsPage());
     m_pages->addWidget(BuildProgressPage());
 
     auto* buttons = new QDialogButtonBox(this);
-    m_next = buttons->addButton(QStringLiteral("下一步 >"), QDialogButtonBox::ActionRole);
+    m_next = buttons->addButton(tr("下一步 >"), QDialogButtonBox::ActionRole);
     m_next->setObjectName(QStringLiteral("btnNext"));
     m_next->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     connect(m_next, &QPushButton::clicked, this, &TdlgProjectStartPage::Next);
     connect(buttons, &QDialogButtonBox::rejected, this, &TdlgProjectStartPage::reject);
 
@@ -57,10 +60,11 @@ TdlgProjectStartPage::TdlgProjectStartPage(TKSTask& task, QWidget* parent)
 QWidget* TdlgProjectStartPage::BuildOptionsPage()
 {
     auto* page = new QWidget(this);
-    auto* group = new QGroupBox(QStringLiteral("选择/创建一个起始页: "), page);
+    auto* group = new QGroupBox(tr("选择/创建一个起始页: "), page);
     auto* groupLayout = new QVBoxLayout(group);
     for (std::size_t type = 0; type < m_types.size(); ++type) {
-        m_types[type] = new QRadioButton(QString::fromUtf8(kTypeCaptions[type]), group);
+        m_types[type]
+            = new QRadioButton(QCoreApplication::translate("ks::TdlgProjectStartPage", kTypeCaptions[type]), group);
         m_types[type]->setObjectName(QString::fromLatin1(kTypeNames[type]));
         groupLayout->addWidget(m_types[type]);
         if (type == 1) {
@@ -72,7 +76,7 @@ QWidget* TdlgProjectStartPage::BuildOptionsPage()
         // The page edit is for "使用下列页" only.
         connect(m_types[type], &QRadioButton::toggled, this, [this] { m_page->setEnabled(ChosenType() == 1); });
     }
-    m_autorun = new QCheckBox(QStringLiteral("创建一个 Autorun.inf 文件"), page);
+    m_autorun = new QCheckBox(tr("创建一个 Autorun.inf 文件"), page);
     m_autorun->setObjectName(QStringLiteral("cbCreateAutorun"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(group);
@@ -121,14 +125,16 @@ void TdlgProjectStartPage::Next()
         const std::string folder = IncludeTrailingSlash(m_task.Destination);
         if (!choice.selectedPage.empty()
             && (choice.selectedPage.front() == '/' || !IsInsideFolder(folder + choice.selectedPage, folder))) {
-            QMessageBox::warning(this, kCaption, QString::fromUtf8(kPageOutsideText));
+            QMessageBox::warning(
+                this, tr(kCaption), QCoreApplication::translate("ks::TdlgProjectStartPage", kPageOutsideText));
             return;
         }
     }
     // A run may have started while the dialog was open: its file is not
     // saved under it.
     if (HoldsRunningProject(m_task.FileName)) {
-        QMessageBox::warning(this, kCaption, QString::fromUtf8(kEditRunningProjectHint));
+        QMessageBox::warning(
+            this, tr(kCaption), QCoreApplication::translate("ks::EngineTexts", kEditRunningProjectHint));
         return;
     }
     m_pages->setCurrentIndex(1);
@@ -139,7 +145,7 @@ void TdlgProjectStartPage::Next()
     } catch (const TFileError& error) {
         m_pages->setCurrentIndex(0);
         m_next->setEnabled(true);
-        QMessageBox::critical(this, kCaption, QString::fromStdString(error.what()));
+        QMessageBox::critical(this, tr(kCaption), QString::fromStdString(error.what()));
         return;
     }
     accept();

@@ -31,7 +31,8 @@ class TdlgProjectStartPage : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr const char* kPageOutsideText = "起始页必须在方案保存到文件夹之内";
+    static constexpr const char* kPageOutsideText
+        = QT_TRANSLATE_NOOP("ks::TdlgProjectStartPage", "起始页必须在方案保存到文件夹之内");
 
     explicit TdlgProjectStartPage(TKSTask& task, QWidget* parent = nullptr);
 

@@ -45,7 +45,7 @@ TFormPersonalIntranet::TFormPersonalIntranet(const QString& baseFolder, QWidget*
     , m_folderModel(new QFileSystemModel(this))
     , m_fileModel(new QFileSystemModel(this))
 {
-    setWindowTitle(QStringLiteral("个人 Intranet"));
+    setWindowTitle(tr("个人 Intranet"));
     m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_fileModel->setFilter(QDir::Files);
 

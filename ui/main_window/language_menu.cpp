@@ -1,5 +1,7 @@
 #include "ui/main_window/language_menu.h"
 
+#include "ui/app/interface_language.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
@@ -46,7 +48,7 @@ void FillLanguageMenu(
     const QString wanted = current.isEmpty() ? QString() : QFileInfo(current).absoluteFilePath();
     QAction* builtIn = AddLanguage(menu, *group, QString::fromUtf8(kBuiltInLanguage), QString(), wanted, chosen);
     for (const QString& file : LanguageFiles(folder))
-        AddLanguage(menu, *group, QFileInfo(file).completeBaseName(), file, wanted, chosen);
+        AddLanguage(menu, *group, LanguageNameOf(file), file, wanted, chosen);
     if (!group->checkedAction())
         builtIn->setChecked(true); // the file named by the settings is gone
 }

@@ -4,8 +4,7 @@
 //
 //   FillLanguageMenu(*menu, languagesFolder, current, [](const QString& file) { ... });
 //   // 简体中文 (the built-in texts, chosen with an empty path)
-//   // Deutsch   (".../Languages/Deutsch.qm")
-//   // English   (".../Languages/English.qm")
+//   // English   (".../Languages/kestrow_en.qm")
 #pragma once
 
 #include <QString>
@@ -21,7 +20,7 @@ namespace ks {
 QStringList LanguageFiles(const QString& folder);
 
 // Empties menu and fills it: the built-in texts first, then each language
-// file under its name (the file name without ".qm"); the entry of current
+// file under its language's own name (LanguageNameOf); the entry of current
 // (a file, or empty for the built-in texts) is checked. Choosing an entry
 // calls chosen with its file ("" for the built-in texts).
 void FillLanguageMenu(

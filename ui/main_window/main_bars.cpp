@@ -4,6 +4,7 @@
 #include "ui/main_window/ui_texts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
@@ -55,7 +56,7 @@ QToolBar* NewToolBar(QMainWindow& window, const char* name, const char* title)
 {
     auto* bar = new QToolBar(&window);
     bar->setObjectName(QLatin1String(name));
-    bar->setWindowTitle(Tr(title));
+    bar->setWindowTitle(QCoreApplication::translate(kWindowTexts, title));
     SetTexts(bar->toggleViewAction(), title);
     bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     return bar;
@@ -63,83 +64,91 @@ QToolBar* NewToolBar(QMainWindow& window, const char* name, const char* title)
 
 void BuildFileEditView(QMainWindow& window, const TMainActions& a, TMainBars& bars)
 {
-    bars.file = NewMenu("文件", &window,
-        { AliasOf(a.actProjectNew, "新建方案...   ", "", &window),
-            AliasOf(a.actAddPageToNewPageSaverProject, "页面保存方案...", "", &window),
-            AliasOf(a.actProjectNewFolder, "新建方案文件夹    ", "", &window), nullptr, a.actPageSetup,
-            a.actPrintPreview, a.actPrint, nullptr, a.actBrowserWorkOffline, a.actExit });
-    bars.edit = NewMenu("编辑", &window,
+    bars.file = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "文件"), &window,
+        { AliasOf(a.actProjectNew, QT_TRANSLATE_NOOP("ks::TFormKestrow", "新建方案...   "), "", &window),
+            AliasOf(a.actAddPageToNewPageSaverProject, QT_TRANSLATE_NOOP("ks::TFormKestrow", "页面保存方案..."), "",
+                &window),
+            AliasOf(a.actProjectNewFolder, QT_TRANSLATE_NOOP("ks::TFormKestrow", "新建方案文件夹    "), "", &window),
+            nullptr, a.actPageSetup, a.actPrintPreview, a.actPrint, nullptr, a.actBrowserWorkOffline, a.actExit });
+    bars.edit = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "编辑"), &window,
         { a.actBrowserCut, a.actBrowserCopy, a.actBrowserPaste, nullptr, a.actPasteURL, a.actPasteHTML, nullptr,
             a.actSelectAll, nullptr, a.actFindOnPage });
-    bars.language = NewMenu("语言", &window);
-    bars.view = NewMenu("查看", &window,
+    bars.language = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "语言"), &window);
+    bars.view = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "查看"), &window,
         { a.actViewFullScreen, a.actViewNavigationPane, nullptr, a.actSaveList, Sub(bars.language), nullptr,
             a.actOptions });
 }
 
 void BuildBrowse(QMainWindow& window, const TMainActions& a, TMainBars& bars)
 {
-    QMenu* tabs = NewMenu("浏览器标签", &window,
+    QMenu* tabs = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "浏览器标签"), &window,
         { a.actNewBrowserTab, nullptr, a.actCloseTab, a.actCloseAllTabs, nullptr, a.actNextTab, a.actPreviousTab,
             a.actBrowseURLInDefaultBrowser, nullptr, a.actOpenInNewTab, a.actKeepTabOnTop });
-    QMenu* loading = NewMenu("页面加载中", &window,
+    QMenu* loading = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "页面加载中"), &window,
         { a.actLoadImages, nullptr, a.actPlaySounds, a.actPlayVideos, nullptr, a.actRunActiveX, a.actRunJava,
             a.actRunScripts });
-    QMenu* speed = NewMenu(
-        "浏览速度", &window, { a.actSpeedSlow, a.actSpeedNormal, a.actSpeedFast, a.actSpeedFaster, a.actSpeedFastest });
-    QMenu* popups = NewMenu("阻止弹出", &window, { a.actStopPopups, nullptr, a.actPopupSound });
-    QMenu* textSize = NewMenu("文本尺寸", &window,
+    QMenu* speed = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "浏览速度"), &window,
+        { a.actSpeedSlow, a.actSpeedNormal, a.actSpeedFast, a.actSpeedFaster, a.actSpeedFastest });
+    QMenu* popups = NewMenu(
+        QT_TRANSLATE_NOOP("ks::TFormKestrow", "阻止弹出"), &window, { a.actStopPopups, nullptr, a.actPopupSound });
+    QMenu* textSize = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "文本尺寸"), &window,
         { a.actTextSizeLargest, a.actTextSizeLarger, a.actTextSizeMedium, a.actTextSizeSmaller,
             a.actTextSizeSmallest });
-    bars.browse = NewMenu("浏览", &window,
+    bars.browse = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "浏览"), &window,
         { Sub(tabs), nullptr, Sub(loading), Sub(speed), Sub(popups), Sub(textSize), nullptr, a.actCloseTab,
             a.actDesignMode, a.actBrowserViewSource, nullptr, a.actInternetOptions });
-    bars.tabStrip = NewMenu("浏览器标签", &window,
+    bars.tabStrip = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "浏览器标签"), &window,
         { a.actCloseTab, a.actCloseAllTabs, nullptr, a.actBrowseURLInDefaultBrowser, nullptr, a.actDesignMode, nullptr,
             a.actOpenInNewTab, a.actKeepTabOnTop });
 }
 
 void BuildProject(QMainWindow& window, const TMainActions& a, TMainBars& bars)
 {
-    QMenu* create = NewMenu(
-        "新建", &window, { a.actProjectNew, a.actAddPageToNewPageSaverProject, nullptr, a.actProjectNewFolder });
-    QMenu* download = NewMenu("下载", &window,
+    QMenu* create = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "新建"), &window,
+        { a.actProjectNew, a.actAddPageToNewPageSaverProject, nullptr, a.actProjectNewFolder });
+    QMenu* download = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "下载"), &window,
         { a.actTasksRun, a.actTasksPause, a.actTasksRestart, nullptr, a.actTasksSmartRecovery, a.actTasksSmartUpdate,
             nullptr, a.actTasksSchedule });
-    QMenu* open = NewMenu("打开", &window,
+    QMenu* open = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "打开"), &window,
         { a.actProjectOpenStartPage, nullptr, a.actProjectOpenSaveToFolder, a.actProjectOpenProjectFolder });
-    bars.exportMenu = NewMenu("导出", &window,
+    bars.exportMenu = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "导出"), &window,
         { a.actProjectHTMLHelpCreate, a.actProjectHTMLHelpOpen, nullptr, a.actProjectZip, a.actProjectExportToMHT,
             a.actProjectExportToWord });
     bars.exportMenu->setIcon(
         QIcon::fromTheme(QStringLiteral("document-send"), window.style()->standardIcon(QStyle::SP_DialogSaveButton)));
-    QMenu* tools
-        = NewMenu("工具", &window, { a.actProjectSetStartPage, a.actProjectRelink, a.actProjectRemovePageInfo });
-    QMenu* browse = NewMenu("浏览", &window, { a.actTasksBrowseOffline, a.actTasksBrowseOnline });
-    QMenu* reports = NewMenu("报告", &window,
+    QMenu* tools = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "工具"), &window,
+        { a.actProjectSetStartPage, a.actProjectRelink, a.actProjectRemovePageInfo });
+    QMenu* browse = NewMenu(
+        QT_TRANSLATE_NOOP("ks::TFormKestrow", "浏览"), &window, { a.actTasksBrowseOffline, a.actTasksBrowseOnline });
+    QMenu* reports = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "报告"), &window,
         { a.actProjectSummary, nullptr, a.actTasksPagesReport, a.actTasksMediaReport, a.actTasksErrorReport });
-    bars.project = NewMenu("方案", &window,
+    bars.project = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "方案"), &window,
         { Sub(create), Sub(download), nullptr, Sub(open), Sub(bars.exportMenu), Sub(tools), nullptr, a.actProjectDelete,
             a.actTasksRename, a.actProjectsRefresh, nullptr, Sub(browse), Sub(reports), nullptr,
             a.actProjectProperties });
-    bars.help = NewMenu("帮助", &window, { a.actOnlineHelp, nullptr, a.actAbout });
+    bars.help
+        = NewMenu(QT_TRANSLATE_NOOP("ks::TFormKestrow", "帮助"), &window, { a.actOnlineHelp, nullptr, a.actAbout });
 }
 
 void BuildSaveWeb(QMainWindow& window, const TMainActions& a, TMainBars& bars)
 {
-    bars.saveWeb = NewMenu("下载", &window, { a.actAddPageToCurrentProject, a.actSaveListAddPage });
-    SetTexts(bars.saveWeb->menuAction(), "下载", "保存网页目录");
+    bars.saveWeb = NewMenu(
+        QT_TRANSLATE_NOOP("ks::TFormKestrow", "下载"), &window, { a.actAddPageToCurrentProject, a.actSaveListAddPage });
+    SetTexts(bars.saveWeb->menuAction(), QT_TRANSLATE_NOOP("ks::TFormKestrow", "下载"),
+        QT_TRANSLATE_NOOP("ks::TFormKestrow", "保存网页目录"));
     bars.saveWeb->setIcon(
         QIcon::fromTheme(QStringLiteral("document-save"), window.style()->standardIcon(QStyle::SP_DialogSaveButton)));
     bars.saveWebTemplatesBefore = bars.saveWeb->addSeparator();
     Fill(*bars.saveWeb,
-        { AliasOf(a.actProjectNew, "新建方案...", "创建一个新方案保存当前页", &window),
-            AliasOf(a.actAddPageToNewPageSaverProject, "页面保存方案...", "页面保存方案", &window) });
+        { AliasOf(a.actProjectNew, QT_TRANSLATE_NOOP("ks::TFormKestrow", "新建方案..."),
+              QT_TRANSLATE_NOOP("ks::TFormKestrow", "创建一个新方案保存当前页"), &window),
+            AliasOf(a.actAddPageToNewPageSaverProject, QT_TRANSLATE_NOOP("ks::TFormKestrow", "页面保存方案..."),
+                QT_TRANSLATE_NOOP("ks::TFormKestrow", "页面保存方案"), &window) });
 }
 
 void BuildToolBars(QMainWindow& window, const TMainActions& a, TMainBars& bars)
 {
-    bars.web = NewToolBar(window, "WebToolbar", "网页");
+    bars.web = NewToolBar(window, "WebToolbar", QT_TRANSLATE_NOOP("ks::TFormKestrow", "网页"));
     Fill(*bars.web,
         { a.actBrowserBack, a.actBrowserForward, nullptr, a.actBrowserStop, a.actBrowserRefresh, nullptr,
             a.actBrowserHome, a.actBrowserGo, nullptr, Sub(bars.saveWeb), nullptr, Sub(bars.exportMenu), nullptr,
@@ -149,9 +158,9 @@ void BuildToolBars(QMainWindow& window, const TMainActions& a, TMainBars& bars)
         button->setPopupMode(QToolButton::InstantPopup);
         button->setToolButtonStyle(menu == bars.saveWeb ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     }
-    bars.search = NewToolBar(window, "SearchToolbar", "搜索");
+    bars.search = NewToolBar(window, "SearchToolbar", QT_TRANSLATE_NOOP("ks::TFormKestrow", "搜索"));
     Fill(*bars.search, { a.actGoogleSearch, a.actSearch, nullptr, a.actFindOnPage, a.actSearchHighlight });
-    bars.download = NewToolBar(window, "DownloadToolbar", "下载");
+    bars.download = NewToolBar(window, "DownloadToolbar", QT_TRANSLATE_NOOP("ks::TFormKestrow", "下载"));
     bars.download->setMovable(false);
     bars.download->setProperty(kFixed, true);
     bars.download->toggleViewAction()->setVisible(false);

@@ -34,13 +34,19 @@ struct TPanelSpec {
 };
 
 const TPanelSpec kPanels[kPanelCount] = {
-    { TPanel::Projects, "ProjectsPanel", "方案", "方案视图在这个版本中尚不可用。" },
-    { TPanel::Pages, "PagesPanel", "页面", "页面列表在这个版本中尚不可用。" },
-    { TPanel::Downloading, "DownloadingPanel", "下载", "进度图和连接列表在这个版本中尚不可用。" },
-    { TPanel::LocalFiles, "LocalFilesPanel", "本地文件", "本地文件视图在这个版本中尚不可用。" },
-    { TPanel::Explorer, "ExplorerPanel", "资源管理器", "资源管理器在这个版本中尚不可用。" },
-    { TPanel::Browser, "BrowserPanel", "", "浏览器在这个版本中尚不可用。" },
-    { TPanel::SaveList, "SaveListPanel", "保存列表", "保存列表在这个版本中尚不可用。" },
+    { TPanel::Projects, "ProjectsPanel", QT_TRANSLATE_NOOP("ks::TFormKestrow", "方案"),
+        QT_TRANSLATE_NOOP("ks::TFormKestrow", "方案视图在这个版本中尚不可用。") },
+    { TPanel::Pages, "PagesPanel", QT_TRANSLATE_NOOP("ks::TFormKestrow", "页面"),
+        QT_TRANSLATE_NOOP("ks::TFormKestrow", "页面列表在这个版本中尚不可用。") },
+    { TPanel::Downloading, "DownloadingPanel", QT_TRANSLATE_NOOP("ks::TFormKestrow", "下载"),
+        QT_TRANSLATE_NOOP("ks::TFormKestrow", "进度图和连接列表在这个版本中尚不可用。") },
+    { TPanel::LocalFiles, "LocalFilesPanel", QT_TRANSLATE_NOOP("ks::TFormKestrow", "本地文件"),
+        QT_TRANSLATE_NOOP("ks::TFormKestrow", "本地文件视图在这个版本中尚不可用。") },
+    { TPanel::Explorer, "ExplorerPanel", QT_TRANSLATE_NOOP("ks::TFormKestrow", "资源管理器"),
+        QT_TRANSLATE_NOOP("ks::TFormKestrow", "资源管理器在这个版本中尚不可用。") },
+    { TPanel::Browser, "BrowserPanel", "", QT_TRANSLATE_NOOP("ks::TFormKestrow", "浏览器在这个版本中尚不可用。") },
+    { TPanel::SaveList, "SaveListPanel", QT_TRANSLATE_NOOP("ks::TFormKestrow", "保存列表"),
+        QT_TRANSLATE_NOOP("ks::TFormKestrow", "保存列表在这个版本中尚不可用。") },
 };
 
 const TPanelSpec& SpecOf(TPanel panel)

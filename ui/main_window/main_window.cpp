@@ -44,7 +44,8 @@ constexpr int kBarsLayoutVersion = 1;
 // The splash shows each start-up step as it begins.
 void ShowStartupStep(const char* text)
 {
-    App().SetStartupStatus(text);
+    // The splash shows the step in the interface's language.
+    App().SetStartupStatus(QCoreApplication::translate("ks::TFormKestrow", text).toStdString());
     QCoreApplication::processEvents();
 }
 
@@ -55,17 +56,17 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     , m_bridge(std::make_unique<TEngineBridge>())
     , m_engine(std::make_unique<TKSEngine>())
 {
-    ShowStartupStep("创建主应用窗口...");
+    ShowStartupStep(QT_TRANSLATE_NOOP("ks::TFormKestrow", "创建主应用窗口..."));
     setWindowTitle(QStringLiteral("Kestrow"));
     setMinimumSize(600, 400);
     resize(962, 703);
     setAcceptDrops(true);
-    ShowStartupStep("加载工具栏...");
+    ShowStartupStep(QT_TRANSLATE_NOOP("ks::TFormKestrow", "加载工具栏..."));
     BuildBars();
     statusBar()->showMessage(QString());
-    ShowStartupStep("创建语言菜单...");
+    ShowStartupStep(QT_TRANSLATE_NOOP("ks::TFormKestrow", "创建语言菜单..."));
     BuildSaveWebAndLanguageMenus();
-    ShowStartupStep("加载工具栏位置...");
+    ShowStartupStep(QT_TRANSLATE_NOOP("ks::TFormKestrow", "加载工具栏位置..."));
     LoadPlacementAndBars();
 
     SetEngineObserver(m_bridge.get());
@@ -82,12 +83,12 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     HostExplorer();
     HostProjectEditor();
     HostSaveList();
-    ShowStartupStep("创建应用多线程...");
+    ShowStartupStep(QT_TRANSLATE_NOOP("ks::TFormKestrow", "创建应用多线程..."));
     m_engine->Start();
     UpdateActions();
     // After the first paint: what the window does not need to appear.
     QTimer::singleShot(0, this, [this] {
-        ShowStartupStep("记录落下目标...");
+        ShowStartupStep(QT_TRANSLATE_NOOP("ks::TFormKestrow", "记录落下目标..."));
         // An installed program's launcher, file types and icons are the
         // system's, put there by the install: copies in the user's home
         // would outlive an uninstall. Only a program run from its build
@@ -95,7 +96,7 @@ TFormKestrow::TFormKestrow(QWidget* parent)
         if (!RunsInstalled())
             RegisterFileTypes(App(),
                 { QString::fromStdString(DataFolder()), QCoreApplication::applicationFilePath(), XdgDataHome() });
-        ShowStartupStep("启动 Kestrow 浏览器...");
+        ShowStartupStep(QT_TRANSLATE_NOOP("ks::TFormKestrow", "启动 Kestrow 浏览器..."));
         OpenStartupPage();
         App().SetStartupDone(true);
     });
@@ -186,7 +187,7 @@ void TFormKestrow::BuildStatisticsStrip()
 {
     QToolBar* strip = m_bars.download;
     strip->addSeparator();
-    m_statusLabel = new QLabel(QStringLiteral("方案状态"), strip);
+    m_statusLabel = new QLabel(tr("方案状态"), strip);
     m_statusLabel->setObjectName(QStringLiteral("ProjectStatusLabel"));
     m_statusLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: olive;"));
     // A click on the project's name shows its summary.
@@ -276,7 +277,7 @@ void TFormKestrow::closeEvent(QCloseEvent* event)
     const std::shared_ptr<TKSTask> active = App().ActiveTask();
     if (active && active->IsRunning()) {
         const auto answer = QMessageBox::question(
-            this, QStringLiteral("Kestrow"), Tr("一个 Kestrow 方案正在运行中。  \n你确定要终止方案和退出吗？"));
+            this, QStringLiteral("Kestrow"), tr("一个 Kestrow 方案正在运行中。  \n你确定要终止方案和退出吗？"));
         if (answer != QMessageBox::Yes) {
             event->ignore();
             return;

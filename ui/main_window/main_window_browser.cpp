@@ -186,7 +186,7 @@ void TFormKestrow::SyncBrowserStates()
     a.actFindOnPage->setEnabled(searchText);
     a.actSearchHighlight->setEnabled(searchText);
     const QString address = m_browser->Toolbar().AddressText();
-    a.actBrowserGo->setToolTip(QStringLiteral("转到 \"%1\"").arg(address));
+    a.actBrowserGo->setToolTip(tr("转到 \"%1\"").arg(address));
     a.actTextSizeSmallest->setChecked(m_browser->TextSize() == 0);
     a.actTextSizeSmaller->setChecked(m_browser->TextSize() == 1);
     a.actTextSizeMedium->setChecked(m_browser->TextSize() == 2);

@@ -19,12 +19,15 @@
 #include "ui/projects/form_tasks.h"
 
 #include "engine/run/run_commands.h"
+#include "ui/app/interface_language.h"
 #include "ui/main_window/ui_texts.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -180,7 +183,7 @@ void TFormKestrow::NewProjectFromURL(const QString& url, const QString& template
     options.templateName = templateName.toStdString();
     const TNewProject made = MakeNewProject(options);
     if (made.error != TNewProjectError::None) {
-        ShowError(QString::fromStdString(made.message));
+        ShowError(EngineText(made.message));
         return;
     }
     if (templateName.isEmpty()) {
@@ -188,8 +191,8 @@ void TFormKestrow::NewProjectFromURL(const QString& url, const QString& template
         // editor puts the site folder below the sites folder by the name.
         made.task->Template.TemplateName.clear();
         made.task->Destination = App().MyWebsitesFolder();
-        const TProjectEditResult edited
-            = m_projectEditor->Edit(*made.task, { QString::fromUtf8(kNewProjectCaption), false, {} }, this);
+        const TProjectEditResult edited = m_projectEditor->Edit(
+            *made.task, { QCoreApplication::translate("ks::TFormTasks", kNewProjectCaption), false, {} }, this);
         if (!edited.saved)
             return;
     } else {
@@ -247,18 +250,18 @@ void TFormKestrow::dropEvent(QDropEvent* event)
 void TFormKestrow::FillLanguages()
 {
     FillLanguageMenu(*m_bars.language, QString::fromStdString(DataFolder()) + QStringLiteral("Languages"),
-        QString::fromStdString(App().Language()), [this](const QString& file) { ChooseLanguage(file); });
+        LanguageFileInUse(), [this](const QString& file) { ChooseLanguage(file); });
 }
 
 void TFormKestrow::ChooseLanguage(const QString& file)
 {
     if (!UseLanguageFile(file)) {
-        statusBar()->showMessage(Tr("无法加载语言文件: ") + file);
+        statusBar()->showMessage(tr("无法加载语言文件: ") + file);
         // The menu's entries are rebuilt after the one chosen has finished.
         QMetaObject::invokeMethod(this, &TFormKestrow::FillLanguages, Qt::QueuedConnection);
         return;
     }
-    App().SetLanguage(file.toStdString());
+    App().SetLanguage(file.isEmpty() ? std::string(kNativeLanguage) : file.toStdString());
     RefreshProjectStats();
 }
 
@@ -269,6 +272,9 @@ void TFormKestrow::changeEvent(QEvent* event)
         return; // still being made
     if (event->type() == QEvent::LanguageChange) {
         RetranslateTexts(this);
+        // Models translate their headers when asked: the headers ask again.
+        for (QHeaderView* header : findChildren<QHeaderView*>())
+            header->viewport()->update();
         // A toolbar's title follows its entry in the toolbars' menu.
         for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
             bar->setWindowTitle(bar->toggleViewAction()->text());

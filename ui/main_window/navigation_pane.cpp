@@ -22,12 +22,17 @@ struct TPageSpec {
 };
 
 const TPageSpec kPages[kNavPageCount] = {
-    { TNavPage::Welcome, "pnlNavWelcome", "欢迎", "go-home", QStyle::SP_DirHomeIcon },
-    { TNavPage::Projects, "pnlNavProjects", "方案", "folder", QStyle::SP_DirIcon },
-    { TNavPage::Pages, "pnlNavPages", "页面", "text-html", QStyle::SP_FileIcon },
-    { TNavPage::Downloading, "pnlNavDownloading", "下载", "folder-download", QStyle::SP_ArrowDown },
-    { TNavPage::Explore, "pnlNavExplore", "资源管理器", "system-search", QStyle::SP_FileDialogContentsView },
-    { TNavPage::LocalFiles, "pnlNavLocalFiles", "本地文件", "drive-harddisk", QStyle::SP_DriveHDIcon },
+    { TNavPage::Welcome, "pnlNavWelcome", QT_TRANSLATE_NOOP("ks::TFormKestrow", "欢迎"), "go-home",
+        QStyle::SP_DirHomeIcon },
+    { TNavPage::Projects, "pnlNavProjects", QT_TRANSLATE_NOOP("ks::TFormKestrow", "方案"), "folder",
+        QStyle::SP_DirIcon },
+    { TNavPage::Pages, "pnlNavPages", QT_TRANSLATE_NOOP("ks::TFormKestrow", "页面"), "text-html", QStyle::SP_FileIcon },
+    { TNavPage::Downloading, "pnlNavDownloading", QT_TRANSLATE_NOOP("ks::TFormKestrow", "下载"), "folder-download",
+        QStyle::SP_ArrowDown },
+    { TNavPage::Explore, "pnlNavExplore", QT_TRANSLATE_NOOP("ks::TFormKestrow", "资源管理器"), "system-search",
+        QStyle::SP_FileDialogContentsView },
+    { TNavPage::LocalFiles, "pnlNavLocalFiles", QT_TRANSLATE_NOOP("ks::TFormKestrow", "本地文件"), "drive-harddisk",
+        QStyle::SP_DriveHDIcon },
 };
 
 constexpr int kPageIconSize = 24;

@@ -2,7 +2,7 @@
 
 #include "content/file_utils.h"
 #include "engine/project/project.h"
-#include "ui/main_window/ui_texts.h"
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -13,14 +13,14 @@ namespace {
 QString StatusWord(const TProjectCounters& c)
 {
     if (c.running)
-        return Tr("正在下载");
+        return QCoreApplication::translate("ks::TProjectStats", "正在下载");
     if (c.pageSaver)
-        return Tr("页面保存方案");
+        return QCoreApplication::translate("ks::TProjectStats", "页面保存方案");
     if (c.complete)
-        return Tr("方案完成");
+        return QCoreApplication::translate("ks::TProjectStats", "方案完成");
     if (c.paused)
-        return Tr("方案暂停");
-    return Tr("方案");
+        return QCoreApplication::translate("ks::TProjectStats", "方案暂停");
+    return QCoreApplication::translate("ks::TProjectStats", "方案");
 }
 
 QString RatioLine(const QString& label, int done, int total)
@@ -43,17 +43,20 @@ TProjectStatsTexts ProjectStatsTexts(const TProjectCounters& c)
     const int pagesDone = c.pagesSaved + c.pageErrors;
     const int mediaDone = c.resourcesSaved + c.resourceErrors;
     const int done = pagesDone + mediaDone;
-    const QString downloaded = Tr("已下载: ") + QString::number(done);
-    const QString queued = Tr("排队: ") + QString::number(c.totalPages + c.totalResources - done);
+    const QString downloaded = QCoreApplication::translate("ks::TProjectStats", "已下载: ") + QString::number(done);
+    const QString queued = QCoreApplication::translate("ks::TProjectStats", "排队: ")
+        + QString::number(c.totalPages + c.totalResources - done);
     const QString crlf = QStringLiteral("\r\n");
 
     TProjectStatsTexts texts;
     texts.status = StatusWord(c) + QStringLiteral(": ");
     texts.name = c.name;
-    texts.nameHint = Tr("方案: ") + c.name + crlf + crlf + RatioLine(Tr("页面: "), pagesDone, c.totalPages) + crlf
-        + RatioLine(Tr("媒体: "), mediaDone, c.totalResources) + crlf
-        + RatioLine(Tr("错误: "), c.pageErrors + c.resourceErrors, c.totalPages + c.totalResources) + crlf + crlf
-        + downloaded + crlf + queued;
+    texts.nameHint = QCoreApplication::translate("ks::TProjectStats", "方案: ") + c.name + crlf + crlf
+        + RatioLine(QCoreApplication::translate("ks::TFormKestrow", "页面: "), pagesDone, c.totalPages) + crlf
+        + RatioLine(QCoreApplication::translate("ks::TProjectStats", "媒体: "), mediaDone, c.totalResources) + crlf
+        + RatioLine(QCoreApplication::translate("ks::TProjectStats", "错误: "), c.pageErrors + c.resourceErrors,
+            c.totalPages + c.totalResources)
+        + crlf + crlf + downloaded + crlf + queued;
     const double kb = static_cast<double>(c.totalBytes) / 1024.0;
     texts.statistics = downloaded + QStringLiteral("   ") + queued + QStringLiteral("     (")
         + QString::number(kb, 'f', 1) + QStringLiteral(" KB)");

@@ -30,9 +30,9 @@ TRateChart::TRateChart(QWidget* parent)
 {
     QChart* chart = this->chart();
     auto* series = new QBarSeries(chart);
-    series->setName(QStringLiteral("传送速度"));
+    series->setName(tr("传送速度"));
     series->setBarWidth(1.0);
-    m_bars = new QBarSet(QStringLiteral("传送速度"), series);
+    m_bars = new QBarSet(tr("传送速度"), series);
     series->append(m_bars);
     chart->addSeries(series);
     // A series draws only once it has an axis in each direction: without

@@ -2,6 +2,7 @@
 
 #include "content/template_scan.h"
 #include "ui/main_window/main_actions.h"
+#include "ui/main_window/ui_texts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,13 +16,17 @@ void AddTemplateMenus(QMenu& menu, QAction* before, const std::string& templates
     for (const TTemplateMenuFolder& folder : TemplateMenu(templatesFolder)) {
         if (folder.beginsGroup)
             menu.insertSeparator(before);
-        auto* submenu = new QMenu(QString::fromStdString(folder.caption), &menu);
+        auto* submenu = new QMenu(&menu);
+        // Delivered templates show their names translated, also after a
+        // change of language.
+        SetTexts(submenu->menuAction(), folder.caption.c_str(), "", "ks::TemplateNames");
         menu.insertMenu(before, submenu);
         for (const TTemplateMenuItem& item : folder.items) {
             if (item.beginsGroup)
                 submenu->addSeparator();
             const QString path = QString::fromStdString(item.path);
-            QAction* entry = submenu->addAction(QString::fromStdString(item.caption));
+            QAction* entry = submenu->addAction(QString());
+            SetTexts(entry, item.caption.c_str(), "", "ks::TemplateNames");
             entry->setData(static_cast<int>(paths.size()));
             paths << path;
             actions.Track(entry, TView::NewProjectWizard);

@@ -1,6 +1,6 @@
 #include "ui/main_window/transfer_rate.h"
 
-#include "ui/main_window/ui_texts.h"
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -15,7 +15,8 @@ constexpr int kShownPoints = 60;
 void TTransferRateSeries::AddPoint(std::int64_t seconds, double kilobytes)
 {
     const double rate = kilobytes / static_cast<double>(seconds);
-    m_hint = QString::number(kilobytes, 'f', 1) + Tr(" KB 在 ") + QString::number(rate, 'f', 1) + Tr(" KB/秒");
+    m_hint = QString::number(kilobytes, 'f', 1) + QCoreApplication::translate("ks::TProjectStats", " KB 在 ")
+        + QString::number(rate, 'f', 1) + QCoreApplication::translate("ks::TFormKestrow", " KB/秒");
     AddSlidingPoint(m_points, seconds, rate);
 }
 

@@ -5,6 +5,8 @@
 #include "engine/page_saver/page_saver.h"
 #include "engine/page_saver/page_saver_project.h"
 #include "engine/project/project.h"
+#include "engine/run/post_run_passes.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/page_saver/browser_cookies.h"
 #include "ui/page_saver/inert_document.h"
 #include "ui/page_saver/project_name_rules.h"
@@ -68,8 +70,7 @@ TdlgPageSaverProject::TdlgPageSaverProject(TPageSaverRequest request, QWebEngine
     , m_profile(profile)
 {
     setObjectName(QStringLiteral("TdlgPageSaverProject"));
-    setWindowTitle(
-        m_request.projectFile.isEmpty() ? QStringLiteral("新建网页保存方案") : QStringLiteral("添加到页面保存方案"));
+    setWindowTitle(m_request.projectFile.isEmpty() ? tr("新建网页保存方案") : tr("添加到页面保存方案"));
     m_cookies = new TBrowserCookieJar(profile, this);
 
     lbURLs = new QListWidget(this);
@@ -80,7 +81,7 @@ TdlgPageSaverProject::TdlgPageSaverProject(TPageSaverRequest request, QWebEngine
     }
     lbURLs->setMinimumHeight(80);
 
-    actSave = new QAction(QStringLiteral("保存"), this);
+    actSave = new QAction(tr("保存"), this);
     actSave->setObjectName(QStringLiteral("actSave"));
     connect(actSave, &QAction::triggered, this, &TdlgPageSaverProject::Save);
 
@@ -89,9 +90,9 @@ TdlgPageSaverProject::TdlgPageSaverProject(TPageSaverRequest request, QWebEngine
     m_progressPanel->hide();
 
     auto* buttons = new QDialogButtonBox(this);
-    btnSave = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::ActionRole);
+    btnSave = buttons->addButton(tr("保存"), QDialogButtonBox::ActionRole);
     connect(btnSave, &QPushButton::clicked, actSave, &QAction::trigger);
-    btnCancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    btnCancel = buttons->addButton(tr("取消(&C)"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &TdlgPageSaverProject::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -127,9 +128,9 @@ QWidget* TdlgPageSaverProject::BuildProjectPanel()
     btnSaveTo = new QToolButton(panel);
     btnSaveTo->setObjectName(QStringLiteral("btnSaveTo"));
     btnSaveTo->setText(QStringLiteral("..."));
-    btnSaveTo->setToolTip(QStringLiteral("选择一个文件夹"));
+    btnSaveTo->setToolTip(tr("选择一个文件夹"));
     connect(btnSaveTo, &QToolButton::clicked, this, &TdlgPageSaverProject::ChooseFolder);
-    cbSaveAsShown = new QCheckBox(QStringLiteral("按显示的样子保存网页（脚本运行之后的内容）"), panel);
+    cbSaveAsShown = new QCheckBox(tr("按显示的样子保存网页（脚本运行之后的内容）"), panel);
     cbSaveAsShown->setObjectName(QStringLiteral("cbSaveAsShown"));
     edProjectName->installEventFilter(this);
     edSaveTo->installEventFilter(this);
@@ -141,8 +142,8 @@ QWidget* TdlgPageSaverProject::BuildProjectPanel()
     folderRow->addWidget(btnSaveTo);
     auto* form = new QFormLayout(panel);
     form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("方案名称:"), edProjectName);
-    form->addRow(QStringLiteral("保存到:"), folderRow);
+    form->addRow(tr("方案名称:"), edProjectName);
+    form->addRow(tr("保存到:"), folderRow);
     form->addRow(QString(), cbSaveAsShown);
     return panel;
 }
@@ -179,10 +180,10 @@ QWidget* TdlgPageSaverProject::BuildProgressPanel()
     stripView->setFixedHeight(m_strip->minimumHeight() + 20);
 
     auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("总的字节:"), panel));
+    totals->addWidget(new QLabel(tr("总的字节:"), panel));
     totals->addWidget(m_totalBytes);
     totals->addSpacing(24);
-    totals->addWidget(new QLabel(QStringLiteral("总的文件:"), panel));
+    totals->addWidget(new QLabel(tr("总的文件:"), panel));
     totals->addWidget(m_totalFiles);
     totals->addStretch(1);
     auto* layout = new QVBoxLayout(panel);
@@ -208,7 +209,7 @@ void TdlgPageSaverProject::ChooseFolder()
     const QString current = edSaveTo->text();
     const QString start
         = FolderExists(current.toStdString()) ? current : QString::fromStdString(App().MyWebsitesFolder());
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("浏览文件夹"), start);
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("浏览文件夹"), start);
     if (folder.isEmpty())
         return;
     edSaveTo->setText(CleanSaveToText(folder));
@@ -255,8 +256,7 @@ void TdlgPageSaverProject::Save()
         // Adding to a project: its own name and folder.
         const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(projectFile.toStdString());
         if (!task) {
-            QMessageBox::warning(
-                this, QStringLiteral("Kestrow"), QStringLiteral("无法打开项目文件：%1").arg(projectFile));
+            QMessageBox::warning(this, QStringLiteral("Kestrow"), tr("无法打开项目文件：%1").arg(projectFile));
             return;
         }
         edProjectName->setText(QString::fromStdString(task->ProjectName()));
@@ -273,7 +273,7 @@ void TdlgPageSaverProject::Save()
     }
     // A relative folder would put the files wherever the program runs.
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) {
-        QMessageBox::warning(this, QStringLiteral("Kestrow"), QStringLiteral("一个有效的文件夹是必须的"));
+        QMessageBox::warning(this, QStringLiteral("Kestrow"), tr("一个有效的文件夹是必须的"));
         edSaveTo->setFocus();
         return;
     }
@@ -312,6 +312,7 @@ void TdlgPageSaverProject::Save()
     setup.insertPageInfo = m_request.insertPageInfo;
     setup.nameAndVersion = m_request.nameAndVersion.toStdString();
     setup.homeAddress = m_request.homeAddress.toStdString();
+    setup.pageInfoCaptions = PageInfoCaptionsNow();
     m_saver = std::make_unique<TPageSaver>(std::move(setup));
     m_saver->LoadLists();
 
@@ -463,7 +464,7 @@ void TdlgPageSaverProject::Finished()
 void TdlgPageSaverProject::StartFinish()
 {
     m_finishing = true;
-    SetTextIfChanged(m_status, QStringLiteral("正在放弃..."));
+    SetTextIfChanged(m_status, tr("正在放弃..."));
     m_workerDone = false;
     m_worker = std::thread([this] {
         m_saver->Finish();
@@ -477,8 +478,8 @@ void TdlgPageSaverProject::ShowStatus()
         return;
     const TPageSaverProgress progress = m_saver->Progress();
     if (!m_finishing) {
-        SetTextIfChanged(m_status, QString::fromStdString(progress.statusText));
-        SetTextIfChanged(m_progressText, QString::fromStdString(progress.progressText));
+        SetTextIfChanged(m_status, EngineText(progress.statusText));
+        SetTextIfChanged(m_progressText, EngineText(progress.progressText));
     }
     if (m_progress->maximum() != progress.total)
         m_progress->setMaximum(progress.total);

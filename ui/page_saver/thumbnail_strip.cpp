@@ -83,19 +83,19 @@ void TframeWBThumb::SetStatus(TWBThumbStatus status)
     switch (status) {
     case TWBThumbStatus::tsEmpty:
     case TWBThumbStatus::tsBrowsing:
-        m_caption->setText(QStringLiteral("正在打开..."));
+        m_caption->setText(tr("正在打开..."));
         break;
     case TWBThumbStatus::tsBrowseComplete:
-        m_caption->setText(QStringLiteral("已打开"));
+        m_caption->setText(tr("已打开"));
         break;
     case TWBThumbStatus::tsSaving:
-        m_caption->setText(QStringLiteral("正在保存..."));
+        m_caption->setText(tr("正在保存..."));
         break;
     case TWBThumbStatus::tsSaved:
-        m_caption->setText(QStringLiteral("已保存"));
+        m_caption->setText(tr("已保存"));
         break;
     case TWBThumbStatus::tsFailed:
-        m_caption->setText(QStringLiteral("失败"));
+        m_caption->setText(tr("失败"));
         m_caption->setStyleSheet(QStringLiteral("color: #b00000;"));
         break;
     }

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace ks {
@@ -42,16 +44,16 @@ struct TNodeText {
 
 // In the order of the pages; the leading blank of " 下载方法" belongs to it.
 const std::array<TNodeText, TdlgEditTask::PageCount> kNodes { {
-    { "方案", -1 },
-    { " 下载方法", 0 },
-    { "文件类型", 1 },
-    { "后继链接", 1 },
-    { "网址过滤器", 1 },
-    { "包含过滤器", 4 },
-    { "排除过滤器", 4 },
-    { "便笺", 0 },
-    { "计划", 0 },
-    { "汇总", -1 },
+    { QT_TRANSLATE_NOOP("ks::TdlgEditTask", "方案"), -1 },
+    { QT_TRANSLATE_NOOP("ks::TdlgEditTask", " 下载方法"), 0 },
+    { QT_TRANSLATE_NOOP("ks::TdlgEditTask", "文件类型"), 1 },
+    { QT_TRANSLATE_NOOP("ks::TdlgEditTask", "后继链接"), 1 },
+    { QT_TRANSLATE_NOOP("ks::TdlgEditTask", "网址过滤器"), 1 },
+    { QT_TRANSLATE_NOOP("ks::TdlgEditTask", "包含过滤器"), 4 },
+    { QT_TRANSLATE_NOOP("ks::TdlgEditTask", "排除过滤器"), 4 },
+    { QT_TRANSLATE_NOOP("ks::TdlgEditTask", "便笺"), 0 },
+    { QT_TRANSLATE_NOOP("ks::TdlgEditTask", "计划"), 0 },
+    { QT_TRANSLATE_NOOP("ks::TdlgEditTask", "汇总"), -1 },
 } };
 
 bool ShowsTemplateBar(int page)
@@ -64,11 +66,11 @@ bool ShowsTemplateBar(int page)
 TdlgEditTask::TdlgEditTask(QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QString::fromUtf8(kOwnCaption));
+    setWindowTitle(QCoreApplication::translate("ks::TdlgEditTask", kOwnCaption));
     setObjectName(QStringLiteral("dlgEditTask"));
     auto* layout = new QVBoxLayout(this);
 
-    m_title = new QLabel(QString::fromUtf8(kTitleText), this);
+    m_title = new QLabel(QCoreApplication::translate("ks::TdlgEditTask", kTitleText), this);
     m_title->setObjectName(QStringLiteral("lblTitle"));
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
@@ -122,13 +124,16 @@ void TdlgEditTask::BuildTree()
 {
     std::array<QTreeWidgetItem*, PageCount> items {};
     for (std::size_t i = 0; i < kNodes.size(); ++i) {
-        const QStringList text { QString::fromUtf8(kNodes[i].text) };
+        const QStringList text { QCoreApplication::translate("ks::TdlgEditTask", kNodes[i].text) };
         items[i] = kNodes[i].parent < 0 ? new QTreeWidgetItem(m_tree, text)
                                         : new QTreeWidgetItem(items[static_cast<std::size_t>(kNodes[i].parent)], text);
         items[i]->setData(0, Qt::UserRole, static_cast<int>(i));
     }
     m_tree->expandAll();
     m_tree->setCurrentItem(items[0]);
+    // Wide enough for the longest page name (they run longer in English).
+    m_tree->resizeColumnToContents(0);
+    m_tree->setFixedWidth(std::max(m_tree->width(), m_tree->columnWidth(0) + 2 * m_tree->frameWidth() + 4));
 }
 
 QWidget* TdlgEditTask::BuildTemplateBar()
@@ -136,7 +141,7 @@ QWidget* TdlgEditTask::BuildTemplateBar()
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("模板:"), bar));
+    row->addWidget(new QLabel(tr("模板:"), bar));
     m_templateCombo = new QComboBox(bar);
     m_templateCombo->setObjectName(QStringLiteral("cbTemplate"));
     m_templateCombo->setEditable(true);
@@ -148,16 +153,18 @@ QWidget* TdlgEditTask::BuildTemplateBar()
     auto tool = [bar, row](const char* name, const char* text, const char* hint, QStyle::StandardPixmap icon) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(name));
-        button->setText(QString::fromUtf8(text));
-        button->setToolTip(QString::fromUtf8(hint));
+        button->setText(QCoreApplication::translate("ks::TdlgEditTask", text));
+        button->setToolTip(QCoreApplication::translate("ks::TdlgEditTask", hint));
         button->setIcon(bar->style()->standardIcon(icon));
         row->addWidget(button);
         return button;
     };
-    m_saveTemplate = tool("btnSaveTemplate", "保存", "保存模板到磁盘", QStyle::SP_DialogSaveButton);
-    m_deleteTemplate = tool("btnDeleteTemplate", "删除", "从磁盘删除这个模板", QStyle::SP_TrashIcon);
-    m_templatesFolder
-        = tool("btnTemplatesFolder", "文件夹", "探测模板文件夹并重命名，复制和删除档案资料。", QStyle::SP_DirOpenIcon);
+    m_saveTemplate = tool("btnSaveTemplate", QT_TRANSLATE_NOOP("ks::TdlgEditTask", "保存"),
+        QT_TRANSLATE_NOOP("ks::TdlgEditTask", "保存模板到磁盘"), QStyle::SP_DialogSaveButton);
+    m_deleteTemplate = tool("btnDeleteTemplate", QT_TRANSLATE_NOOP("ks::TdlgEditTask", "删除"),
+        QT_TRANSLATE_NOOP("ks::TdlgEditTask", "从磁盘删除这个模板"), QStyle::SP_TrashIcon);
+    m_templatesFolder = tool("btnTemplatesFolder", QT_TRANSLATE_NOOP("ks::TdlgEditTask", "文件夹"),
+        QT_TRANSLATE_NOOP("ks::TdlgEditTask", "探测模板文件夹并重命名，复制和删除档案资料。"), QStyle::SP_DirOpenIcon);
     return bar;
 }
 
@@ -165,12 +172,12 @@ void TdlgEditTask::BuildButtons(QBoxLayout* layout)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    m_ok = new QPushButton(QStringLiteral("确定(&O)"), this);
+    m_ok = new QPushButton(tr("确定(&O)"), this);
     m_ok->setObjectName(QStringLiteral("btnOK"));
     m_ok->setDefault(true);
-    m_runNow = new QPushButton(QStringLiteral("立即开始(&R)"), this);
+    m_runNow = new QPushButton(tr("立即开始(&R)"), this);
     m_runNow->setObjectName(QStringLiteral("btnRunNow"));
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    auto* cancel = new QPushButton(tr("取消(&C)"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     row->addWidget(m_ok);
     row->addWidget(m_runNow);
@@ -239,7 +246,7 @@ void TdlgEditTask::PageChanged()
     const QString node = item->text(0);
     // The pages below " 下载方法" that are not its own children say whose they are.
     m_title->setText(page >= IncludePage && page <= NotesPage
-            ? QString::fromUtf8(kNodes[MethodPage].text) + QStringLiteral(" - ") + node
+            ? QCoreApplication::translate("ks::TdlgEditTask", kNodes[MethodPage].text) + QStringLiteral(" - ") + node
             : QLatin1Char(' ') + node);
     m_templateBar->setVisible(ShowsTemplateBar(page));
     if (page == SummaryPage)

@@ -52,9 +52,10 @@ class TdlgEditTask : public QDialog, public TProjectEditor {
     Q_OBJECT
 
 public:
-    static constexpr const char* kOwnCaption = "编辑方案";
-    static constexpr const char* kTitleText = "  新建 Kestrow 方案";
-    static constexpr const char* kDeleteTemplateText = "你确定要删除模板 %1 吗？";
+    static constexpr const char* kOwnCaption = QT_TRANSLATE_NOOP("ks::TdlgEditTask", "编辑方案");
+    static constexpr const char* kTitleText = QT_TRANSLATE_NOOP("ks::TdlgEditTask", "  新建 Kestrow 方案");
+    static constexpr const char* kDeleteTemplateText
+        = QT_TRANSLATE_NOOP("ks::TdlgEditTask", "你确定要删除模板 %1 吗？");
 
     // The pages, by their place in the expanded tree.
     enum TPage {

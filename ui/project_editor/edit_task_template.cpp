@@ -3,11 +3,13 @@
 // matches the template chosen.
 #include "content/file_utils.h"
 #include "engine/app/app_context.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/project_editor/edit_task_dialog.h"
 #include "ui/project_editor/key_filter.h"
 #include "ui/project_editor/name_cleaning.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -38,7 +40,7 @@ void TdlgEditTask::FillTemplateCombo()
         // where "=/" begins.
         const qsizetype split = entry.indexOf(QStringLiteral("=/"));
         if (split > 0)
-            m_templateCombo->addItem(entry.left(split), entry.mid(split + 1));
+            m_templateCombo->addItem(TemplateNameShown(entry.left(split).toStdString()), entry.mid(split + 1));
     }
     m_showingTemplate = wasShowing;
 }
@@ -76,8 +78,8 @@ void TdlgEditTask::RuleChanged()
 void TdlgEditTask::SaveTemplateClicked()
 {
     const QString folder = QString::fromStdString(App().TemplatesFolder());
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存模板到磁盘"),
-        folder + m_templateCombo->currentText() + QStringLiteral(".ktpl"), QStringLiteral("Kestrow 模板 (*.ktpl)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("保存模板到磁盘"),
+        folder + m_templateCombo->currentText() + QStringLiteral(".ktpl"), tr("Kestrow 模板 (*.ktpl)"));
     if (path.isEmpty())
         return;
     SaveTemplateAs(path.endsWith(QStringLiteral(".ktpl"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".ktpl"));
@@ -116,13 +118,14 @@ void TdlgEditTask::DeleteChosenTemplate()
     if (index <= 0)
         return;
     const QString path = m_templateCombo->itemData(index, kPathRole).toString();
-    const QString question = QString::fromUtf8(kDeleteTemplateText).arg(m_templateCombo->itemText(index));
+    const QString question
+        = QCoreApplication::translate("ks::TdlgEditTask", kDeleteTemplateText).arg(m_templateCombo->itemText(index));
     if (QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     QFile file(path);
     if (!file.moveToTrash() && !file.remove()) {
-        QMessageBox::critical(this, windowTitle(), QStringLiteral("不能删除文件: ") + path);
+        QMessageBox::critical(this, windowTitle(), tr("不能删除文件: ") + path);
         return;
     }
     App().RescanTemplates();

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -107,8 +108,8 @@ struct TEditedFields {
 
 bool TdlgEditTask::IsEditMode() const
 {
-    return m_request.caption != QString::fromUtf8(kNewProjectCaption)
-        && m_request.caption != QString::fromUtf8(kImportProjectCaption);
+    return m_request.caption != QCoreApplication::translate("ks::TFormTasks", kNewProjectCaption)
+        && m_request.caption != QCoreApplication::translate("ks::TFormTasks", kImportProjectCaption);
 }
 
 void TdlgEditTask::Load(TKSTask& task, const TProjectEditRequest& request)
@@ -117,7 +118,8 @@ void TdlgEditTask::Load(TKSTask& task, const TProjectEditRequest& request)
     m_request = request;
     m_oldFile = task.FileName;
     m_keepName = request.importing;
-    setWindowTitle(request.caption.isEmpty() ? QString::fromUtf8(kOwnCaption) : request.caption);
+    setWindowTitle(
+        request.caption.isEmpty() ? QCoreApplication::translate("ks::TdlgEditTask", kOwnCaption) : request.caption);
     // An imported copy already has a site folder of its own name; a new
     // project's destination is the folder its name is put under.
     m_callerDestination = request.importing ? Q(App().MyWebsitesFolder()) : Q(task.Destination);
@@ -267,7 +269,8 @@ bool TdlgEditTask::ConfirmReplace(const std::string& newFile)
     // when an edited project is moved onto it; never the running project's,
     // and what is replaced goes to the trash.
     const TRoomResult room = MakeRoomForProject(newFile, [this] {
-        return QMessageBox::warning(this, windowTitle(), QString::fromUtf8(kReplaceProjectText),
+        return QMessageBox::warning(this, windowTitle(),
+                   QCoreApplication::translate("ks::TdlgEditTask", kReplaceProjectText),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     });
@@ -295,19 +298,20 @@ bool TdlgEditTask::Validate()
     m_loading = false;
 
     if (!IsCategoryInsideRoot(m_project->category->currentText())) {
-        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(kBadCategoryText));
+        QMessageBox::warning(this, windowTitle(), QCoreApplication::translate("ks::TdlgEditTask", kBadCategoryText));
         return false;
     }
     if (!HasFolderPart(m_project->destination->text())) {
         QMessageBox::warning(this, windowTitle(),
-            QString::fromUtf8(kNeedFolderText) + QLatin1Char('\n') + QString::fromUtf8(kNeedFullPathHint));
+            QCoreApplication::translate("ks::TdlgEditTask", kNeedFolderText) + QLatin1Char('\n')
+                + QCoreApplication::translate("ks::TdlgEditTask", kNeedFullPathHint));
         return false;
     }
     // Every value is read before anything is written: a next run that is
     // no date stops here, not halfway through the save.
     const QString nextRun = m_schedule->NextRunText();
     if (m_schedule->Choice() == TScheduleChoice::At && !nextRun.isEmpty() && !ParseFileDate(nextRun.toStdString())) {
-        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(kBadNextRunText));
+        QMessageBox::critical(this, windowTitle(), QCoreApplication::translate("ks::TdlgEditTask", kBadNextRunText));
         return false;
     }
     return ConfirmReplace(NewProjectFile().toStdString());

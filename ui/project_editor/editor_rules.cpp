@@ -3,6 +3,7 @@
 
 #include "content/url.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -65,7 +66,7 @@ TStartLinksCheck CheckStartLinks(const QString& text)
     TStartLinksCheck check;
     const QStringList lines = StartLinkLines(text);
     if (lines.isEmpty()) {
-        check.message = QString::fromUtf8(kNeedAddressText);
+        check.message = QCoreApplication::translate("ks::TdlgEditTask", kNeedAddressText);
         return check;
     }
     for (const QString& line : lines) {
@@ -73,7 +74,8 @@ TStartLinksCheck CheckStartLinks(const QString& text)
         const bool normalised = NormaliseUrl(address);
         const QString result = QString::fromStdString(address);
         if (!normalised || !IsWebAddress(result)) {
-            check.message = QString::fromUtf8(normalised ? kBadAddressText : kNeedAddressText);
+            check.message
+                = QCoreApplication::translate("ks::TdlgEditTask", normalised ? kBadAddressText : kNeedAddressText);
             if (lines.size() > 1)
                 check.message += QStringLiteral(":\n") + line;
             check.lines.clear();

@@ -12,13 +12,17 @@
 
 namespace ks {
 
-inline constexpr const char* kNeedAddressText = "一个有效的 Internet 地址是必须的";
-inline constexpr const char* kBadAddressText = "无效的网址";
-inline constexpr const char* kReplaceProjectText = "这个方案名称已经存在。你确定要替换它吗？";
-inline constexpr const char* kNeedFolderText = "一个有效的文件夹是必须的";
-inline constexpr const char* kNeedFullPathHint = "提示: Kestrow 在你的电脑中需要一个文件夹完全路径";
-inline constexpr const char* kBadNextRunText = "计划的下次运行时间无效";
-inline constexpr const char* kBadCategoryText = "方案文件夹必须在方案根文件夹之内";
+inline constexpr const char* kNeedAddressText
+    = QT_TRANSLATE_NOOP("ks::TdlgEditTask", "一个有效的 Internet 地址是必须的");
+inline constexpr const char* kBadAddressText = QT_TRANSLATE_NOOP("ks::TdlgEditTask", "无效的网址");
+inline constexpr const char* kReplaceProjectText
+    = QT_TRANSLATE_NOOP("ks::TdlgEditTask", "这个方案名称已经存在。你确定要替换它吗？");
+inline constexpr const char* kNeedFolderText = QT_TRANSLATE_NOOP("ks::TdlgEditTask", "一个有效的文件夹是必须的");
+inline constexpr const char* kNeedFullPathHint
+    = QT_TRANSLATE_NOOP("ks::TdlgEditTask", "提示: Kestrow 在你的电脑中需要一个文件夹完全路径");
+inline constexpr const char* kBadNextRunText = QT_TRANSLATE_NOOP("ks::TdlgEditTask", "计划的下次运行时间无效");
+inline constexpr const char* kBadCategoryText
+    = QT_TRANSLATE_NOOP("ks::TdlgEditTask", "方案文件夹必须在方案根文件夹之内");
 
 // The start links as the user means them: each line trimmed, blank lines left out.
 QStringList StartLinkLines(const QString& text);

@@ -3,6 +3,7 @@
 
 #include "content/file_types.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ TdlgEditFileType::TdlgEditFileType(const QString& fileTypesPath, QWidget* parent
     : QDialog(parent)
     , m_path(fileTypesPath)
 {
-    setWindowTitle(QString::fromUtf8(kNewCaption));
+    setWindowTitle(QCoreApplication::translate("ks::TdlgEditFileType", kNewCaption));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_name = new QLineEdit(this);
@@ -25,16 +26,15 @@ TdlgEditFileType::TdlgEditFileType(const QString& fileTypesPath, QWidget* parent
     m_extensions = new QLineEdit(this);
     m_extensions->setObjectName(QStringLiteral("edtExtensions"));
     m_extensions->setMinimumWidth(320);
-    form->addRow(QStringLiteral("文件类型:"), m_name);
-    form->addRow(QStringLiteral("文件扩展名:"), m_extensions);
+    form->addRow(tr("文件类型:"), m_name);
+    form->addRow(tr("文件扩展名:"), m_extensions);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(QStringLiteral("(输入一个或更多文件扩展名，用分号分隔)"), this));
+    layout->addWidget(new QLabel(tr("(输入一个或更多文件扩展名，用分号分隔)"), this));
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("确定(&O)"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addButton(tr("取消(&C)"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TdlgEditFileType::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TdlgEditFileType::reject);
     layout->addWidget(buttons);
@@ -42,7 +42,7 @@ TdlgEditFileType::TdlgEditFileType(const QString& fileTypesPath, QWidget* parent
 
 void TdlgEditFileType::SetGroup(const QString& name, const QString& extensions)
 {
-    setWindowTitle(QString::fromUtf8(kEditCaption));
+    setWindowTitle(QCoreApplication::translate("ks::TdlgEditFileType", kEditCaption));
     m_name->setText(name);
     m_extensions->setText(extensions);
 }
@@ -50,7 +50,7 @@ void TdlgEditFileType::SetGroup(const QString& name, const QString& extensions)
 void TdlgEditFileType::accept()
 {
     if (!SaveFileTypeGroup(m_path.toStdString(), m_name->text().toStdString(), m_extensions->text().toStdString())) {
-        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(kRefusedText));
+        QMessageBox::warning(this, windowTitle(), QCoreApplication::translate("ks::TdlgEditFileType", kRefusedText));
         return;
     }
     QDialog::accept();

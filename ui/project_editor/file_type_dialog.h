@@ -17,9 +17,10 @@ class TdlgEditFileType : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr const char* kNewCaption = "新建文件类型";
-    static constexpr const char* kEditCaption = "编辑文件类型";
-    static constexpr const char* kRefusedText = "文件类型名不能为空，也不能包含 \"=\"、换行或以 \"[\"、\";\" 开头";
+    static constexpr const char* kNewCaption = QT_TRANSLATE_NOOP("ks::TdlgEditFileType", "新建文件类型");
+    static constexpr const char* kEditCaption = QT_TRANSLATE_NOOP("ks::TdlgEditFileType", "编辑文件类型");
+    static constexpr const char* kRefusedText
+        = QT_TRANSLATE_NOOP("ks::TdlgEditFileType", "文件类型名不能为空，也不能包含 \"=\"、换行或以 \"[\"、\";\" 开头");
 
     // fileTypesPath: the file-type list file the group is written to.
     explicit TdlgEditFileType(const QString& fileTypesPath, QWidget* parent = nullptr);

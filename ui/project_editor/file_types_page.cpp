@@ -50,12 +50,12 @@ TFileTypesPage::TFileTypesPage(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* group = new QGroupBox(QStringLiteral("文件类型: "), this);
+    auto* group = new QGroupBox(tr("文件类型: "), this);
     auto* groupLayout = new QVBoxLayout(group);
-    auto* hint = new QLabel(QStringLiteral("选择在这次任务下载期间你想下载的文件类型。"), group);
+    auto* hint = new QLabel(tr("选择在这次任务下载期间你想下载的文件类型。"), group);
     hint->setWordWrap(true);
     groupLayout->addWidget(hint);
-    m_all = new QCheckBox(QStringLiteral("全部"), group);
+    m_all = new QCheckBox(tr("全部"), group);
     m_all->setObjectName(QStringLiteral("cbAllTypes"));
     groupLayout->addWidget(m_all);
     m_tree = new QTreeWidget(group);
@@ -63,11 +63,11 @@ TFileTypesPage::TFileTypesPage(QWidget* parent)
     m_tree->setHeaderHidden(true);
     groupLayout->addWidget(m_tree, 1);
     auto* buttons = new QHBoxLayout;
-    m_new = new QPushButton(QStringLiteral("新建(&N)..."), group);
+    m_new = new QPushButton(tr("新建(&N)..."), group);
     m_new->setObjectName(QStringLiteral("btnNewType"));
-    m_edit = new QPushButton(QStringLiteral("编辑(&E)..."), group);
+    m_edit = new QPushButton(tr("编辑(&E)..."), group);
     m_edit->setObjectName(QStringLiteral("btnEditType"));
-    m_delete = new QPushButton(QStringLiteral("删除(&D)"), group);
+    m_delete = new QPushButton(tr("删除(&D)"), group);
     m_delete->setObjectName(QStringLiteral("btnDeleteType"));
     buttons->addStretch();
     buttons->addWidget(m_new);
@@ -229,7 +229,7 @@ void TFileTypesPage::DeleteSelected()
         return;
     const QString text = item->text(0);
     const bool isExtension = item->parent() != nullptr;
-    const QString question = QString::fromUtf8(isExtension ? kDeleteExtText : kDeleteGroupText).arg(text);
+    const QString question = tr(isExtension ? kDeleteExtText : kDeleteGroupText).arg(text);
     if (QMessageBox::question(this, QStringLiteral("Kestrow"), question, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;

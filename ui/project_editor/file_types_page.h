@@ -29,8 +29,9 @@ class TFileTypesPage : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr const char* kDeleteExtText = "你确定要删除 %1 file type?";
-    static constexpr const char* kDeleteGroupText = "你确定要删除 %1 file type group?";
+    static constexpr const char* kDeleteExtText = QT_TRANSLATE_NOOP("ks::TFileTypesPage", "你确定要删除 %1 file type?");
+    static constexpr const char* kDeleteGroupText
+        = QT_TRANSLATE_NOOP("ks::TFileTypesPage", "你确定要删除 %1 file type group?");
 
     explicit TFileTypesPage(QWidget* parent = nullptr);
 

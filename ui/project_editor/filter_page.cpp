@@ -1,6 +1,7 @@
 // The project editor's include and exclude filter pages.
 #include "ui/project_editor/filter_page.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,22 +25,30 @@ struct TTagChoice {
 };
 
 // "[LT]" matches the link's text, which only an include filter can ask for.
-const std::vector<TTagChoice> kIncludeTags { { "[AL]", "所有链接" }, { "[PL]", "网页链接" }, { "[ML]", "媒体链接" },
-    { "[LT]", "链接文本" } };
-const std::vector<TTagChoice> kExcludeTags { { "[AL]", "所有链接" }, { "[PL]", "网页链接" }, { "[ML]", "媒体链接" } };
+const std::vector<TTagChoice> kIncludeTags { { "[AL]", QT_TRANSLATE_NOOP("ks::TFilterPage", "所有链接") },
+    { "[PL]", QT_TRANSLATE_NOOP("ks::TFilterPage", "网页链接") },
+    { "[ML]", QT_TRANSLATE_NOOP("ks::TFilterPage", "媒体链接") },
+    { "[LT]", QT_TRANSLATE_NOOP("ks::TFilterPage", "链接文本") } };
+const std::vector<TTagChoice> kExcludeTags { { "[AL]", QT_TRANSLATE_NOOP("ks::TFilterPage", "所有链接") },
+    { "[PL]", QT_TRANSLATE_NOOP("ks::TFilterPage", "网页链接") },
+    { "[ML]", QT_TRANSLATE_NOOP("ks::TFilterPage", "媒体链接") } };
 
 } // namespace
 
 TFilterPage::TFilterPage(TKind kind, QWidget* parent)
     : QWidget(parent)
-    , m_title(QString::fromUtf8(kind == Include ? "包含过滤器: " : "排除过滤: "))
+    , m_title(QCoreApplication::translate("ks::TFilterPage",
+          kind == Include ? QT_TRANSLATE_NOOP("ks::TFilterPage", "包含过滤器: ")
+                          : QT_TRANSLATE_NOOP("ks::TFilterPage", "排除过滤: ")))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* group = new QGroupBox(m_title, this);
     auto* groupLayout = new QVBoxLayout(group);
-    auto* hint = new QLabel(QString::fromUtf8(kind == Include ? "网址必须包括下列字符、词、短语之一。"
-                                                              : "网址不能包括下列字符、词、短语之一。"),
+    auto* hint = new QLabel(
+        QCoreApplication::translate("ks::TFilterPage",
+            kind == Include ? QT_TRANSLATE_NOOP("ks::TFilterPage", "网址必须包括下列字符、词、短语之一。")
+                            : QT_TRANSLATE_NOOP("ks::TFilterPage", "网址不能包括下列字符、词、短语之一。")),
         group);
     hint->setWordWrap(true);
     groupLayout->addWidget(hint);
@@ -48,11 +57,11 @@ TFilterPage::TFilterPage(TKind kind, QWidget* parent)
     m_edit = new QLineEdit(group);
     m_edit->setObjectName(QStringLiteral("edtFilter"));
     editRow->addWidget(m_edit, 1);
-    m_add = new QPushButton(QStringLiteral("添加"), group);
+    m_add = new QPushButton(tr("添加"), group);
     m_add->setObjectName(QStringLiteral("btnAddFilter"));
-    m_replace = new QPushButton(QStringLiteral("替换"), group);
+    m_replace = new QPushButton(tr("替换"), group);
     m_replace->setObjectName(QStringLiteral("btnReplaceFilter"));
-    m_remove = new QPushButton(QStringLiteral("删除"), group);
+    m_remove = new QPushButton(tr("删除"), group);
     m_remove->setObjectName(QStringLiteral("btnRemoveFilter"));
     editRow->addWidget(m_add);
     editRow->addWidget(m_replace);
@@ -61,7 +70,7 @@ TFilterPage::TFilterPage(TKind kind, QWidget* parent)
 
     auto* tagRow = new QHBoxLayout;
     for (const TTagChoice& choice : kind == Include ? kIncludeTags : kExcludeTags) {
-        auto* button = new QRadioButton(QString::fromUtf8(choice.caption), group);
+        auto* button = new QRadioButton(QCoreApplication::translate("ks::TFilterPage", choice.caption), group);
         button->setObjectName(QStringLiteral("rbTag") + QString::fromLatin1(choice.tag).mid(1, 2));
         m_tags.emplace_back(QString::fromLatin1(choice.tag), button);
         tagRow->addWidget(button);

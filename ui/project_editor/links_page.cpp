@@ -4,6 +4,7 @@
 #include "content/template.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,8 @@ namespace ks {
 
 namespace {
 
-const std::array<const char*, 3> kLocationCaptions { "在当前目录内", "在当前站点内", "所有层" };
+const std::array<const char*, 3> kLocationCaptions { QT_TRANSLATE_NOOP("ks::TLinksPage", "在当前目录内"),
+    QT_TRANSLATE_NOOP("ks::TLinksPage", "在当前站点内"), QT_TRANSLATE_NOOP("ks::TLinksPage", "所有层") };
 
 std::array<QRadioButton*, 3> LocationButtons(QGroupBox* group, const char* namePrefix)
 {
@@ -24,7 +26,7 @@ std::array<QRadioButton*, 3> LocationButtons(QGroupBox* group, const char* nameP
     auto* buttons = new QButtonGroup(group);
     std::array<QRadioButton*, 3> result {};
     for (std::size_t i = 0; i < result.size(); ++i) {
-        result[i] = new QRadioButton(QString::fromUtf8(kLocationCaptions[i]), group);
+        result[i] = new QRadioButton(QCoreApplication::translate("ks::TLinksPage", kLocationCaptions[i]), group);
         result[i]->setObjectName(QString::fromLatin1(namePrefix) + QString::number(i));
         buttons->addButton(result[i], static_cast<int>(i));
         layout->addWidget(result[i]);
@@ -47,17 +49,16 @@ TLinksPage::TLinksPage(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* hint
-        = new QLabel(QStringLiteral("选择 Kestrow 下载多少层后继链接和哪个网站或目录，应该限制后继链接。"), this);
+    auto* hint = new QLabel(tr("选择 Kestrow 下载多少层后继链接和哪个网站或目录，应该限制后继链接。"), this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
 
-    auto* depth = new QGroupBox(QStringLiteral("后继链接 - 层: "), this);
+    auto* depth = new QGroupBox(tr("后继链接 - 层: "), this);
     auto* depthLayout = new QVBoxLayout(depth);
     m_depthGroup = new QButtonGroup(depth);
-    m_onlyThisPage = new QRadioButton(QStringLiteral("只有这个网页"), depth);
+    m_onlyThisPage = new QRadioButton(tr("只有这个网页"), depth);
     m_onlyThisPage->setObjectName(QStringLiteral("rbOnlyThisPage"));
-    m_levels = new QRadioButton(QStringLiteral("这个网页和"), depth);
+    m_levels = new QRadioButton(tr("这个网页和"), depth);
     m_levels->setObjectName(QStringLiteral("rbLevels"));
     m_levelCount = new QSpinBox(depth);
     m_levelCount->setObjectName(QStringLiteral("seLevels"));
@@ -66,7 +67,7 @@ TLinksPage::TLinksPage(QWidget* parent)
     // The number changes by its arrows only.
     if (auto* text = m_levelCount->findChild<QLineEdit*>())
         text->setReadOnly(true);
-    m_allLevels = new QRadioButton(QStringLiteral("所有层"), depth);
+    m_allLevels = new QRadioButton(tr("所有层"), depth);
     m_allLevels->setObjectName(QStringLiteral("rbAllLevels"));
     m_allLevels->setChecked(true);
     for (QRadioButton* b : { m_onlyThisPage, m_levels, m_allLevels })
@@ -75,17 +76,17 @@ TLinksPage::TLinksPage(QWidget* parent)
     auto* levelsRow = new QHBoxLayout;
     levelsRow->addWidget(m_levels);
     levelsRow->addWidget(m_levelCount);
-    levelsRow->addWidget(new QLabel(QStringLiteral("层"), depth));
+    levelsRow->addWidget(new QLabel(tr("层"), depth));
     levelsRow->addStretch();
     depthLayout->addLayout(levelsRow);
     depthLayout->addWidget(m_allLevels);
     layout->addWidget(depth);
 
     auto* locations = new QHBoxLayout;
-    auto* pages = new QGroupBox(QStringLiteral("后继网页链接 - 位置: "), this);
+    auto* pages = new QGroupBox(tr("后继网页链接 - 位置: "), this);
     m_pageLocation = LocationButtons(pages, "rbPageLocation");
     m_pageLocation[kLocationCurrentFolder]->setChecked(true);
-    auto* media = new QGroupBox(QStringLiteral("后继媒体链接 - 位置: "), this);
+    auto* media = new QGroupBox(tr("后继媒体链接 - 位置: "), this);
     m_resourceLocation = LocationButtons(media, "rbMediaLocation");
     m_resourceLocation[kLocationCurrentSite]->setChecked(true);
     locations->addWidget(pages);
@@ -152,7 +153,7 @@ QString TLinksPage::DepthCaption() const
     if (m_onlyThisPage->isChecked())
         return m_onlyThisPage->text();
     if (m_levels->isChecked())
-        return m_levels->text() + QLatin1Char(' ') + QString::number(m_levelCount->value()) + QStringLiteral(" 层");
+        return m_levels->text() + QLatin1Char(' ') + QString::number(m_levelCount->value()) + tr(" 层");
     return m_allLevels->text();
 }
 

@@ -2,6 +2,7 @@
 #include "ui/project_editor/notes_page.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTextEdit>
@@ -26,15 +27,15 @@ TNotesPage::TNotesPage(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_show = new QCheckBox(QStringLiteral("方案注解 (可选项)"), this);
+    m_show = new QCheckBox(QCoreApplication::translate("ks::TNotesPage", "方案注解 (可选项)"), this);
     m_show->setObjectName(QStringLiteral("cbNotes"));
     layout->addWidget(m_show);
-    m_descriptionGroup = new QGroupBox(QStringLiteral("方案注解: "), this);
+    m_descriptionGroup = new QGroupBox(QCoreApplication::translate("ks::TNotesPage", "方案注解: "), this);
     auto* descriptionLayout = new QVBoxLayout(m_descriptionGroup);
     m_description = PlainTextEdit(m_descriptionGroup, "reDescription");
     descriptionLayout->addWidget(m_description);
     layout->addWidget(m_descriptionGroup, 2);
-    m_keywordsGroup = new QGroupBox(QStringLiteral("关键字: "), this);
+    m_keywordsGroup = new QGroupBox(QCoreApplication::translate("ks::TNotesPage", "关键字: "), this);
     auto* keywordsLayout = new QVBoxLayout(m_keywordsGroup);
     m_keywords = PlainTextEdit(m_keywordsGroup, "reKeywords");
     keywordsLayout->addWidget(m_keywords);
@@ -70,10 +71,11 @@ QWidget* NewMethodPage(QWidget* parent)
     auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* group = new QGroupBox(QStringLiteral("创建/使用一个下载方法模板: "), page);
+    auto* group = new QGroupBox(QCoreApplication::translate("ks::TNotesPage", "创建/使用一个下载方法模板: "), page);
     auto* groupLayout = new QVBoxLayout(group);
-    auto* text = new QLabel(QStringLiteral("模板包含预定义的下载方法。为了快速创建方案选择你需要的模板，"
-                                           "或保存你自己定义的下载方式做为模板来方便再次使用。"),
+    auto* text = new QLabel(QCoreApplication::translate("ks::TNotesPage",
+                                "模板包含预定义的下载方法。为了快速创建方案选择你需要的模板，"
+                                "或保存你自己定义的下载方式做为模板来方便再次使用。"),
         group);
     text->setWordWrap(true);
     groupLayout->addWidget(text);

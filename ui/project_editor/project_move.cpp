@@ -5,6 +5,8 @@
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
 
+#include <QCoreApplication>
+
 namespace ks {
 
 namespace {
@@ -35,7 +37,7 @@ void SaveProjectAs(TKSTask& task, const std::string& newFile)
     const bool oldProjectExists = FileExists(oldFile);
     const bool carriesQueue = oldProjectExists && FileExists(oldQueue);
     if (carriesQueue && (!ForceFolders(ExtractFilePath(newFile)) || !CopyFileForce(oldQueue, newQueue)))
-        throw TFileError("不能写入文件: " + newQueue);
+        throw TFileError(QCoreApplication::translate("ks::TdlgEditTask", "不能写入文件: ").toStdString() + newQueue);
 
     task.FileName = newFile;
     try {

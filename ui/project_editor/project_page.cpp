@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -23,7 +24,7 @@ namespace {
 
 QGroupBox* Group(const char* title, QWidget* parent)
 {
-    return new QGroupBox(QString::fromUtf8(title), parent);
+    return new QGroupBox(QCoreApplication::translate("ks::TProjectPage", title), parent);
 }
 
 template <class Widget> Widget* Named(Widget* widget, const char* name)
@@ -47,25 +48,25 @@ TProjectPage::TProjectPage(QWidget* parent)
     category->setEditable(true);
     category->setInsertPolicy(QComboBox::NoInsert);
     InstallKeyFilter(category->lineEdit(), IsRefusedCategoryChar);
-    top->addRow(QStringLiteral("方案名:"), name);
-    top->addRow(QStringLiteral("方案文件夹:"), category);
+    top->addRow(tr("方案名:"), name);
+    top->addRow(tr("方案文件夹:"), category);
     layout->addLayout(top);
 
-    QGroupBox* links = Group("开始链接: ", this);
+    QGroupBox* links = Group(QT_TRANSLATE_NOOP("ks::TProjectPage", "开始链接: "), this);
     auto* linksLayout = new QVBoxLayout(links);
-    auto* hint = new QLabel(QStringLiteral("输入由 http:// 或 https:// 开头的一个或多个链接"), links);
+    auto* hint = new QLabel(tr("输入由 http:// 或 https:// 开头的一个或多个链接"), links);
     hint->setWordWrap(true);
     linksLayout->addWidget(hint);
     startLinks = Named(new QPlainTextEdit(links), "memURLs");
     startLinks->setLineWrapMode(QPlainTextEdit::NoWrap);
     startLinks->setMinimumHeight(72);
     linksLayout->addWidget(startLinks, 1);
-    needsPassword = Named(new QCheckBox(QStringLiteral("站点需要密码"), links), "cbPassword");
+    needsPassword = Named(new QCheckBox(tr("站点需要密码"), links), "cbPassword");
     auto* login = new QHBoxLayout;
     login->addWidget(needsPassword);
-    userLabel = new QLabel(QStringLiteral("帐号:"), links);
+    userLabel = new QLabel(tr("帐号:"), links);
     user = Named(new QLineEdit(links), "edtUser");
-    passwordLabel = new QLabel(QStringLiteral("口令:"), links);
+    passwordLabel = new QLabel(tr("口令:"), links);
     password = Named(new QLineEdit(links), "edtPassword");
     password->setEchoMode(QLineEdit::Password);
     for (QWidget* w : std::initializer_list<QWidget*> { userLabel, user, passwordLabel, password })
@@ -73,19 +74,19 @@ TProjectPage::TProjectPage(QWidget* parent)
     linksLayout->addLayout(login);
     layout->addWidget(links, 1);
 
-    QGroupBox* save = Group("保存到文件夹: ", this);
+    QGroupBox* save = Group(QT_TRANSLATE_NOOP("ks::TProjectPage", "保存到文件夹: "), this);
     auto* saveLayout = new QVBoxLayout(save);
     auto* folderRow = new QHBoxLayout;
     destination = Named(new QLineEdit(save), "edtFolder");
-    destination->setToolTip(QStringLiteral("输入将要保存的文件路径全称"));
+    destination->setToolTip(tr("输入将要保存的文件路径全称"));
     InstallKeyFilter(destination, IsRefusedFolderChar);
     browse = Named(new QToolButton(save), "btnBrowse");
     browse->setText(QStringLiteral("..."));
-    browse->setToolTip(QStringLiteral("选择一个文件夹"));
+    browse->setToolTip(tr("选择一个文件夹"));
     folderRow->addWidget(destination, 1);
     folderRow->addWidget(browse);
     saveLayout->addLayout(folderRow);
-    saveFullPath = Named(new QCheckBox(QStringLiteral("保存完整路径"), save), "cbSaveFullPath");
+    saveFullPath = Named(new QCheckBox(tr("保存完整路径"), save), "cbSaveFullPath");
     saveFullPath->setChecked(true);
     saveLayout->addWidget(saveFullPath);
     layout->addWidget(save);
@@ -106,7 +107,7 @@ void TProjectPage::ShowLogin(bool on)
 
 void TProjectPage::BrowseFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("浏览文件夹"), destination->text());
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("浏览文件夹"), destination->text());
     if (folder.isEmpty())
         return;
     destination->setText(QDir::fromNativeSeparators(folder) + QLatin1Char('/'));

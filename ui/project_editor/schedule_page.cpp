@@ -20,14 +20,14 @@ TSchedulePage::TSchedulePage(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* group = new QGroupBox(QStringLiteral("计划: "), this);
+    auto* group = new QGroupBox(tr("计划: "), this);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("计划这个任务开始于:"), group), 0, 0, 1, 4);
-    m_now = new QRadioButton(QStringLiteral("现在"), group);
+    grid->addWidget(new QLabel(tr("计划这个任务开始于:"), group), 0, 0, 1, 4);
+    m_now = new QRadioButton(tr("现在"), group);
     m_now->setObjectName(QStringLiteral("rbNow"));
-    m_at = new QRadioButton(QStringLiteral("在:"), group);
+    m_at = new QRadioButton(tr("在:"), group);
     m_at->setObjectName(QStringLiteral("rbAt"));
-    m_none = new QRadioButton(QStringLiteral("不计划这个任务"), group);
+    m_none = new QRadioButton(tr("不计划这个任务"), group);
     m_none->setObjectName(QStringLiteral("rbNoSchedule"));
     m_none->setChecked(true);
     m_nextRun = new QLineEdit(group);
@@ -43,7 +43,7 @@ TSchedulePage::TSchedulePage(QWidget* parent)
     grid->addWidget(m_at, 2, 0);
     grid->addWidget(m_nextRun, 2, 1);
     grid->addWidget(m_edit, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("然后"), group), 3, 0, Qt::AlignRight);
+    grid->addWidget(new QLabel(tr("然后"), group), 3, 0, Qt::AlignRight);
     grid->addWidget(m_scheduleText, 3, 1, 1, 2);
     grid->addWidget(m_none, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);

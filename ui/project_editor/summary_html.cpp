@@ -1,6 +1,8 @@
 // The summary page's HTML.
 #include "ui/project_editor/summary_html.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 #include <vector>
 
@@ -28,21 +30,21 @@ QString FileTypesValue(const QStringList& fileTypes)
     QString text = fileTypes.join(kLineEnd);
     text.replace(QLatin1Char('.'), QLatin1Char(' '));
     text = text.trimmed();
-    return text.isEmpty() ? QStringLiteral("全部") : Escaped(text);
+    return text.isEmpty() ? QCoreApplication::translate("ks::TSummaryPage", "全部") : Escaped(text);
 }
 
 QString ScheduleValue(const TEditorSummary& summary)
 {
     switch (summary.schedule) {
     case TScheduleChoice::Now:
-        return QStringLiteral("现在");
+        return QCoreApplication::translate("ks::TSummaryPage", "现在");
     case TScheduleChoice::At:
-        return QStringLiteral("在: ") + Escaped(summary.nextRun) + QStringLiteral("<br>然后 ")
-            + Escaped(summary.scheduleText);
+        return QCoreApplication::translate("ks::TSummaryPage", "在: ") + Escaped(summary.nextRun)
+            + QCoreApplication::translate("ks::TSummaryPage", "<br>然后 ") + Escaped(summary.scheduleText);
     case TScheduleChoice::None:
         break;
     }
-    return QStringLiteral("不计划这个任务");
+    return QCoreApplication::translate("ks::TSummaryPage", "不计划这个任务");
 }
 
 } // namespace
@@ -52,18 +54,18 @@ QString SummaryHtml(const TEditorSummary& s)
     // Labels are the controls' captions; values are escaped here or built
     // from escaped parts.
     const std::vector<std::pair<QString, QString>> rows {
-        { QStringLiteral("方案名:"), Escaped(s.name) },
-        { QStringLiteral("方案文件夹:"), Escaped(s.folder) },
-        { QStringLiteral("开始链接: "), JoinedEscaped(s.startLinks) },
-        { QStringLiteral("保存到文件夹: "), Escaped(s.destination) },
-        { QStringLiteral("模板:"), Escaped(s.templateName) },
-        { QStringLiteral("文件类型: "), FileTypesValue(s.fileTypes) },
-        { QStringLiteral("后继链接 - 层: "), Escaped(s.depth) },
-        { QStringLiteral("后继网页链接 - 位置: "), Escaped(s.pageLocation) },
-        { QStringLiteral("后继媒体链接 - 位置: "), Escaped(s.mediaLocation) },
-        { QStringLiteral("包含过滤器: "), JoinedEscaped(s.include) },
-        { QStringLiteral("排除过滤: "), JoinedEscaped(s.exclude) },
-        { QStringLiteral("计划: "), ScheduleValue(s) },
+        { QCoreApplication::translate("ks::TSummaryPage", "方案名:"), Escaped(s.name) },
+        { QCoreApplication::translate("ks::TSummaryPage", "方案文件夹:"), Escaped(s.folder) },
+        { QCoreApplication::translate("ks::TSummaryPage", "开始链接: "), JoinedEscaped(s.startLinks) },
+        { QCoreApplication::translate("ks::TSummaryPage", "保存到文件夹: "), Escaped(s.destination) },
+        { QCoreApplication::translate("ks::TSummaryPage", "模板:"), Escaped(s.templateName) },
+        { QCoreApplication::translate("ks::TSummaryPage", "文件类型: "), FileTypesValue(s.fileTypes) },
+        { QCoreApplication::translate("ks::TSummaryPage", "后继链接 - 层: "), Escaped(s.depth) },
+        { QCoreApplication::translate("ks::TSummaryPage", "后继网页链接 - 位置: "), Escaped(s.pageLocation) },
+        { QCoreApplication::translate("ks::TSummaryPage", "后继媒体链接 - 位置: "), Escaped(s.mediaLocation) },
+        { QCoreApplication::translate("ks::TSummaryPage", "包含过滤器: "), JoinedEscaped(s.include) },
+        { QCoreApplication::translate("ks::TSummaryPage", "排除过滤: "), JoinedEscaped(s.exclude) },
+        { QCoreApplication::translate("ks::TSummaryPage", "计划: "), ScheduleValue(s) },
     };
     QString html = QStringLiteral("<br>") + kLineEnd + QStringLiteral("<head>") + kLineEnd
         + QStringLiteral("<meta charset=\"utf-8\">") + kLineEnd + QStringLiteral("<style type=\"text/css\">")

@@ -7,9 +7,11 @@
 #include "engine/run/kestrow_engine.h"
 #include "outputs/reports/report_browser.h"
 #include "ui/bridge/engine_bridge.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/projects/projects_model.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -110,33 +112,40 @@ void TFormTasks::BuildContextMenu()
 {
     const TTasksActions& a = m_actions;
     m_contextMenu = new QMenu(this);
-    QMenu* create = m_contextMenu->addMenu(QStringLiteral("新建"));
+    QMenu* create = Kept(
+        m_contextMenu->addMenu(QString()), "title", QT_TRANSLATE_NOOP("ks::TFormTasks", "新建"), "ks::TFormTasks");
     create->addActions({ a.actProjectNew });
     create->addSeparator();
     create->addAction(a.actProjectNewFolder);
-    QMenu* download = m_contextMenu->addMenu(QStringLiteral("下载"));
+    QMenu* download = Kept(
+        m_contextMenu->addMenu(QString()), "title", QT_TRANSLATE_NOOP("ks::TFormTasks", "下载"), "ks::TFormTasks");
     download->addActions({ a.actTasksRun, a.actTasksPause, a.actTasksRestart });
     download->addSeparator();
     download->addActions({ a.actTasksSmartRecovery, a.actTasksSmartUpdate });
     download->addSeparator();
     download->addAction(a.actTasksSchedule);
     m_contextMenu->addSeparator();
-    QMenu* open = m_contextMenu->addMenu(QStringLiteral("打开"));
+    QMenu* open = Kept(
+        m_contextMenu->addMenu(QString()), "title", QT_TRANSLATE_NOOP("ks::TFormTasks", "打开"), "ks::TFormTasks");
     open->addAction(a.actProjectOpenStartPage);
     open->addSeparator();
     open->addActions({ a.actProjectOpenSaveToFolder, a.actProjectOpenProjectFolder });
-    QMenu* exports = m_contextMenu->addMenu(QStringLiteral("导出"));
+    QMenu* exports = Kept(
+        m_contextMenu->addMenu(QString()), "title", QT_TRANSLATE_NOOP("ks::TFormTasks", "导出"), "ks::TFormTasks");
     exports->addActions({ a.actProjectHTMLHelpCreate, a.actProjectHTMLHelpOpen });
     exports->addSeparator();
     exports->addAction(a.actProjectZip);
-    QMenu* tools = m_contextMenu->addMenu(QStringLiteral("工具"));
+    QMenu* tools = Kept(
+        m_contextMenu->addMenu(QString()), "title", QT_TRANSLATE_NOOP("ks::TFormTasks", "工具"), "ks::TFormTasks");
     tools->addActions({ a.actProjectSetStartPage, a.actProjectRelink });
     m_contextMenu->addSeparator();
     m_contextMenu->addActions({ a.actProjectDelete, a.actTasksRename, a.actProjectsRefresh });
     m_contextMenu->addSeparator();
-    QMenu* browse = m_contextMenu->addMenu(QStringLiteral("浏览"));
+    QMenu* browse = Kept(
+        m_contextMenu->addMenu(QString()), "title", QT_TRANSLATE_NOOP("ks::TFormTasks", "浏览"), "ks::TFormTasks");
     browse->addActions({ a.actTasksBrowseOffline, a.actTasksBrowseOnline });
-    QMenu* reports = m_contextMenu->addMenu(QStringLiteral("报告"));
+    QMenu* reports = Kept(
+        m_contextMenu->addMenu(QString()), "title", QT_TRANSLATE_NOOP("ks::TFormTasks", "报告"), "ks::TFormTasks");
     reports->addAction(a.actProjectSummary);
     reports->addSeparator();
     reports->addActions({ a.actTasksPagesReport, a.actTasksMediaReport, a.actTasksErrorReport });
@@ -347,7 +356,7 @@ std::shared_ptr<TKSTask> TFormTasks::ProjectToChange()
     if (!SelectedIsProject())
         return nullptr;
     if (HoldsRunning(path)) {
-        Warn(QString::fromUtf8(kEditRunningProjectHint));
+        Warn(QCoreApplication::translate("ks::EngineTexts", kEditRunningProjectHint));
         return nullptr;
     }
     const std::string file = path.toStdString();

@@ -10,10 +10,12 @@
 #include "engine/project/project.h"
 #include "ui/browser/copy_scheme.h"
 #include "ui/dialogs/delete_project_dialog.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/projects/form_tasks.h"
 #include "ui/projects/projects_model.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -79,7 +81,8 @@ bool TFormTasks::NewProject(const QStringList& addresses)
     task.FileName
         = App().ProjectsFolder() + (category.empty() ? std::string() : category + "/") + std::string(kProjectFileExt);
     task.Destination = App().MyWebsitesFolder();
-    const TProjectEditResult result = m_editor->Edit(task, { QString::fromUtf8(kNewProjectCaption), false, {} }, this);
+    const TProjectEditResult result
+        = m_editor->Edit(task, { QCoreApplication::translate("ks::TFormTasks", kNewProjectCaption), false, {} }, this);
     if (result.confirmed)
         SelectPath(Q(task.FileName));
     return result.confirmed;
@@ -92,8 +95,9 @@ bool TFormTasks::NewProjectWithoutEditor(const QStringList& addresses)
     QString address = addresses.isEmpty() ? QString() : addresses.front();
     if (!IsWebAddress(address)) {
         bool ok = false;
-        address = QInputDialog::getText(
-            this, QString::fromUtf8(kNewProjectCaption), QStringLiteral("网址:"), QLineEdit::Normal, address, &ok);
+        const QString label = tr("网址:");
+        address = QInputDialog::getText(this, QCoreApplication::translate("ks::TFormTasks", kNewProjectCaption), label,
+            QLineEdit::Normal, address, &ok);
         if (!ok || address.trimmed().isEmpty())
             return false;
     }
@@ -101,7 +105,7 @@ bool TFormTasks::NewProjectWithoutEditor(const QStringList& addresses)
     options.address = address.trimmed().toStdString();
     TNewProject made = MakeNewProject(options);
     if (made.error != TNewProjectError::None) {
-        Warn(Q(made.message));
+        Warn(EngineText(made.message));
         return false;
     }
     if (addresses.size() > 1)
@@ -127,12 +131,13 @@ bool TFormTasks::ImportProject(const QString& path)
         return false;
     }
     if (!task) {
-        Warn(QStringLiteral("不能读取方案文件: ") + path);
+        Warn(tr("不能读取方案文件: ") + path);
         return false;
     }
     TProjectEditResult result { true, false, false };
     if (m_editor)
-        result = m_editor->Edit(*task, { QString::fromUtf8(kImportProjectCaption), true, {} }, this);
+        result = m_editor->Edit(
+            *task, { QCoreApplication::translate("ks::TFormTasks", kImportProjectCaption), true, {} }, this);
     if (!result.confirmed)
         return false;
     try {
@@ -159,14 +164,14 @@ bool TFormTasks::EditProject(const QStringList& addresses)
         emit editProjectRequested(path, addresses);
         return false;
     }
-    const TProjectEditResult result
-        = m_editor->Edit(*task, { QString::fromUtf8(kEditProjectCaption), false, addresses }, this);
+    const TProjectEditResult result = m_editor->Edit(
+        *task, { QCoreApplication::translate("ks::TFormTasks", kEditProjectCaption), false, addresses }, this);
     if (!result.confirmed)
         return false;
     // A run may have started while the editor was open: its project is not
     // replaced under it.
     if (HoldsRunning(path)) {
-        Warn(QString::fromUtf8(kEditRunningProjectHint));
+        Warn(QCoreApplication::translate("ks::EngineTexts", kEditRunningProjectHint));
         return false;
     }
     try {
@@ -192,12 +197,12 @@ void TFormTasks::NewFolder()
 {
     const QString selected = SelectedPath();
     const QString parent = selected.isEmpty() || SelectedIsProject() ? m_model->RootFolder() : selected;
-    const QString base = QStringLiteral("新建文件夹");
+    const QString base = tr("新建文件夹");
     QString folder = parent + QLatin1Char('/') + base;
     for (int number = 2; QFileInfo::exists(folder); ++number)
         folder = parent + QLatin1Char('/') + base + QStringLiteral(" (%1)").arg(number);
     if (!QDir().mkdir(folder)) {
-        Warn(QStringLiteral("不能创建文件夹: ") + folder);
+        Warn(tr("不能创建文件夹: ") + folder);
         return;
     }
     SelectPath(folder);
@@ -208,7 +213,7 @@ bool TFormTasks::RenameNode(const QString& path, const QString& text)
 {
     const TRenameResult result = RenameProjectNode(path.toStdString(), text.toStdString());
     if (result.error != TRenameError::None) {
-        Warn(Q(result.message));
+        Warn(EngineText(result.message));
         return false;
     }
     // The editor is still closing: the tree is read again after it.
@@ -223,7 +228,7 @@ void TFormTasks::DeleteSelected()
     if (path.isEmpty())
         return;
     if (HoldsRunning(path))
-        return Warn(QString::fromUtf8(kRunningProjectHint));
+        return Warn(QCoreApplication::translate("ks::EngineTexts", kRunningProjectHint));
     if (SelectedIsProject())
         DeleteProjectFile(path);
     else
@@ -237,14 +242,15 @@ bool TFormTasks::DeleteProjectFile(const QString& path)
     const std::unique_ptr<TKSTask> task = ReadProjectForDelete(file);
     const TSiteFolderCheck check = CheckSiteFolder(file, task->Destination);
     TdlgDeleteProject dialog(this);
-    dialog.setWindowTitle(QString::fromUtf8(kDeleteProjectCaption) + Q(task->ProjectName()));
+    dialog.setWindowTitle(
+        QCoreApplication::translate("ks::EngineTexts", kDeleteProjectCaption) + Q(task->ProjectName()));
     dialog.SetFolder(QDir::cleanPath(Q(task->Destination)));
-    dialog.OfferFolder(check.offered, check.preTicked, Q(check.reason));
+    dialog.OfferFolder(check.offered, check.preTicked, EngineText(check.reason));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // A run may have started while the dialog was open.
     if (HoldsRunning(path)) {
-        Warn(QString::fromUtf8(kRunningProjectHint));
+        Warn(QCoreApplication::translate("ks::EngineTexts", kRunningProjectHint));
         return false;
     }
     std::vector<std::string> failed;
@@ -264,8 +270,8 @@ bool TFormTasks::DeleteProjectFile(const QString& path)
 void TFormTasks::DeleteCategory(const QString& folder)
 {
     const QString name = m_model->data(m_model->IndexOfPath(folder)).toString();
-    const auto answer = QMessageBox::question(this, QStringLiteral("Kestrow"),
-        QStringLiteral("你确定要删除方案文件夹 '") + name + QStringLiteral("' 和删除全部包含的方案吗?"));
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Kestrow"), tr("你确定要删除方案文件夹 '") + name + tr("' 和删除全部包含的方案吗?"));
     if (answer != QMessageBox::Yes)
         return;
     const std::vector<std::string> projects = ProjectFilesBelow(folder.toStdString());
@@ -282,7 +288,7 @@ void TFormTasks::ReportTrashFailures(const std::vector<std::string>& failed)
     QStringList lines;
     for (const std::string& line : failed)
         lines << Q(line);
-    Warn(QStringLiteral("无法移到回收站:\n") + lines.join(QLatin1Char('\n')));
+    Warn(tr("无法移到回收站:\n") + lines.join(QLatin1Char('\n')));
 }
 
 } // namespace ks

@@ -14,6 +14,7 @@
 #include "outputs/reports/report_browser.h"
 #include "ui/app/wait_cursor.h"
 #include "ui/dialogs/progress_dialog.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/projects/form_tasks.h"
 
 #include <QAction>
@@ -147,7 +148,7 @@ void TFormTasks::ExportHtmlHelp()
     if (result.ok) {
         emit statusMessage(Q(result.path));
     } else if (!result.message.empty()) {
-        Warn(Q(result.message));
+        Warn(EngineText(result.message));
         if (result.message == kHtmlHelpCompilerMissingText)
             emit openInBrowser(Q(std::string(kHtmlHelpCompilerInstallPage)));
     }
@@ -186,7 +187,7 @@ void TFormTasks::ExportZip()
     if (result.ok)
         emit statusMessage(Q(result.path));
     else if (!result.message.empty())
-        Warn(Q(result.message));
+        Warn(EngineText(result.message));
 }
 
 // The active project's pages rewritten to link to each other. Its site

@@ -12,6 +12,7 @@
 #include "ui/projects/form_tasks.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace ks {
 
@@ -82,7 +83,7 @@ void TFormTasks::Schedule()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (project->IsRunning() || HoldsRunning(Q(project->FileName)) || Busy())
-        return Warn(QString::fromUtf8(kEditRunningProjectHint));
+        return Warn(QCoreApplication::translate("ks::EngineTexts", kEditRunningProjectHint));
     try {
         ApplyScheduleCommand(*project, dialog.ScheduleText(), dialog.NextRun());
         if (App().SelectedTask() && App().SelectedTask()->FileName == project->FileName)

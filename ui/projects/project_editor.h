@@ -20,9 +20,9 @@ namespace ks {
 
 class TKSTask;
 
-inline constexpr const char* kNewProjectCaption = "创建一个新方案";
-inline constexpr const char* kImportProjectCaption = "添加一个方案";
-inline constexpr const char* kEditProjectCaption = "添加到方案";
+inline constexpr const char* kNewProjectCaption = QT_TRANSLATE_NOOP("ks::TFormTasks", "创建一个新方案");
+inline constexpr const char* kImportProjectCaption = QT_TRANSLATE_NOOP("ks::TFormTasks", "添加一个方案");
+inline constexpr const char* kEditProjectCaption = QT_TRANSLATE_NOOP("ks::TFormTasks", "添加到方案");
 
 struct TProjectEditRequest {
     QString caption; // one of the three captions above

@@ -5,6 +5,8 @@
 #include "engine/run/run_commands.h"
 #include "outputs/export/export_commands.h"
 
+#include <QCoreApplication>
+
 namespace ks {
 
 namespace {
@@ -16,7 +18,11 @@ TTasksCommandState On(bool enabled, const QString& hint = {})
 
 TTasksCommandState FromEngine(const TCommandState& state)
 {
-    return { state.enabled, QString::fromStdString(state.caption), QString::fromStdString(state.hint) };
+    // The engine words its run commands, marked for translation there.
+    const auto shown = [](const std::string& text) {
+        return text.empty() ? QString() : QCoreApplication::translate("ks::EngineTexts", text.c_str());
+    };
+    return { state.enabled, shown(state.caption), shown(state.hint) };
 }
 
 void AddRunCommands(const TTasksSelection& s, bool project, TTasksCommandStates& states)
@@ -63,8 +69,9 @@ TTasksCommandStates TasksCommandStates(const TTasksSelection& s)
     // The project's file is written by its run: nothing else may save it.
     const bool inUse = project && (s.project->IsRunning() || (s.isActive && s.stopping));
     const bool editable = reports && !inUse && !s.stopping;
-    const QString runningHint = QString::fromUtf8(kRunningProjectHint);
-    const QString editHint = inUse ? QString::fromUtf8(kEditRunningProjectHint) : QString();
+    const QString runningHint = QCoreApplication::translate("ks::EngineTexts", kRunningProjectHint);
+    const QString editHint
+        = inUse ? QCoreApplication::translate("ks::EngineTexts", kEditRunningProjectHint) : QString();
 
     TTasksCommandStates states;
     for (const char* name : { "actTasksBrowseOffline", "actTasksBrowseOnline", "actProjectOpenSaveToFolder",

@@ -2,10 +2,13 @@
 
 #include "engine/project/project.h"
 #include "ui/app/file_type_icon.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/queue_explorer/explore_rows.h"
 
 #include <algorithm>
 #include <utility>
+
+#include <QCoreApplication>
 
 namespace ks {
 
@@ -17,16 +20,16 @@ struct TColumnSpec {
 };
 
 const TColumnSpec kColumns[TExploreModel::ColumnCount] = {
-    { "标记", 40 },
-    { "状态", 70 },
-    { "标题", 150 },
-    { "网址", 150 },
-    { "类型", 0 },
-    { "大小", 70 },
-    { "上次修改时间", 80 },
-    { "下载结果", 100 },
-    { "等级", 0 },
-    { "参考", 200 },
+    { QT_TRANSLATE_NOOP("ks::TExploreModel", "标记"), 40 },
+    { QT_TRANSLATE_NOOP("ks::TExploreModel", "状态"), 70 },
+    { QT_TRANSLATE_NOOP("ks::TExploreModel", "标题"), 150 },
+    { QT_TRANSLATE_NOOP("ks::TExploreModel", "网址"), 150 },
+    { QT_TRANSLATE_NOOP("ks::TExploreModel", "类型"), 0 },
+    { QT_TRANSLATE_NOOP("ks::TExploreModel", "大小"), 70 },
+    { QT_TRANSLATE_NOOP("ks::TExploreModel", "上次修改时间"), 80 },
+    { QT_TRANSLATE_NOOP("ks::TExploreModel", "下载结果"), 100 },
+    { QT_TRANSLATE_NOOP("ks::TExploreModel", "等级"), 0 },
+    { QT_TRANSLATE_NOOP("ks::TExploreModel", "参考"), 200 },
 };
 
 } // namespace
@@ -147,7 +150,7 @@ QVariant TExploreModel::Text(const TQueueRow& row, int column) const
 {
     switch (column) {
     case StatusColumn:
-        return QString::fromStdString(row.stateText);
+        return EngineText(row.stateText);
     case TitleColumn:
         return RowTitle(row.title, row.address);
     case AddressColumn:
@@ -202,7 +205,7 @@ QVariant TExploreModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(kColumns[section].caption);
+        return QCoreApplication::translate("ks::TExploreModel", kColumns[section].caption);
     return {};
 }
 

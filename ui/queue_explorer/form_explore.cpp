@@ -24,12 +24,14 @@ namespace {
 
 const char kWidthsName[] = "lvExplore";
 
-std::vector<int> DesignWidths(int defaultWidth)
+// The designed widths, each at least as wide as its caption (captions run
+// longer in some languages).
+std::vector<int> DesignWidths(const QHeaderView& header)
 {
     std::vector<int> widths;
     for (int column = 0; column < TExploreModel::ColumnCount; ++column) {
         const int width = TExploreModel::DesignWidth(column);
-        widths.push_back(width > 0 ? width : defaultWidth);
+        widths.push_back(std::max(width > 0 ? width : header.defaultSectionSize(), header.sectionSizeHint(column)));
     }
     return widths;
 }
@@ -50,7 +52,7 @@ TFormExplore::TFormExplore(QWidget* parent)
     , m_model(new TExploreModel(this))
 {
     setObjectName(QStringLiteral("FormExplore"));
-    setWindowTitle(QStringLiteral("资源管理器"));
+    setWindowTitle(tr("资源管理器"));
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("lvExplore"));
     m_list->setModel(m_model);
@@ -241,8 +243,8 @@ void TFormExplore::OnDoubleClicked(const QModelIndex& index)
 
 void TFormExplore::LoadColumnWidths()
 {
-    const std::vector<int> widths = ApplyColumnWidthsText(ReadSetting(kSettingsKey, kWidthsName, QString()),
-        DesignWidths(m_list->horizontalHeader()->defaultSectionSize()));
+    const std::vector<int> widths = ApplyColumnWidthsText(
+        ReadSetting(kSettingsKey, kWidthsName, QString()), DesignWidths(*m_list->horizontalHeader()));
     for (std::size_t column = 0; column < widths.size(); ++column)
         m_list->setColumnWidth(static_cast<int>(column), widths[column]);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/app/app_context.h"
 #include "platform/settings.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/run_views/column_widths.h"
 #include "ui/run_views/connections_model.h"
 
@@ -98,7 +99,8 @@ QWidget* TframeConnections::BuildSettingsStrip()
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(4, 2, 4, 2);
     const int connections = App().Connections();
-    row->addWidget(new QLabel(QStringLiteral("连接数:"), strip));
+    row->addWidget(Kept(
+        new QLabel(strip), "text", QT_TRANSLATE_NOOP("ks::TframeConnections", "连接数:"), "ks::TframeConnections"));
     m_connectionsBar = NewBar(1, 16, connections, QStringLiteral("tbConnections"), strip);
     row->addWidget(m_connectionsBar);
     m_connectionsLabel = new QLabel(QString::number(connections), strip);
@@ -106,11 +108,14 @@ QWidget* TframeConnections::BuildSettingsStrip()
     m_connectionsLabel->setMinimumWidth(m_connectionsLabel->fontMetrics().horizontalAdvance(QStringLiteral("16")));
     row->addWidget(m_connectionsLabel);
     row->addSpacing(16);
-    row->addWidget(new QLabel(QStringLiteral("下载优先权:"), strip));
-    row->addWidget(new QLabel(QStringLiteral("页面"), strip));
+    row->addWidget(Kept(
+        new QLabel(strip), "text", QT_TRANSLATE_NOOP("ks::TframeConnections", "下载优先权:"), "ks::TframeConnections"));
+    row->addWidget(
+        Kept(new QLabel(strip), "text", QT_TRANSLATE_NOOP("ks::TframeConnections", "页面"), "ks::TframeConnections"));
     m_priorityBar = NewBar(0, 10, App().Priority(), QStringLiteral("tbPriority"), strip);
     row->addWidget(m_priorityBar);
-    row->addWidget(new QLabel(QStringLiteral("媒体"), strip));
+    row->addWidget(
+        Kept(new QLabel(strip), "text", QT_TRANSLATE_NOOP("ks::TframeConnections", "媒体"), "ks::TframeConnections"));
     row->addStretch(1);
 
     connect(m_connectionsBar, &QSlider::valueChanged, this, [this](int value) {

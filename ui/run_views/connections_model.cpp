@@ -1,14 +1,19 @@
 #include "ui/run_views/connections_model.h"
 
 #include "engine/crawl/connection_snapshot.h"
+#include "ui/main_window/ui_texts.h"
 
 #include <cmath>
+
+#include <QCoreApplication>
 
 namespace ks {
 
 namespace {
 
-const std::array<const char*, kConnectionColumns> kCaptions { "向后", "进程", "字节", "大小", "状态" };
+const std::array<const char*, kConnectionColumns> kCaptions { QT_TRANSLATE_NOOP("ks::TConnectionsModel", "向后"),
+    QT_TRANSLATE_NOOP("ks::TConnectionsModel", "进程"), QT_TRANSLATE_NOOP("ks::TConnectionsModel", "字节"),
+    QT_TRANSLATE_NOOP("ks::TConnectionsModel", "大小"), QT_TRANSLATE_NOOP("ks::TConnectionsModel", "状态") };
 
 } // namespace
 
@@ -28,7 +33,7 @@ TConnectionRow ConnectionRowTexts(const TConnectionSnapshot& worker, int number)
         return { QStringLiteral("Socket ") + QString::number(number) + QStringLiteral(": ") };
     const std::string& status = worker.statusText.empty() ? worker.resultText : worker.statusText;
     return { QString::fromStdString(worker.address), ConnectionProgressText(worker.bytesReceived, worker.contentLength),
-        QString::number(worker.bytesReceived), QString::number(worker.contentLength), QString::fromStdString(status) };
+        QString::number(worker.bytesReceived), QString::number(worker.contentLength), EngineText(status) };
 }
 
 TConnectionsModel::TConnectionsModel(QObject* parent)
@@ -84,7 +89,7 @@ QVariant TConnectionsModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kConnectionColumns)
         return {};
-    return QString::fromUtf8(kCaptions[static_cast<std::size_t>(section)]);
+    return QCoreApplication::translate("ks::TConnectionsModel", kCaptions[static_cast<std::size_t>(section)]);
 }
 
 } // namespace ks

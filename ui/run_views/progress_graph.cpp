@@ -95,13 +95,13 @@ void TframeProgressGraph::BuildSeries()
     QChart* chart = this->chart();
     auto* bars = new QBarSeries(chart);
     bars->setBarWidth(0.9);
-    m_rateBars = new QBarSet(QStringLiteral("传送速度"), bars);
+    m_rateBars = new QBarSet(tr("传送速度"), bars);
     m_rateBars->setColor(QColor(0x5d, 0xa5, 0xe8));
     m_rateBars->setBorderColor(QColor(0x20, 0x3a, 0x5c));
     bars->append(m_rateBars);
     chart->addSeries(bars);
     m_total = new QLineSeries(chart);
-    m_total->setName(QStringLiteral("总的字节传送"));
+    m_total->setName(tr("总的字节传送"));
     m_total->setPen(QPen(QColor(0xff, 0xc8, 0x3c), 2));
     chart->addSeries(m_total);
 

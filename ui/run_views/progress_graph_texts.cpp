@@ -2,14 +2,17 @@
 
 #include "ui/main_window/project_stats.h"
 
+#include <QCoreApplication>
+
 namespace ks {
 
 namespace {
 
 QString CounterText(const char* caption, int done, int total)
 {
-    return QString::fromUtf8(caption) + QString::number(done) + QStringLiteral("/") + QString::number(total)
-        + QStringLiteral(" (") + QString::number(RoundedPercent(done, total)) + QStringLiteral("%)");
+    return QCoreApplication::translate("ks::TProgressGraph", caption) + QString::number(done) + QStringLiteral("/")
+        + QString::number(total) + QStringLiteral(" (") + QString::number(RoundedPercent(done, total))
+        + QStringLiteral("%)");
 }
 
 QString TwoDigits(std::int64_t value)
@@ -39,19 +42,20 @@ TProgressGraphTexts ProgressGraphTexts(const TProjectCounters& c, std::int64_t s
     const int mediaDone = c.resourcesSaved + c.resourceErrors;
     const int errors = c.pageErrors + c.resourceErrors;
     const int total = c.totalPages + c.totalResources;
-    texts.pages = CounterText("页面: ", pagesDone, c.totalPages);
-    texts.media = CounterText("媒体: ", mediaDone, c.totalResources);
-    texts.errors = CounterText("错误: ", errors, total);
+    texts.pages = CounterText(QT_TRANSLATE_NOOP("ks::TProgressGraph", "页面: "), pagesDone, c.totalPages);
+    texts.media = CounterText(QT_TRANSLATE_NOOP("ks::TProgressGraph", "媒体: "), mediaDone, c.totalResources);
+    texts.errors = CounterText(QT_TRANSLATE_NOOP("ks::TProgressGraph", "错误: "), errors, total);
 
     const int processed = pagesDone + mediaDone;
     const int queued = total - processed;
     texts.percentDone = RoundedPercent(processed, processed + queued);
-    texts.progressHint = QString::number(texts.percentDone) + QStringLiteral("% 完成");
+    texts.progressHint
+        = QString::number(texts.percentDone) + QCoreApplication::translate("ks::TProgressGraph", "% 完成");
 
     const double kilobytes = static_cast<double>(c.totalBytes) / 1024.0;
-    texts.rate = QString::number(kilobytes, 'f', 1) + QStringLiteral(" KB 在 ")
-        + QString::number(AverageRate(kilobytes, seconds), 'f', 1) + QStringLiteral(" KB/秒    ")
-        + ElapsedClockText(seconds);
+    texts.rate = QString::number(kilobytes, 'f', 1) + QCoreApplication::translate("ks::TProgressGraph", " KB 在 ")
+        + QString::number(AverageRate(kilobytes, seconds), 'f', 1)
+        + QCoreApplication::translate("ks::TProgressGraph", " KB/秒    ") + ElapsedClockText(seconds);
     return texts;
 }
 

@@ -23,8 +23,7 @@ TframePageLinks::TframePageLinks(QWidget* parent)
     , m_view(new QTreeView(this))
 {
     setObjectName(QStringLiteral("TframePageLinks"));
-    m_model->setHorizontalHeaderLabels({ QStringLiteral("文件名"), QStringLiteral("链接文本"), QStringLiteral("类型"),
-        QStringLiteral("标记"), QStringLiteral("网址") });
+    m_model->setHorizontalHeaderLabels({ tr("文件名"), tr("链接文本"), tr("类型"), tr("标记"), tr("网址") });
     m_view->setModel(m_model);
     m_view->setRootIsDecorated(false);
     m_view->setUniformRowHeights(true);

@@ -30,7 +30,7 @@ QVariant TSaveListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return section == 0 ? QStringLiteral("标题") : QStringLiteral("网址");
+    return section == 0 ? tr("标题") : tr("网址");
 }
 
 bool TSaveListModel::Add(const QString& title, const QString& address)

@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "ui/app/wait_cursor.h"
 #include "ui/browser/copy_scheme.h"
+#include "ui/main_window/ui_texts.h"
 #include "ui/save_list/page_source.h"
 #include "ui/save_list/save_list_model.h"
 #include "ui/save_list/url_series_dialog.h"
@@ -53,9 +54,11 @@ TformURLList::TformURLList(QWidget* parent)
             m_source->Open(m_model->Row(index.row()).address);
     });
 
-    memoInfo = new QLabel(QStringLiteral("浏览时把网页加入这个列表：点击“当前页网址”或“获得所有链接”，"
-                                         "创建网址序列，或者把链接拖到这里。然后用下面的按钮把它们保存到方案中。"),
-        this);
+    memoInfo = Kept(new QLabel(this), "text",
+        QT_TRANSLATE_NOOP("ks::TformURLList",
+            "浏览时把网页加入这个列表：点击“当前页网址”或“获得所有链接”，"
+            "创建网址序列，或者把链接拖到这里。然后用下面的按钮把它们保存到方案中。"),
+        "ks::TformURLList");
     memoInfo->setObjectName(QStringLiteral("memoInfo"));
     memoInfo->setWordWrap(true);
     memoInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -88,19 +91,23 @@ TformURLList::~TformURLList() = default;
 
 void TformURLList::BuildActions()
 {
-    auto make = [this](QAction*& action, const char* name, const QString& caption, const QString& hint) {
-        action = new QAction(caption, this);
+    // The captions follow a change of language while the pane is open.
+    auto make = [this](QAction*& action, const char* name, const char* caption, const char* hint) {
+        const char* const context = "ks::TformURLList";
+        action = new QAction(this);
         action->setObjectName(QString::fromLatin1(name));
-        if (!hint.isEmpty())
-            action->setToolTip(hint);
-        action->setStatusTip(hint.isEmpty() ? caption : hint);
+        KeepText(action, "text", caption, context);
+        if (*hint)
+            KeepText(action, "toolTip", hint, context);
+        KeepText(action, "statusTip", *hint ? hint : caption, context);
     };
-    make(actURLListAddPageURL, "actURLListAddPageURL", QStringLiteral("当前页网址"), {});
-    make(actURLListGetAllLinks, "actURLListGetAllLinks", QStringLiteral("获得所有链接"), {});
-    make(actURLListCreateSeries, "actURLListCreateSeries", QStringLiteral("123..."), QStringLiteral("创建网址序列"));
-    make(actURLListClearAll, "actURLListClearAll", QStringLiteral("清除所有"), {});
-    make(actURLListShowTitle, "actURLListShowTitle", QStringLiteral("标题"), {});
-    make(actURLListShowURL, "actURLListShowURL", QStringLiteral("网址"), {});
+    make(actURLListAddPageURL, "actURLListAddPageURL", QT_TRANSLATE_NOOP("ks::TformURLList", "当前页网址"), "");
+    make(actURLListGetAllLinks, "actURLListGetAllLinks", QT_TRANSLATE_NOOP("ks::TformURLList", "获得所有链接"), "");
+    make(actURLListCreateSeries, "actURLListCreateSeries", "123...",
+        QT_TRANSLATE_NOOP("ks::TformURLList", "创建网址序列"));
+    make(actURLListClearAll, "actURLListClearAll", QT_TRANSLATE_NOOP("ks::TformURLList", "清除所有"), "");
+    make(actURLListShowTitle, "actURLListShowTitle", QT_TRANSLATE_NOOP("ks::TformURLList", "标题"), "");
+    make(actURLListShowURL, "actURLListShowURL", QT_TRANSLATE_NOOP("ks::TformURLList", "网址"), "");
     actURLListShowTitle->setCheckable(true);
     actURLListShowURL->setCheckable(true);
     connect(actURLListAddPageURL, &QAction::triggered, this, &TformURLList::AddCurrentPage);

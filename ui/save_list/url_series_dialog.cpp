@@ -15,7 +15,7 @@ namespace ks {
 TdlgCreateURLSeries::TdlgCreateURLSeries(const QString& url, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("创建网址序列"));
+    setWindowTitle(tr("创建网址序列"));
     edURL = new QLineEdit(url, this);
     edURL->setMinimumWidth(420);
     btnInsertMark = new QPushButton(QString::fromLatin1(kSeriesMark), this);
@@ -27,21 +27,20 @@ TdlgCreateURLSeries::TdlgCreateURLSeries(const QString& url, QWidget* parent)
     edXs = new QLineEdit(QStringLiteral("0"), this);
     edXe = new QLineEdit(QStringLiteral("0"), this);
     cbPadding = new QComboBox(this);
-    cbPadding->addItems(
-        { QStringLiteral("无"), QStringLiteral("10's"), QStringLiteral("100's"), QStringLiteral("1000's") });
+    cbPadding->addItems({ tr("无"), QStringLiteral("10's"), QStringLiteral("100's"), QStringLiteral("1000's") });
 
     auto* urlRow = new QHBoxLayout;
     urlRow->addWidget(edURL, 1);
     urlRow->addWidget(btnInsertMark);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("网址:"), urlRow);
-    form->addRow(QStringLiteral("开始:"), edXs);
-    form->addRow(QStringLiteral("结束:"), edXe);
-    form->addRow(QStringLiteral("补零:"), cbPadding);
+    form->addRow(tr("网址:"), urlRow);
+    form->addRow(tr("开始:"), edXs);
+    form->addRow(tr("结束:"), edXe);
+    form->addRow(tr("补零:"), cbPadding);
 
     auto* buttons = new QDialogButtonBox(this);
-    btnCreate = buttons->addButton(QStringLiteral("创建序列"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
+    btnCreate = buttons->addButton(tr("创建序列"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("取消(&C)"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
