@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>TWelcomePage</name>
+    <message>
+        <source>欢迎使用 Kestrow</source>
+        <translation>Welcome to Kestrow</translation>
+    </message>
+    <message>
+        <source>粘贴一个网址</source>
+        <translation>Paste an address</translation>
+    </message>
+    <message>
+        <source>复制一个网页的地址，然后按 Ctrl+B（编辑 → 粘贴网址），或者把地址拖到窗口上：方案编辑器为它打开一个新方案。</source>
+        <translation>Copy the address of a web page, then press Ctrl+B (Edit → Paste Address), or drag the address onto the window: the project editor opens a new project for it.</translation>
+    </message>
+    <message>
+        <source>建立并运行方案</source>
+        <translation>Make and run a project</translation>
+    </message>
+    <message>
+        <source>文件 → 新建方案 (F2) 设定起始地址、模板和保存副本的文件夹。选中方案后按 运行 (Ctrl+R)：统计条和进度图显示下载的进展。</source>
+        <translation>File → New Project (F2) sets the start address, the template and the folder the copy goes to. Select the project and press Run (Ctrl+R): the statistics strip and the progress graph show how the download goes.</translation>
+    </message>
+    <message>
+        <source>打开副本</source>
+        <translation>Open a copy</translation>
+    </message>
+    <message>
+        <source>下载结束后，在方案树中选中方案，选择 方案 → 浏览 → 脱机；或者在“页面”列表中点选一个页面。副本在这里显示，和在网上一样，不需要网络。</source>
+        <translation>When the download is done, select the project in the projects tree and choose Project → Browse → Offline, or click a page in the Pages list. The copy shows here just as it does on the web, without a network.</translation>
+    </message>
+    <message>
+        <source>这一页在您的计算机上。除非您要求，Kestrow 不访问任何网站。</source>
+        <translation>This page is on your computer. Kestrow contacts no web site unless you ask it to.</translation>
+    </message>
+</context>
+<context>
     <name>ks::EngineTexts</name>
     <message>
         <source>: 找不到回收站</source>
@@ -2106,6 +2141,38 @@ Hint: Kestrow needs the full path of a folder on your computer</translation>
         <source>正在放弃...</source>
         <translation>Relinking...</translation>
     </message>
+    <message>
+        <source>没有保存：只保存网页 (http, https)</source>
+        <translation>Not saved: only web pages (http, https) are saved</translation>
+    </message>
+    <message>
+        <source>没有保存：页面在 %1 秒内没有载入完</source>
+        <translation>Not saved: the page did not finish loading within %1 seconds</translation>
+    </message>
+    <message>
+        <source>没有保存：页面无法载入（服务器没有回答，或者拒绝了它）</source>
+        <translation>Not saved: the page could not be loaded (the server did not answer, or refused it)</translation>
+    </message>
+    <message>
+        <source>没有保存：%1</source>
+        <translation>Not saved: %1</translation>
+    </message>
+    <message>
+        <source>没有保存：无法下载页面</source>
+        <translation>Not saved: the page could not be downloaded</translation>
+    </message>
+    <message>
+        <source>没有保存：已取消</source>
+        <translation>Not saved: cancelled</translation>
+    </message>
+    <message>
+        <source>有 %1 个页面没有保存，原因列在下面。</source>
+        <translation>%1 page(s) were not saved; the reasons are listed below.</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>ks::TdlgProgress</name>
@@ -2491,6 +2558,13 @@ Hint: Kestrow needs the full path of a folder on your computer</translation>
     <message>
         <source>网址</source>
         <translation>Address</translation>
+    </message>
+</context>
+<context>
+    <name>ks::TframeBrowser</name>
+    <message>
+        <source>剪贴板中没有 HTML。请在网页浏览器中选中并复制网页的一部分，然后再试。</source>
+        <translation>There is no HTML on the clipboard. Select and copy part of a page in a web browser, then try again.</translation>
     </message>
 </context>
 <context>
