@@ -6,6 +6,7 @@
 #include "engine/project/project.h"
 #include "engine/project/project_check.h"
 
+#include <algorithm>
 #include <atomic>
 #include <concepts>
 #include <cstdint>
@@ -229,20 +230,23 @@ std::optional<std::string> NumberProblem(const std::string& text, std::int64_t l
     return std::nullopt;
 }
 
-bool IsWebAddress(std::string_view address)
+bool IsAsciiLetter(char c)
 {
-    return StartsText(address, "http://") || StartsText(address, "https://");
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The main address is a web address; a further one may also name a local
-// page (file://) that starts the crawl.
-std::optional<std::string> AddressProblem(const std::string& text, bool localAllowed)
+// An absolute address by its syntax: a scheme, ":" and more, no control
+// bytes (blanks are kept readable in stored addresses). Which schemes a run fetches is the run's business; a file whose
+// address is not even that was damaged.
+std::optional<std::string> AddressProblem(const std::string& text)
 {
-    const bool local = localAllowed && StartsText(text, "file://");
-    std::string address = text;
-    if (!(IsWebAddress(text) || local) || !NormaliseUrl(address) || !(IsWebAddress(address) || local))
-        return std::string(localAllowed ? "not an http, https or file address: " : "not an http or https address: ")
-            + VisibleExcerpt(text, 200);
+    const std::size_t colon = text.find(':');
+    const bool scheme = colon != std::string::npos && colon > 0 && IsAsciiLetter(text.front())
+        && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.", 0) >= colon;
+    const bool plain = std::none_of(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    if (!scheme || colon + 1 == text.size() || !plain)
+        return "not an address: " + VisibleExcerpt(text, 200);
     return std::nullopt;
 }
 
@@ -335,13 +339,13 @@ std::optional<TProjectProblem> CheckProjectKeys(const TProfileFile& ini, const s
     if (!ini.KeyExists(kProjectSection, "URL") && !pageSaver)
         return TProjectProblem { "URL", "the start address is missing" };
     if (const std::string url = Trim(ini.ReadString(kProjectSection, "URL", "")); !url.empty())
-        if (std::optional<std::string> problem = AddressProblem(url, false))
+        if (std::optional<std::string> problem = AddressProblem(url))
             return TProjectProblem { "URL", *problem };
     const std::vector<std::string> names = ini.SectionNames(kUrlsSection);
     const std::vector<std::string> values = ini.SectionValues(kUrlsSection);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string address = Trim(values[i]);
-        if (std::optional<std::string> problem = AddressProblem(address, true))
+        if (std::optional<std::string> problem = AddressProblem(address))
             return TProjectProblem { std::string(kUrlsSection) + "/" + (i < names.size() ? names[i] : ""), *problem };
     }
     return std::nullopt;
