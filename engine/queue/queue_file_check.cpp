@@ -57,8 +57,8 @@ std::optional<std::string> AddressProblem(std::string_view address, char separat
 
 std::optional<std::string> RecordProblem(std::string_view record, char separator)
 {
-    if (record.find(separator) == std::string_view::npos)
-        return "a record without fields: \"" + VisibleExcerpt(record, 60) + "\"";
+    if (record.empty())
+        return std::nullopt; // every field its default
     int field = 0;
     std::size_t start = 0;
     while (start <= record.size()) {

@@ -30,7 +30,8 @@ TEST(QueueFileCheck, FindsTheFirstFaultWithItsLine)
         std::vector<std::string> lines;
         std::string expected; // the start of the problem
     } const cases[] = {
-        { "LostRecordShiftsTheRest", { "http://h/", "http://h/logo.gif", kImage }, "line 2: a record without fields" },
+        { "LostRecordShiftsTheRest", { "http://h/", "http://h/logo.gif", kImage },
+            "line 2: a record that is not one (field 1" },
         { "LostAddressLine", { "http://h/", kPage, kImage, "http://h/x.htm", kPage }, "line 3: not an address" },
         { "RandomBytesAsAddress", { "\x1b[2J\x07\xff", kPage }, "line 1: not an address: \"\\x1B[2J\\x07\\xFF\"" },
         { "ControlBytesInAnAddress", { "http://h/\x1b[31m", kPage }, "line 1: an address holding control bytes" },
@@ -64,6 +65,8 @@ TEST(QueueFileCheck, SoundFilesPass)
         { "Empty", {}, '\t' },
         { "PageAndImage", { "http://h/", kPage, "https://h/logo.gif", kImage }, '\t' },
         { "ShortRecord", { "http://h/", "0\t" }, '\t' },
+        { "StateAlone", { "http://h/", "5" }, '\t' },
+        { "EmptyRecord", { "http://h/", "" }, '\t' },
         { "EmptyNumbers", { "http://h/", "0\t\t\t\t\t\t\t\t\t\t\t" }, '\t' },
         { "OlderSeparator", { "http://h/", std::string("5") + old + "OK" + old + "HTML" + old }, old },
         { "LastAddressWithoutItsRecord", { "http://h/", kPage, "http://h/logo.gif" }, '\t' },
