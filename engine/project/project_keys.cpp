@@ -264,7 +264,9 @@ std::optional<std::string> KeyProblem(const TProfileFile& ini, const TProjectKey
             return std::nullopt;
         return "not 0 or 1: " + VisibleExcerpt(text, 200);
     case TKeyKind::Int:
-        return NumberProblem(text, 0, std::numeric_limits<int>::max());
+        // Counters are 32-bit; a count taken below 0 (an error set back to
+        // waiting on a queue whose counters were not kept) is written too.
+        return NumberProblem(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     case TKeyKind::Stored:
         return NumberProblem(text, 0, key.highest);
     case TKeyKind::Count:

@@ -43,8 +43,11 @@ std::string At(std::size_t line, const std::string& what)
 
 std::optional<std::string> AddressProblem(std::string_view address, char separator)
 {
-    const std::size_t colon = address.find("://");
-    const bool scheme = colon != std::string_view::npos && colon > 0
+    // A scheme and ":", then more (javascript: links are queued too).
+    const std::size_t colon = address.find(':');
+    const bool letter = !address.empty()
+        && ((address.front() >= 'a' && address.front() <= 'z') || (address.front() >= 'A' && address.front() <= 'Z'));
+    const bool scheme = letter && colon != std::string_view::npos && colon + 1 < address.size()
         && address.substr(0, colon).find_first_not_of(
                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.")
             == std::string_view::npos;

@@ -70,6 +70,7 @@ TEST(QueueFileCheck, SoundFilesPass)
         { "EmptyNumbers", { "http://h/", "0\t\t\t\t\t\t\t\t\t\t\t" }, '\t' },
         { "OlderSeparator", { "http://h/", std::string("5") + old + "OK" + old + "HTML" + old }, old },
         { "LastAddressWithoutItsRecord", { "http://h/", kPage, "http://h/logo.gif" }, '\t' },
+        { "ScriptAddress", { "javascript:alert(1)", kPage }, '\t' },
         { "NonAsciiInAnAddress", { "http://h/\xC3\xA9t\xC3\xA9.htm", kPage }, '\t' },
     };
     for (const Case& c : cases)
