@@ -157,7 +157,7 @@ bool TDownloadQueue::ResetInFlight()
     return changed;
 }
 
-std::optional<std::string> TDownloadQueue::Load(const std::string& path)
+std::optional<std::string> TDownloadQueue::Load(const std::string& path, bool checkPairs)
 {
     m_lines = ReadLines(path);
     if (m_lines.size() > 1 && IsOldSeparatorRecord(m_lines[1]))
@@ -165,7 +165,7 @@ std::optional<std::string> TDownloadQueue::Load(const std::string& path)
     m_index.Rebuild(m_lines);
     m_pageHint = m_mediaHint = 0;
     ForgetParseLines();
-    std::optional<std::string> problem = QueueFileProblem(m_lines, m_separator, m_index);
+    std::optional<std::string> problem = checkPairs ? QueueFileProblem(m_lines, m_separator, m_index) : std::nullopt;
     if (problem)
         Clear();
     return problem;

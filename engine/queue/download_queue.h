@@ -68,8 +68,9 @@ public:
     // The lines of the file at path, the separator its records use; the
     // batches start afresh. Throws TFileError when it cannot be read. A file
     // that is not pairs of address and record lines (queue_file_check.h)
-    // leaves the queue empty, and what is wrong with it is returned.
-    std::optional<std::string> Load(const std::string& path);
+    // leaves the queue empty, and what is wrong with it is returned; a page
+    // saver's list (checkPairs false) is taken as it is.
+    std::optional<std::string> Load(const std::string& path, bool checkPairs = true);
     // Back to today's separator, for a project without a queue file.
     void ResetSeparator() { m_separator = kTabSeparator; }
     // The file's text: every line with CR LF.

@@ -132,7 +132,9 @@ void TKSTask::LoadDownloadStateLocked()
     if (!FileExists(path))
         return;
     Note({ TNote::ShowStatus, 0, "加载下载文件...", 0, 0 });
-    if (std::optional<std::string> damage = m_queue.Load(path)) {
+    // A page saver's list holds lines of another form: only a crawl's queue
+    // is pairs of address and record lines.
+    if (std::optional<std::string> damage = m_queue.Load(path, !IsPageSaverProject)) {
         m_queueDamage = *damage;
         PostLog(TLogLevel::Warning, "The queue file is damaged and was not read: " + *damage, path);
     }
