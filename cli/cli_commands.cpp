@@ -49,6 +49,12 @@ public:
             App().UseDownloadDelayMSForThisProcess(*options.delayMs);
         if (options.parseBatch)
             App().UseParseBatchForThisProcess(*options.parseBatch);
+        if (options.lowSpeedLimit)
+            App().UseLowSpeedLimitForThisProcess(*options.lowSpeedLimit);
+        if (options.transferTimeLimit)
+            App().UseTransferTimeLimitForThisProcess(*options.transferTimeLimit);
+        if (options.caFile)
+            App().UseCaFileForThisProcess(*options.caFile);
     }
     TSettingsOverride(const TSettingsOverride&) = delete;
     TSettingsOverride& operator=(const TSettingsOverride&) = delete;
@@ -146,10 +152,21 @@ std::string LockFailureText(const QLockFile& lock, const std::string& path)
     }
 }
 
+std::string DamagedProjectText(const std::string& path, const TProjectProblem& problem)
+{
+    return "damaged project file " + path + ": " + problem.Text() + " (the file and its queue are left as they are)";
+}
+
 // Runs the project of path by runMethod until it ends, is stopped by a
 // signal, or fails to start.
 int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions& options, TProgressReporter& reporter)
 {
+    // Checked before the engine starts: a damaged file must not be read with
+    // defaults, run, and saved over itself and its queue.
+    if (std::optional<TProjectProblem> problem; !TKSTask::LoadProject(path, problem) && problem) {
+        PrintError(DamagedProjectText(path, *problem));
+        return kExitFailure;
+    }
     QLockFile lock(QString::fromStdString(path + ".lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
@@ -170,6 +187,8 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
         PrintError("a page-saver project has nothing to download: " + path);
         return kExitFailure;
     }
+    if (options.noVerify)
+        task->VerifyCertificates = false; // stored by the run's first save
     task->RunMethod = RunMethodOf(method, *task);
     reporter.Note("Downloading " + task->ProjectName() + " (" + task->URL + ") into " + task->Destination);
     TRunFinished finished;
@@ -225,9 +244,10 @@ std::unique_ptr<TKSTask> LoadNamedProject(const TCliOptions& options, int& statu
         status = UsageError(error, options.command);
         return nullptr;
     }
-    std::unique_ptr<TKSTask> task = TKSTask::LoadProject(*path);
+    std::optional<TProjectProblem> problem;
+    std::unique_ptr<TKSTask> task = TKSTask::LoadProject(*path, problem);
     if (!task) {
-        PrintError("cannot load the project " + *path);
+        PrintError(problem ? DamagedProjectText(*path, *problem) : "cannot load the project " + *path);
         status = kExitFailure;
     }
     return task;
@@ -300,14 +320,21 @@ int ListCommand(const TCliOptions& options)
         }
         return kExitDone;
     }
+    int status = kExitDone;
     for (const std::string& file : AllProjectFiles()) {
-        const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(file);
+        std::optional<TProjectProblem> problem;
+        const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(file, problem);
+        if (problem) {
+            std::fflush(stdout); // in order with the lines before it
+            PrintError(DamagedProjectText(file, *problem));
+            status = kExitFailure;
+        }
         if (!task)
             continue;
         std::printf("%s\t%s\t%s\n", RelativeToProjects(file).c_str(), ProjectStatusWords(task->Status).c_str(),
             task->URL.c_str());
     }
-    return kExitDone;
+    return status;
 }
 
 int StatusCommand(const TCliOptions& options)
@@ -326,6 +353,8 @@ int StatusCommand(const TCliOptions& options)
         if (address != task->URL)
             line("", address);
     line("Destination:", task->Destination);
+    line("Certificate:",
+        task->VerifyCertificates ? "verified" : "NOT verified (the project's own choice: Verify Certificates=0)");
     line("Status:", ProjectStatusWords(task->Status) + " (" + IntToStr(StoredNumber(task->Status.load())) + ")");
     line("Schedule:", task->Schedule.empty() ? std::string("-") : task->Schedule);
     line("Next run:", date(task->NextRun));

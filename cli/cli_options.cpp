@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace ks::cli {
 
@@ -20,6 +22,17 @@ const std::vector<TOptionSpec> kOptionTable {
         "pause between dispatch cycles in milliseconds, for this run only" },
     { "parse-batch", 0, TArgument::Number, kRunning, TOptionId::ParseBatch, "N",
         "pages parsed per turn (0: every page waiting, parsing unpaced), for this run only" },
+    { "low-speed", 0, TArgument::Number, kRunning, TOptionId::LowSpeed, "BYTES",
+        "end a transfer that stays below BYTES a second for the idle time-out (setting \"Low Speed Limit\", "
+        "default 1000; 0: only one with no byte), for this run only" },
+    { "max-time", 0, TArgument::Number, kRunning, TOptionId::MaxTime, "SECONDS",
+        "longest one transfer may take (setting \"Transfer Time Limit\", default 3600; 0: no limit), "
+        "for this run only" },
+    { "ca-file", 0, TArgument::Text, kRunning, TOptionId::CaFile, "FILE",
+        "also trust the certificate authorities (or self-signed certificates) in this PEM file, for this run "
+        "only (setting \"CA File\")" },
+    { "no-verify", 0, TArgument::None, kMirror | kRun, TOptionId::NoVerify, nullptr,
+        "do not verify the site's certificates: stored in the project, and said by status, the log and the report" },
     { "method", 'm', TArgument::Text, kRun, TOptionId::Method, "new|resume|update|recover",
         "how the run starts (default: resume when bytes were received, else new)" },
     { "quiet", 'q', TArgument::None, kRunning, TOptionId::Quiet, nullptr, "no progress output" },
@@ -136,6 +149,9 @@ std::string Apply(const TOptionSpec& spec, const std::string& value, TCliOptions
     case TOptionId::Zip:
         options.zip = true;
         break;
+    case TOptionId::NoVerify:
+        options.noVerify = true;
+        break;
     case TOptionId::Chm:
         options.chm = true;
         break;
@@ -167,6 +183,21 @@ std::string Apply(const TOptionSpec& spec, const std::string& value, TCliOptions
         if (*number < 0)
             return "--parse-batch cannot be negative";
         options.parseBatch = number;
+        break;
+    case TOptionId::CaFile:
+        if (std::error_code error; !std::filesystem::is_regular_file(value, error))
+            return "--ca-file names no file: " + value;
+        options.caFile = value;
+        break;
+    case TOptionId::LowSpeed:
+        if (*number < 0)
+            return "--low-speed cannot be negative";
+        options.lowSpeedLimit = number;
+        break;
+    case TOptionId::MaxTime:
+        if (*number < 0)
+            return "--max-time cannot be negative";
+        options.transferTimeLimit = number;
         break;
     case TOptionId::Method: {
         const auto method = MethodOf(value);

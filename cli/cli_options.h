@@ -40,6 +40,10 @@ enum class TOptionId {
     Name,
     Depth,
     Connections,
+    LowSpeed,
+    CaFile,
+    NoVerify,
+    MaxTime,
     Delay,
     ParseBatch,
     Method,
@@ -84,6 +88,10 @@ struct TCliOptions {
     std::optional<int> depth; // mirror: link levels (-1 every level)
     std::optional<int> connections; // download commands: for this run only
     std::optional<int> delayMs;
+    std::optional<int> lowSpeedLimit; // bytes a second
+    std::optional<int> transferTimeLimit; // seconds
+    std::optional<std::string> caFile;
+    bool noVerify = false; // stored in the project
     std::optional<int> parseBatch;
     TRunMethodChoice method = TRunMethodChoice::Default;
 };

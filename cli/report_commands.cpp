@@ -93,6 +93,10 @@ int ReportCommand(const TCliOptions& options)
     const std::string folder = ReportFolder(*task);
     std::printf("\nReports: %s%s (summary), %s%s (pages)\n", folder.c_str(), std::string(kSummaryViewerPage).c_str(),
         folder.c_str(), std::string(kPageViewerPage).c_str());
+    if (!task->VerifyCertificates)
+        std::printf("Certificates: NOT verified for this project (its own choice: Verify Certificates=0)\n");
+    if (const int leftOut = PageReportItemsLeftOut(*task); leftOut > 0)
+        std::printf("The page list names the first %d items; %d more are left out.\n", kPageReportMaxItems, leftOut);
     return kExitDone;
 }
 

@@ -1,5 +1,7 @@
 #include "content/file_utils.h"
 
+#include "content/file_set.h"
+
 #include "content/test_kill_point.h"
 #include "content/text_utils.h"
 
@@ -460,6 +462,25 @@ void SaveTextFileAtomic(const std::string& path, std::string_view text, std::opt
     WriteAndRename(path, text, exactMode, true);
 }
 
+void SaveTextFilesAtomic(const std::vector<TFileText>& files)
+{
+    std::vector<TTempFile> written;
+    written.reserve(files.size());
+    try {
+        for (const TFileText& file : files) {
+            const fs::path target = PathOf(file.path);
+            EnsureParentFolder(target);
+            written.push_back(WriteTempBeside(target, file.path, file.text, file.exactMode, true));
+        }
+    } catch (...) {
+        for (const TTempFile& temp : written)
+            ::unlink(temp.name.c_str());
+        throw;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        RenameTempInto(written[i], PathOf(files[i].path), files[i].path, true);
+}
+
 void ReplaceTextFile(const std::string& path, std::string_view text)
 {
     WriteAndRename(path, text, std::nullopt, false);
@@ -499,16 +520,75 @@ bool NameUnnamedFile(int fd, const std::string& path)
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, PathOf(path).c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
+namespace {
+
+// FAT and exFAT keep no hard links: linkat fails there with one of these.
+bool LinksRefused(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
+
+// Every byte of in written to a new file named temp; 0 or errno. No mode
+// is copied: FAT and exFAT drivers refuse fchmod (std::filesystem's copy
+// then fails and leaves an empty file).
+int CopyIntoNewFile(int in, const std::string& temp)
+{
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int error = out < 0 ? errno : 0;
+    char buffer[64 * 1024];
+    while (error == 0) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            error = errno == EINTR ? 0 : errno;
+            continue;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0)
+                error = errno == EINTR ? 0 : errno;
+            else
+                done += put;
+        }
+    }
+    if (out >= 0 && ::close(out) != 0 && error == 0)
+        error = errno;
+    if (error != 0 && out >= 0)
+        ::unlink(temp.c_str());
+    return error;
+}
+
+// The unnamed file's bytes copied into a new file named temp, through a
+// second descriptor (the file was opened for writing only). 0 or errno.
+int CopyUnnamedFile(int fd, const std::string& temp)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int in = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int error = CopyIntoNewFile(in, temp);
+    ::close(in);
+    return error;
+}
+
+} // namespace
+
 int PlaceUnnamedFile(int fd, const std::string& path)
 {
     if (NameUnnamedFile(fd, path))
         return 0;
-    if (errno != EEXIST)
-        return errno;
+    const int linkError = errno;
+    if (linkError != EEXIST && !LinksRefused(linkError))
+        return linkError;
     const fs::path target = PathOf(path);
     const std::string temp = TempNameFor(target);
-    if (!NameUnnamedFile(fd, temp))
+    if (LinksRefused(linkError)) {
+        if (const int error = CopyUnnamedFile(fd, temp); error != 0)
+            return error;
+    } else if (!NameUnnamedFile(fd, temp)) {
         return errno;
+    }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
@@ -570,9 +650,20 @@ bool CopyFileForce(const std::string& source, const std::string& target)
 {
     const fs::path to = PathOf(target);
     EnsureParentFolder(to);
-    std::error_code error;
-    fs::copy_file(PathOf(source), to, fs::copy_options::overwrite_existing, error);
-    return !error;
+    const int in = ::open(PathOf(source).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    // Copied into a new file that replaces the old one in one step.
+    const std::string temp = TempNameFor(to);
+    const int error = CopyIntoNewFile(in, temp);
+    ::close(in);
+    if (error != 0)
+        return false;
+    if (::rename(temp.c_str(), to.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool FileExists(const std::string& path)

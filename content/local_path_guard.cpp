@@ -13,6 +13,12 @@ namespace ks {
 
 namespace {
 
+// NUL ends a name for the system; FAT, exFAT and NTFS refuse every control.
+bool IsControlByte(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20;
+}
+
 bool IsOnlyDots(std::string_view segment)
 {
     return !segment.empty() && segment.find_first_not_of('.') == std::string_view::npos;
@@ -113,10 +119,22 @@ std::string SafePathSegment(std::string_view segment)
     if (IsOnlyDots(safe))
         return std::string(safe.size(), '_');
     for (char& c : safe) {
-        if (c == '/' || c == '\\' || c == '\0')
+        if (c == '/' || c == '\\' || IsControlByte(c))
             c = '_';
     }
-    return FittingSegment(safe);
+    return FittingSegment(UnreservedSegment(std::move(safe)));
+}
+
+std::string UnreservedSegment(std::string segment)
+{
+    // Checked on every segment of every link: the common case is one compare.
+    static constexpr std::size_t kLongest = kPartFileSuffix.size() + kSideFileSuffix.size();
+    const std::string_view tail = std::string_view(segment).substr(segment.size() - std::min(segment.size(), kLongest));
+    if (EndsText(tail, kPartFileSuffix)
+        || (EndsText(tail, kSideFileSuffix)
+            && EndsText(tail.substr(0, tail.size() - kSideFileSuffix.size()), kPartFileSuffix)))
+        segment.push_back('_');
+    return segment;
 }
 
 std::string FittingSegment(std::string_view segment)
@@ -153,8 +171,8 @@ std::string SafeFolderPath(std::string_view folder)
             safe.append(segment.size(), '_').push_back('/');
         } else if (!segment.empty()) {
             std::string kept(segment);
-            std::replace(kept.begin(), kept.end(), '\0', '_');
-            safe.append(FittingSegment(kept)).push_back('/');
+            std::replace_if(kept.begin(), kept.end(), IsControlByte, '_');
+            safe.append(FittingSegment(UnreservedSegment(std::move(kept)))).push_back('/');
         }
         start = end + 1;
     }

@@ -19,10 +19,25 @@
 
 namespace ks {
 
-// One segment made safe: "/", "\" and NUL become "_", and a segment made only
-// of dots has each dot replaced by "_"; a segment longer than a file name
+// One segment made safe: "/", "\" and the controls (NUL included, which FAT
+// and exFAT refuse like ":" and "?") become "_", and a segment made only
+// of dots has each dot replaced by "_"; a segment that ends like a part or
+// side file gets a "_" (UnreservedSegment); a segment longer than a file name
 // may be is shortened (FittingSegment). Anything else is kept.
 std::string SafePathSegment(std::string_view segment);
+
+// A body is received into its local file's name + kPartFileSuffix, and the
+// new part of a resumed body into the part file's name + kSideFileSuffix.
+// Both are made of characters every common file system takes (FAT and exFAT
+// refuse ":", "?", "*" ...), and no name local naming gives ends with either,
+// so a part file never takes the place of a stored file.
+inline constexpr std::string_view kPartFileSuffix = ".kpart";
+inline constexpr std::string_view kSideFileSuffix = ".001";
+// segment + "_" when it ends (in any letter case, as FAT compares names) with
+// kPartFileSuffix, or with kPartFileSuffix + kSideFileSuffix; else segment:
+//   UnreservedSegment("a.htm.kpart") == "a.htm.kpart_"
+//   UnreservedSegment("a.KPART.001") == "a.KPART.001_",  ("a.htm.001") == "a.htm.001"
+std::string UnreservedSegment(std::string segment);
 
 // Longest file or folder name we give, in bytes: file systems take 255, and
 // a download's part file and a replacement's temporary file add their
@@ -36,7 +51,8 @@ std::string FittingSegment(std::string_view segment);
 
 // A folder path ("/" or "\" between segments) as safe segments, each followed
 // by "/"; empty segments (a leading "/", "a//b") are dropped, so the result
-// is always relative, and long ones are shortened. An empty folder stays empty.
+// is always relative; controls become "_", reserved endings are avoided and
+// long segments shortened as in SafePathSegment. An empty folder stays empty.
 std::string SafeFolderPath(std::string_view folder);
 
 // Percent-encodes the bytes a browser would misread in a relative link: the

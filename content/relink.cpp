@@ -40,7 +40,7 @@ public:
             return std::string(link);
         const std::string absolute = AbsoluteUrl(converted, m_base);
         if (absolute.empty())
-            return std::string(link);
+            return LeftOnline(link, converted, inAttribute);
         const TLocalCopy& target = m_stored.CopyOf(absolute, m_renameList);
         std::string relinked = LinkToStoredCopy(target);
         if (relinked.empty())
@@ -55,6 +55,20 @@ public:
     }
 
 private:
+    // A link to an address too long to follow is not stored, but must still
+    // lead where it led online: written as the absolute address.
+    std::string LeftOnline(std::string_view link, const std::string& converted, bool inAttribute) const
+    {
+        if (converted.size() + m_base.size() <= kMaxResolvedUrlLength)
+            return std::string(link); // not an address a crawl fetches (javascript:, data: ...)
+        const std::string online = ResolveUrlOfAnyLength(converted, m_base);
+        if (online.empty() || online == converted || !(StartsText(online, "http://") || StartsText(online, "https://")))
+            return std::string(link);
+        if (inAttribute && DecodeCharacterReferences(link) != link)
+            return AttributeLinkText(online);
+        return online;
+    }
+
     // The link to where target is stored, or empty when it is not: under its
     // own name, or under the name of an address that differs only in letter
     // case (the queue fetched that one for both).

@@ -9,6 +9,16 @@
 
 namespace ks {
 
+#ifdef KESTROW_NO_TEST_HOOKS
+
+// Programs built without the test suite are the ones users run: no
+// environment variable may make them kill themselves.
+void PassKillPoint(TKillPoint)
+{
+}
+
+#else
+
 namespace {
 
 struct TKillAt {
@@ -65,5 +75,7 @@ void PassKillPoint(TKillPoint point)
     if (g_passes.fetch_add(1) + 1 == at.count)
         std::raise(SIGKILL);
 }
+
+#endif
 
 } // namespace ks

@@ -21,7 +21,9 @@
 //             page information)
 //   walked    the walk replaced every page; not flushed, the start page
 //             not written, the project not saved since
-// Anything else (a typo, a missing count) kills nowhere.
+// Anything else (a typo, a missing count) kills nowhere. Built without the
+// test suite (KESTROW_BUILD_TESTS off, as scripts/run and scripts/package
+// build), the hook does nothing and the variable is never read.
 #pragma once
 
 namespace ks {

@@ -70,8 +70,12 @@ std::string UrlWithoutFragment(std::string_view address);
 std::string UrlBase(std::string_view address);
 std::string UrlShortHostName(std::string_view address);
 
-// The absolute address of link against base, or empty.
+// The absolute address of link against base, or empty (also when it would
+// be longer than kMaxResolvedUrlLength).
 std::string ResolveUrl(std::string_view link, std::string_view base);
+// The same whatever its length: for a link that is not followed but must
+// still lead to the site online ("/deep/..." would lead to file:///deep/...).
+std::string ResolveUrlOfAnyLength(std::string_view link, std::string_view base);
 // Brings address into the stored form in place; false when it is not usable.
 bool NormaliseUrl(std::string& address);
 // ResolveUrl then NormaliseUrl; empty when either fails.

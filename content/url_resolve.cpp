@@ -227,6 +227,14 @@ bool IsOpaqueAddress(std::string_view address)
 
 std::string ResolveUrl(std::string_view link, std::string_view base)
 {
+    std::string result = ResolveUrlOfAnyLength(link, base);
+    if (result.size() > kMaxResolvedUrlLength)
+        return {};
+    return result;
+}
+
+std::string ResolveUrlOfAnyLength(std::string_view link, std::string_view base)
+{
     std::string linkBuffer;
     std::string baseBuffer;
     link = BackslashesAsSlashes(TrimControls(link), linkBuffer);
@@ -243,10 +251,7 @@ std::string ResolveUrl(std::string_view link, std::string_view base)
         }
     }
 
-    std::string result = Combine(reference, base);
-    if (result.size() > kMaxResolvedUrlLength)
-        return {};
-    return result;
+    return Combine(reference, base);
 }
 
 std::string AbsoluteUrl(std::string_view link, std::string_view base)

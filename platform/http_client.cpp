@@ -111,6 +111,34 @@ int THttpClient::ConnectTimeout() const
     return m_impl->Read(&TSettings::connectTimeout);
 }
 
+void THttpClient::SetLowSpeedLimit(int value)
+{
+    m_impl->Write(&TSettings::lowSpeedLimit, value);
+}
+int THttpClient::LowSpeedLimit() const
+{
+    return m_impl->Read(&TSettings::lowSpeedLimit);
+}
+
+void THttpClient::SetTransferTimeLimit(int value)
+{
+    m_impl->Write(&TSettings::transferTimeLimit, value);
+}
+int THttpClient::TransferTimeLimit() const
+{
+    return m_impl->Read(&TSettings::transferTimeLimit);
+}
+
+void THttpClient::SetCaFile(std::string path)
+{
+    m_impl->Write(&TSettings::caFile, std::move(path));
+}
+
+void THttpClient::SetVerifyPeer(bool verify)
+{
+    m_impl->Write(&TSettings::verifyPeer, verify);
+}
+
 void THttpClient::SetMaxBodySize(std::int64_t value)
 {
     m_impl->Write(&TSettings::maxBodySize, value);

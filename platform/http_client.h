@@ -135,6 +135,21 @@ public:
     // to Timeout().
     void SetConnectTimeout(int seconds);
     int ConnectTimeout() const;
+    // A transfer that stays below this many bytes a second for Timeout()
+    // seconds fails with THttpErrorKind::Timeout, saying so; 0 (the
+    // default) fails it only when not a byte came in that time.
+    void SetLowSpeedLimit(int bytesPerSecond);
+    int LowSpeedLimit() const;
+    // Seconds a whole request may take, however steadily its bytes come;
+    // past it the request fails with THttpErrorKind::Timeout. 0: no limit.
+    void SetTransferTimeLimit(int seconds);
+    int TransferTimeLimit() const;
+    // A PEM file of further trusted authorities (a private one, or a
+    // self-signed certificate itself), beside the system's; empty: none.
+    void SetCaFile(std::string path);
+    // False only where the user said so for a project: the peer's
+    // certificate and name are then not checked at all. True by default.
+    void SetVerifyPeer(bool verify);
     // Decoded body bytes a request may deliver before it fails with
     // THttpErrorKind::TooLarge; 0 sets no limit. A compressed body that
     // decodes to more than kMaxDecodedRatio times its size, past

@@ -28,6 +28,10 @@ struct TSettings {
     std::string localFile;
     int timeout = kDefaultTimeoutSeconds;
     int connectTimeout = 0;
+    int lowSpeedLimit = 0; // bytes a second
+    int transferTimeLimit = 0; // seconds
+    bool verifyPeer = true;
+    std::string caFile;
     std::int64_t maxBodySize = 0;
     std::string userAgent;
     std::string user;
@@ -151,6 +155,7 @@ struct THttpClient::TImpl {
     // Opens the body's file: without a name when the settings ask for it
     // and the answer is small enough.
     std::FILE* OpenBodyFile(const std::string& path, bool unnamed);
+    std::string CertificateProblem(CURLcode result) const;
     void CloseFile();
     std::optional<THttpError> FailureOf(CURLcode result) const;
 

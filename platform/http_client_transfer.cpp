@@ -114,8 +114,12 @@ void THttpClient::TImpl::Configure(TSettings s, THttpClient& client, TSlist& hea
     // HTTP/1.1 everywhere: status lines keep their reason phrase.
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_NOBODY, transfer.headOnly ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Verification stays on unless the project itself says otherwise; a CA
+    // file adds a private authority to the system's ones.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, s.verifyPeer ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, s.verifyPeer ? 2L : 0L);
+    if (!s.caFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, s.caFile.c_str());
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     // In-memory cookies, kept for the client's life as a browser keeps them:
     // sites that set a cookie and redirect to themselves would otherwise
@@ -134,9 +138,11 @@ void THttpClient::TImpl::Configure(TSettings s, THttpClient& client, TSlist& hea
 
     if (s.timeout > 0) {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(s.timeout));
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(std::max(s.lowSpeedLimit, 1)));
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(s.timeout));
     }
+    if (s.transferTimeLimit > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(s.transferTimeLimit));
     if (s.connectTimeout > 0)
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(s.connectTimeout));
     transfer.maxBodySize = s.maxBodySize;
@@ -334,12 +340,54 @@ std::optional<THttpError> THttpClient::TImpl::FailureOf(CURLcode result) const
         return FileFailure();
     if (!transfer.tooLarge.empty())
         return THttpError(THttpErrorKind::TooLarge, result, transfer.tooLarge);
+    if (std::string certificate = CertificateProblem(result); !certificate.empty())
+        return THttpError(THttpErrorKind::Tls, result, certificate);
     // libcurl's text for the code is the same for every failure of the kind;
     // the error buffer tells about this one.
     std::string description = curl_easy_strerror(result);
     if (transfer.errorBuffer[0])
         description += std::string(": ") + transfer.errorBuffer;
     return THttpError(KindOf(result), result, description);
+}
+
+// What was wrong with the server's certificate, in the words a user acts on,
+// and how to trust it; empty when the failure was not a certificate's.
+std::string THttpClient::TImpl::CertificateProblem(CURLcode result) const
+{
+    if (result != CURLE_PEER_FAILED_VERIFICATION)
+        return {};
+    long verify = 0;
+    curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+    const std::string_view detail = transfer.errorBuffer;
+    std::string why;
+    switch (verify) {
+    case 18: // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
+    case 19: // X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN
+        why = "it is self-signed";
+        break;
+    case 10: // X509_V_ERR_CERT_HAS_EXPIRED
+        why = "it has expired";
+        break;
+    case 9: // X509_V_ERR_CERT_NOT_YET_VALID
+        why = "it is not valid yet";
+        break;
+    case 2: // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
+    case 20: // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
+    case 21: // X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE
+        why = "its issuer is unknown (a private certificate authority?)";
+        break;
+    default:
+        // The name is checked by libcurl after the chain was accepted.
+        if (detail.find("subject name") != std::string_view::npos || detail.find("match") != std::string_view::npos)
+            why = "it was issued for another name than the server's";
+        else
+            why = detail.empty() ? std::string("it could not be verified") : std::string(detail);
+    }
+    // No ": " before the reason: a failure's reason is what precedes one.
+    return "Certificate not trusted (" + why
+        + "). To trust it, give the authority that issued it (or the certificate itself) as a CA file "
+          "(kestrow-cli --ca-file FILE, setting \"CA File\"), or turn verification off for this project "
+          "(kestrow-cli --no-verify, \"Verify Certificates=0\" in the project file)";
 }
 
 std::size_t THttpClient::TImpl::OnHeaderLine(char* data, std::size_t size, std::size_t count, void* user)

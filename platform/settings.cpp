@@ -80,6 +80,10 @@ void Store(QAnyStringView keyPath, QAnyStringView name, const QVariant& value)
     // The file is written whole beside the old one and renamed into place;
     // a write that fails (a full disk) leaves the old file as it was.
     store.setAtomicSyncRequired(true);
+    // A value that is stored already is not written again: reading commands
+    // (and every start) set values they read, and must leave the file alone.
+    if (store.contains(address.key) && store.value(address.key).toString() == value.toString())
+        return;
     store.setValue(address.key, value);
     // Every setter writes through at once: the value is on disk when it returns.
     store.sync();

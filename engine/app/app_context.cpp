@@ -4,6 +4,8 @@
 
 #include "engine/app/app_context.h"
 
+#include <algorithm>
+
 #include "content/file_utils.h"
 #include "content/template_scan.h"
 #include "content/text_utils.h"
@@ -151,6 +153,9 @@ void TKSApp::ReadSettings()
     m_timeout = ReadSetting(kSettingsKey, "Timeout", 300);
     m_connectTimeout = ReadSetting(kSettingsKey, "Connect Timeout", kDefaultConnectTimeout);
     m_idleTimeout = ReadSetting(kSettingsKey, "Idle Timeout", kDefaultIdleTimeout);
+    m_lowSpeedLimit = std::max(ReadSetting(kSettingsKey, "Low Speed Limit", kDefaultLowSpeedLimit), 0);
+    m_transferTimeLimit = std::max(ReadSetting(kSettingsKey, "Transfer Time Limit", kDefaultTransferTimeLimit), 0);
+    m_caFile = ReadSetting(kSettingsKey, "CA File", std::string());
     m_maxFileSize = ReadSetting(kSettingsKey, "Max File Size", kDefaultMaxFileSize);
     m_priority = ReadSetting(kSettingsKey, "Priority", 5);
     m_useProxy = ReadSetting(kSettingsKey, "Use Proxy", false);
@@ -484,6 +489,36 @@ void TKSApp::SetIdleTimeout(int seconds)
     WriteThrough(kSettingsKey, "Idle Timeout", seconds);
 }
 
+void TKSApp::SetLowSpeedLimit(int bytesPerSecond)
+{
+    m_lowSpeedLimit = bytesPerSecond;
+    WriteThrough(kSettingsKey, "Low Speed Limit", bytesPerSecond);
+}
+
+void TKSApp::SetTransferTimeLimit(int seconds)
+{
+    m_transferTimeLimit = seconds;
+    WriteThrough(kSettingsKey, "Transfer Time Limit", seconds);
+}
+
+std::string TKSApp::CaFile() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_caFile;
+}
+
+void TKSApp::SetCaFile(const std::string& path)
+{
+    UseCaFileForThisProcess(path);
+    WriteThrough(kSettingsKey, "CA File", path);
+}
+
+void TKSApp::UseCaFileForThisProcess(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_caFile = path;
+}
+
 void TKSApp::SetMaxFileSize(std::int64_t bytes)
 {
     m_maxFileSize = bytes;
@@ -534,6 +569,16 @@ void TKSApp::UseDownloadDelayMSForThisProcess(int ms)
 void TKSApp::UseParseBatchForThisProcess(int pages)
 {
     m_parseBatch = pages;
+}
+
+void TKSApp::UseLowSpeedLimitForThisProcess(int bytesPerSecond)
+{
+    m_lowSpeedLimit = bytesPerSecond;
+}
+
+void TKSApp::UseTransferTimeLimitForThisProcess(int seconds)
+{
+    m_transferTimeLimit = seconds;
 }
 
 void TKSApp::SetStartMyKestrow(bool on)

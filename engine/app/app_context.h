@@ -86,10 +86,21 @@ public:
     // Seconds a transfer may go without a byte; 0 leaves it to Timeout(),
     // which stays the longest wait a transfer is ever given.
     int IdleTimeout() const { return m_idleTimeout; }
+    // Bytes a second a transfer must keep up: one slower for the idle
+    // time-out is ended with that reason (a server dripping its body would
+    // otherwise hold a connection for ever). 0: only a transfer with no byte.
+    int LowSpeedLimit() const { return m_lowSpeedLimit; }
+    // Seconds one transfer may take in all; 0 sets no limit.
+    int TransferTimeLimit() const { return m_transferTimeLimit; }
+    // A PEM file of further trusted certificate authorities; empty: none.
+    std::string CaFile() const;
     // Decoded bytes one downloaded file may have; 0 sets no limit.
     std::int64_t MaxFileSize() const { return m_maxFileSize; }
     static constexpr int kDefaultConnectTimeout = 30;
     static constexpr int kDefaultIdleTimeout = 60;
+    static constexpr int kDefaultLowSpeedLimit = 1000;
+    // An hour: a gigabyte file (the default size limit) at 300 KB a second.
+    static constexpr int kDefaultTransferTimeLimit = 3600;
     static constexpr std::int64_t kDefaultMaxFileSize = std::int64_t { 1 } << 30;
     int Priority() const { return m_priority; }
     bool UseProxy() const { return m_useProxy; }
@@ -129,6 +140,9 @@ public:
     void SetPriority(int priority);
     void SetConnectTimeout(int seconds);
     void SetIdleTimeout(int seconds);
+    void SetLowSpeedLimit(int bytesPerSecond);
+    void SetTransferTimeLimit(int seconds);
+    void SetCaFile(const std::string& path);
     void SetMaxFileSize(std::int64_t bytes);
     void SetUseProxy(bool on);
     void SetProxyAddress(const std::string& address);
@@ -150,6 +164,9 @@ public:
     void UseConnectionsForThisProcess(int count);
     void UseDownloadDelayMSForThisProcess(int ms);
     void UseParseBatchForThisProcess(int pages);
+    void UseLowSpeedLimitForThisProcess(int bytesPerSecond);
+    void UseTransferTimeLimitForThisProcess(int seconds);
+    void UseCaFileForThisProcess(const std::string& path);
 
     // --- folders ---
     std::string ReportsFolder() const; // data folder + "Reports/"
@@ -226,6 +243,9 @@ private:
     std::atomic<int> m_timeout { 300 };
     std::atomic<int> m_connectTimeout { kDefaultConnectTimeout };
     std::atomic<int> m_idleTimeout { kDefaultIdleTimeout };
+    std::atomic<int> m_lowSpeedLimit { kDefaultLowSpeedLimit };
+    std::atomic<int> m_transferTimeLimit { kDefaultTransferTimeLimit };
+    std::string m_caFile; // guarded by m_mutex
     std::atomic<std::int64_t> m_maxFileSize { kDefaultMaxFileSize };
     std::atomic<int> m_priority { 5 };
     std::atomic<bool> m_useProxy { false };

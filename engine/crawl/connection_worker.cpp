@@ -453,6 +453,10 @@ void TThreadSocket::PrepareClient(const TSocketFields& request)
     http.SetUnnamedBody(request.RangeStart.empty());
     http.SetTimeout(request.Timeout);
     http.SetConnectTimeout(request.ConnectTimeout);
+    http.SetLowSpeedLimit(request.LowSpeedLimit);
+    http.SetTransferTimeLimit(request.TransferTimeLimit);
+    http.SetCaFile(request.CaFile);
+    http.SetVerifyPeer(request.VerifyCertificates);
     http.SetMaxBodySize(request.MaxFileSize);
     // No "Host:" line of our own: the client sends the host with its port.
     std::string extraHeaders;

@@ -61,6 +61,7 @@
 // used only there. Stop() and Reset() belong to the main thread.
 #pragma once
 
+#include "content/local_path_guard.h"
 #include "engine/core/engine_thread.h"
 #include "engine/crawl/transfer_outcome.h"
 #include "engine/queue/queue_item.h"
@@ -90,12 +91,8 @@ inline constexpr std::string_view kTransferConnected = QT_TRANSLATE_NOOP("ks::En
 inline constexpr std::string_view kTransferReceiving = QT_TRANSLATE_NOOP("ks::EngineTexts", "正在下载...");
 inline constexpr std::string_view kTransferError = QT_TRANSLATE_NOOP("ks::EngineTexts", "错误");
 
-// The part file a body is received into: LocalFile + this. Local naming
-// never puts ":" in a file name, so no address is stored under this name.
-inline constexpr std::string_view kPartFileSuffix = ":part";
-// The side file of a resumed body: the part file + this.
-inline constexpr std::string_view kSideFileSuffix = ".001";
-
+// The part file a body is received into: LocalFile + kPartFileSuffix (see
+// local_path_guard.h, with the side file of a resumed body).
 std::string PartFileOf(const std::string& localFile);
 
 // A callback of the worker; runs on the main thread.
@@ -121,6 +118,10 @@ struct TSocketFields {
     std::string Password;
     int Timeout = 60; // seconds without progress
     int ConnectTimeout = 0; // seconds to make the connection; 0: Timeout
+    int LowSpeedLimit = 0; // bytes a second a transfer must keep up over Timeout
+    int TransferTimeLimit = 0; // seconds a whole transfer may take; 0: no limit
+    std::string CaFile; // further trusted authorities (PEM); empty: the system's only
+    bool VerifyCertificates = true; // false only by the project's own choice
     std::int64_t MaxFileSize = 0; // decoded bytes the body may have; 0: no limit
     // --- answer (events) ---
     std::string ContentType; // media type without parameters

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace ks {
 
@@ -85,6 +86,11 @@ bool MarkDownloadComplete(TKSTask& task)
 bool CanResume(const std::string& localFile, std::int64_t offset)
 {
     const std::string part = PartFileOf(localFile);
+    if (offset > 0 && !FileExists(part)) {
+        // Earlier versions named it LocalFile + ":part" (a name FAT refuses).
+        std::error_code ignored;
+        std::filesystem::rename(localFile + ":part", part, ignored);
+    }
     return offset > 0 && FileExists(part) && FileSize64(part) == offset;
 }
 
@@ -296,6 +302,10 @@ void TThreadDownload::HandOver(
     request.LoginHosts = StartHosts(*task);
     request.Timeout = WaitWithoutProgress(app);
     request.ConnectTimeout = app.ConnectTimeout();
+    request.LowSpeedLimit = app.LowSpeedLimit();
+    request.TransferTimeLimit = app.TransferTimeLimit();
+    request.CaFile = app.CaFile();
+    request.VerifyCertificates = task->VerifyCertificates;
     request.MaxFileSize = app.MaxFileSize();
     request.FileType = i.FileType;
     request.URL = i.URL;

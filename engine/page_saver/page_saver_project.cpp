@@ -6,9 +6,13 @@
 #include "content/url.h"
 #include "engine/app/app_context.h"
 #include "engine/app/project_names.h"
+#include "engine/core/engine_observer.h"
 #include "engine/project/project.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace ks {
 namespace {
@@ -60,6 +64,20 @@ std::string SuggestPageSaverProjectName(const std::string& title, const std::str
     }
 }
 
+// The project made in a damaged file's place must not write over it: what
+// it held may still be wanted.
+void KeepDamagedFileAside(const std::string& path, const TProjectProblem& problem)
+{
+    std::string aside = path + ".damaged";
+    for (int count = 1; FileExists(aside); ++count)
+        aside = path + ".damaged-" + std::to_string(count);
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    if (error)
+        throw TFileError("cannot keep the damaged project file aside " + path + ": " + error.message());
+    PostLog(TLogLevel::Warning, "The project file was damaged (" + problem.Text() + "); it is kept as " + aside, path);
+}
+
 std::string PageSaverSiteFolder(const std::string& name)
 {
     const std::string sites = App().MyWebsitesFolder();
@@ -73,8 +91,12 @@ std::string PageSaverProjectPath(const std::string& name)
 
 TPageSaverProject::TPageSaverProject(const std::string& projectFile, const std::string& destination)
 {
-    if (FileExists(projectFile))
-        m_task = TKSTask::LoadProject(projectFile);
+    if (FileExists(projectFile)) {
+        std::optional<TProjectProblem> problem;
+        m_task = TKSTask::LoadProject(projectFile, problem);
+        if (problem)
+            KeepDamagedFileAside(projectFile, *problem);
+    }
     if (!m_task) {
         m_task = std::make_unique<TKSTask>();
         m_task->Category = App().LastCategory();

@@ -4,6 +4,7 @@
 #include "content/local_naming.h"
 #include "content/url.h"
 #include "engine/core/engine_observer.h"
+#include "engine/project/project_check.h"
 #include "engine/project/project_context.h"
 
 #include <utility>
@@ -20,11 +21,10 @@ TKSTask::~TKSTask() = default;
 
 std::unique_ptr<TKSTask> TKSTask::LoadProject(const std::string& path)
 {
-    if (ExtractFileExt(path) != kProjectFileExt || !FileExists(path))
-        return nullptr;
-    auto task = std::make_unique<TKSTask>();
-    task->FileName = path;
-    task->ReadProjectFile();
+    std::optional<TProjectProblem> problem;
+    std::unique_ptr<TKSTask> task = LoadProject(path, problem);
+    if (problem)
+        PostLog(TLogLevel::Error, "Damaged project file, not loaded: " + problem->Text(), path);
     return task;
 }
 

@@ -29,7 +29,9 @@
 #pragma once
 
 #include "content/date_time.h"
+#include "content/file_set.h"
 #include "content/template.h"
+#include "engine/project/project_check.h"
 #include "engine/project/project_state.h"
 #include "engine/queue/download_queue.h"
 #include "engine/queue/queue_item.h"
@@ -38,6 +40,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +62,12 @@ public:
     TKSTask(const TKSTask&) = delete;
     TKSTask& operator=(const TKSTask&) = delete;
 
-    // A project read from path; null when the file does not exist or its
-    // extension is not exactly ".kprj".
+    // A project read from path; null when the file does not exist, its
+    // extension is not exactly ".kprj", or it is damaged (project_check.h;
+    // the log says why). Nothing is written either way.
     static std::unique_ptr<TKSTask> LoadProject(const std::string& path);
+    // The same; what makes the file unusable (damaged or unreadable) in problem.
+    static std::unique_ptr<TKSTask> LoadProject(const std::string& path, std::optional<TProjectProblem>& problem);
 
     // --- the project (main thread) ---
     std::string Version;
@@ -75,6 +81,9 @@ public:
     TStartPageType StartPageType = TStartPageType::FirstSaved;
     std::string SelectedStartPage;
     bool CreateAutorun = true;
+    // False only by the user's explicit choice: the site's certificates are
+    // then not checked, and status, the log and the report say so each time.
+    bool VerifyCertificates = true;
     std::string Server;
     bool CanUpdate = false;
     std::string Destination; // folder that receives the site, ends with "/"
@@ -129,6 +138,8 @@ public:
     // Reads the project file; never writes it (a stale running status
     // becomes idle in memory, see TProjectContext::IsActiveProject).
     void ReadProjectFile();
+    // The same from the file's text (checked or not: see LoadProject).
+    void ReadProjectText(const std::string& text);
     // Writes the project file, the rename list and, when changed, the queue
     // file. The list of active projects is the caller's to update (see
     // TKSApp::TrackActiveProject). Throws TFileError when a file
@@ -234,8 +245,28 @@ private:
     // Writes the queue's text of generation into the queue file, unless a
     // later text is there already (two saves may finish out of order).
     void WriteDownloadState(const std::string& path, const std::string& text, std::uint64_t generation);
+    // The queue's text when it changed since the last save, taken with the
+    // engine's threads held; the queue counts as saved until QueueSaveFailed.
+    struct TQueueSnapshot {
+        std::string path;
+        std::string text;
+        std::uint64_t generation = 0;
+    };
+    std::optional<TQueueSnapshot> TakeQueueSnapshot();
+    void QueueSaveFailed();
+    // After the queue file was written: the status and the save counter.
+    void QueueSaved();
+    // The project file and, when it changed, the queue file as one pair:
+    // both written beside their places before either is renamed, so a
+    // failure (a full disk) leaves the old pair, never a new project file
+    // with counters the old queue does not back.
+    void WriteProjectAndQueue(TFileText project);
     void RebuildUrlIndexLocked();
     void WalkFinishedOrFailed(bool update);
+    // After a load found the queue file damaged: the file is renamed aside
+    // (never overwritten), the counters start afresh and the start addresses
+    // are queued. Throws TFileError when the file cannot be renamed.
+    void SetDamagedQueueAside();
 
     // Password kept in the keychain: its entry and the value known to be there.
     std::string m_passwordKeyId;
@@ -247,6 +278,7 @@ private:
     mutable std::vector<TNote> m_notes; // guarded by m_queueMutex
     TDownloadQueue m_queue { this }; // guarded
     std::uint64_t m_queueTextGeneration = 0; // guarded by m_queueMutex
+    std::string m_queueDamage; // why the queue file was not read; guarded by m_queueMutex
     std::mutex m_queueFileMutex; // taken with or without m_queueMutex, never the other way round
     std::uint64_t m_queueFileGeneration = 0; // guarded by m_queueFileMutex
 };

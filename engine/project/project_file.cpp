@@ -34,9 +34,9 @@
 #include "content/text_utils.h"
 #include "engine/core/engine_observer.h"
 #include "engine/project/project.h"
+#include "engine/project/project_check.h"
 #include "engine/project/project_context.h"
 #include "engine/project/project_keys.h"
-#include "platform/owner_only_file.h"
 #include "platform/secret_store.h"
 
 #include <QUuid>
@@ -48,7 +48,7 @@ namespace ks {
 namespace {
 
 constexpr std::string_view kProject = kProjectSection;
-constexpr std::string_view kUrls = "URLs";
+constexpr std::string_view kUrls = kUrlsSection;
 constexpr std::string_view kPasswordKeyId = "Password Keychain Id";
 
 std::string SecretKey(const std::string& id)
@@ -104,6 +104,32 @@ void TKSTask::ReadProjectFile()
         if (FileExists(FileName))
             PostLog(TLogLevel::Warning, std::string("Cannot read the project file: ") + error.what(), FileName);
     }
+    ReadProjectText(text);
+}
+
+std::unique_ptr<TKSTask> TKSTask::LoadProject(const std::string& path, std::optional<TProjectProblem>& problem)
+{
+    problem.reset();
+    if (ExtractFileExt(path) != kProjectFileExt || !FileExists(path))
+        return nullptr;
+    std::string text;
+    try {
+        text = LoadRawFile(path);
+    } catch (const TFileError& error) {
+        problem = TProjectProblem { "", std::string("the file cannot be read: ") + error.what() };
+        return nullptr;
+    }
+    problem = CheckProjectText(text, ProjectContext().MyWebsitesFolder());
+    if (problem)
+        return nullptr;
+    auto task = std::make_unique<TKSTask>();
+    task->FileName = path;
+    task->ReadProjectText(text);
+    return task;
+}
+
+void TKSTask::ReadProjectText(const std::string& text)
+{
     const TProfileFile ini = TProfileFile::FromText(text);
 
     ReadProjectKeys(ini, *this, ProjectContext().MyWebsitesFolder());
@@ -191,14 +217,11 @@ void TKSTask::SaveProject()
 
     Template.TemplateFile = FileName;
     Template.SaveTemplate(ini);
-    // Rewritten whole from the sections above and renamed into place, so a
-    // crash leaves the old file or the new one.
-    if (clearPassword)
-        SaveTextFileOwnerOnly(FileName, ini.Text());
-    else
-        SaveTextFileAtomic(FileName, ini.Text());
-
-    SaveDownloadState();
+    // Rewritten whole from the sections above and renamed into place with
+    // the queue file, so a crash or a full disk leaves the old pair or the
+    // new one. A password in the file makes it its owner's only.
+    const std::string text = ini.Text();
+    WriteProjectAndQueue({ FileName, text, clearPassword ? std::optional<unsigned>(0600u) : std::nullopt });
 
     if (!Destination.empty())
         DeleteFileIfExists(InFolder(Destination, std::string(kReportFolderName) + std::string(kSummaryReportFile)));

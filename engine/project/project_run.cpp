@@ -51,6 +51,7 @@ void TKSTask::Resume()
     MediaDispatched = 0;
     if (DownloadListCount() == 0)
         RebuildUrlIndex();
+    SetDamagedQueueAside();
     // Nothing is in flight when a run starts. Items a crash left "being
     // fetched" in the queue file would otherwise never be taken again, and
     // the run could never count everything done.
@@ -63,6 +64,7 @@ void TKSTask::WalkFinishedOrFailed(bool update)
 {
     if (DownloadListCount() == 0)
         RebuildUrlIndex();
+    SetDamagedQueueAside();
     TQueueLock lock(*this);
     for (std::size_t line = 0; line < m_queue.Lines().size(); line += 2) {
         std::unique_ptr<TKSQItem> item = m_queue.ItemAt(static_cast<int>(line));

@@ -3,6 +3,8 @@
 
 #include "engine/queue/download_queue.h"
 
+#include "engine/queue/queue_file_check.h"
+
 #include "content/file_utils.h"
 #include "content/text_utils.h"
 
@@ -155,7 +157,7 @@ bool TDownloadQueue::ResetInFlight()
     return changed;
 }
 
-void TDownloadQueue::Load(const std::string& path)
+std::optional<std::string> TDownloadQueue::Load(const std::string& path, bool checkPairs)
 {
     m_lines = ReadLines(path);
     if (m_lines.size() > 1 && IsOldSeparatorRecord(m_lines[1]))
@@ -163,6 +165,10 @@ void TDownloadQueue::Load(const std::string& path)
     m_index.Rebuild(m_lines);
     m_pageHint = m_mediaHint = 0;
     ForgetParseLines();
+    std::optional<std::string> problem = checkPairs ? QueueFileProblem(m_lines, m_separator, m_index) : std::nullopt;
+    if (problem)
+        Clear();
+    return problem;
 }
 
 std::string TDownloadQueue::Text() const

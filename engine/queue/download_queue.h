@@ -22,6 +22,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -65,8 +66,11 @@ public:
 
     // --- the file ---
     // The lines of the file at path, the separator its records use; the
-    // batches start afresh. Throws TFileError when it cannot be read.
-    void Load(const std::string& path);
+    // batches start afresh. Throws TFileError when it cannot be read. A file
+    // that is not pairs of address and record lines (queue_file_check.h)
+    // leaves the queue empty, and what is wrong with it is returned; a page
+    // saver's list (checkPairs false) is taken as it is.
+    std::optional<std::string> Load(const std::string& path, bool checkPairs = true);
     // Back to today's separator, for a project without a queue file.
     void ResetSeparator() { m_separator = kTabSeparator; }
     // The file's text: every line with CR LF.

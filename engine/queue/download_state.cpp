@@ -3,11 +3,17 @@
 // file is written. The lines themselves are TDownloadQueue's.
 
 #include "content/file_utils.h"
+#include "engine/core/engine_observer.h"
 #include "engine/core/thread_pause_hook.h"
 #include "engine/project/project.h"
 
 #include <QtGlobal>
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace ks {
 
@@ -122,45 +128,95 @@ void TKSTask::LoadDownloadState()
 void TKSTask::LoadDownloadStateLocked()
 {
     m_queue.ResetSeparator();
+    m_queueDamage.clear();
     const std::string path = GetDownloadStatePath();
     if (!FileExists(path))
         return;
     Note({ TNote::ShowStatus, 0, QT_TRANSLATE_NOOP("ks::EngineTexts", "加载下载文件..."), 0, 0 });
-    m_queue.Load(path);
+    // A page saver's list holds lines of another form: only a crawl's queue
+    // is pairs of address and record lines.
+    if (std::optional<std::string> damage = m_queue.Load(path, !IsPageSaverProject)) {
+        m_queueDamage = *damage;
+        PostLog(TLogLevel::Warning, "The queue file is damaged and was not read: " + *damage, path);
+    }
     // The texts reach the status line once the work is done: an empty one
     // last, so that it never goes on saying the queue is being loaded.
     Note({ TNote::ShowStatus, 0, "", 0, 0 });
 }
 
-void TKSTask::SaveDownloadState()
+void TKSTask::SetDamagedQueueAside()
+{
+    std::string damage;
+    {
+        TQueueLock lock(*this);
+        damage = std::exchange(m_queueDamage, {});
+    }
+    if (damage.empty())
+        return;
+    const std::string path = GetDownloadStatePath();
+    std::string aside = path + ".damaged";
+    for (int count = 1; FileExists(aside); ++count)
+        aside = path + ".damaged-" + std::to_string(count);
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    if (error) {
+        TQueueLock lock(*this);
+        m_queueDamage = damage; // still there: no run may write over it
+        throw TFileError("cannot keep the damaged queue file aside " + path + ": " + error.message());
+    }
+    PostLog(TLogLevel::Warning,
+        "The queue file was damaged (" + damage + "); it is kept as " + aside
+            + " and the run starts again from the start addresses",
+        path);
+    TotalPages = 0;
+    TotalResources = 0;
+    PagesSaved = 0;
+    ResourcesSaved = 0;
+    PageErrors = 0;
+    ResourceErrors = 0;
+    QueueStartAddresses();
+}
+
+std::optional<TKSTask::TQueueSnapshot> TKSTask::TakeQueueSnapshot()
 {
     if (!m_queue.Dirty())
-        return;
-    std::string path;
-    std::string text;
-    std::uint64_t generation = 0;
-    {
-        TEngineThreadsSuspended pause;
-        TQueueLock lock(*this);
-        if (!m_queue.Dirty())
-            return;
-        path = GetDownloadStatePath();
-        text = m_queue.Text();
-        m_queue.SetDirty(false);
-        generation = ++m_queueTextGeneration;
-    }
-    try {
-        WriteDownloadState(path, text, generation);
-    } catch (...) {
-        TQueueLock lock(*this);
-        m_queue.SetDirty(true); // the next save tries again
-        throw;
-    }
+        return std::nullopt;
+    TEngineThreadsSuspended pause;
+    TQueueLock lock(*this);
+    if (!m_queue.Dirty())
+        return std::nullopt;
+    TQueueSnapshot snapshot { GetDownloadStatePath(), m_queue.Text(), ++m_queueTextGeneration };
+    m_queue.SetDirty(false);
+    return snapshot;
+}
+
+void TKSTask::QueueSaveFailed()
+{
+    TQueueLock lock(*this);
+    m_queue.SetDirty(true); // the next save tries again
+}
+
+void TKSTask::QueueSaved()
+{
     TQueueLock lock(*this);
     if (Status > TProjectStatus::Incomplete && RemainingCount() > 0)
         Status = TProjectStatus::Incomplete;
     SecondsSinceSave = 0;
     Note({ TNote::PostStatus, 0, QT_TRANSLATE_NOOP("ks::EngineTexts", "准备就绪"), 0, 0 });
+}
+
+void TKSTask::SaveDownloadState()
+{
+    const std::optional<TQueueSnapshot> snapshot = TakeQueueSnapshot();
+    if (!snapshot)
+        return;
+    try {
+        WriteDownloadState(snapshot->path, snapshot->text, snapshot->generation);
+    } catch (...) {
+        QueueSaveFailed();
+        throw;
+    }
+    QueueSaved();
 }
 
 bool TKSTask::DownloadStateUnsaved() const
@@ -178,6 +234,30 @@ void TKSTask::WriteDownloadState(const std::string& path, const std::string& tex
     // the new one. (No hidden attribute here: the name stays as it is.)
     SaveTextFileAtomic(path, text);
     m_queueFileGeneration = generation;
+}
+
+void TKSTask::WriteProjectAndQueue(TFileText project)
+{
+    const std::optional<TQueueSnapshot> snapshot = TakeQueueSnapshot();
+    try {
+        std::lock_guard writing(m_queueFileMutex);
+        // A later queue text may be there already (two saves finishing out
+        // of order): then only the project file is new.
+        const bool queueToo = snapshot && snapshot->generation > m_queueFileGeneration;
+        std::vector<TFileText> files;
+        if (queueToo)
+            files.push_back({ snapshot->path, snapshot->text, std::nullopt });
+        files.push_back(std::move(project));
+        SaveTextFilesAtomic(files);
+        if (queueToo)
+            m_queueFileGeneration = snapshot->generation;
+    } catch (...) {
+        if (snapshot)
+            QueueSaveFailed();
+        throw;
+    }
+    if (snapshot)
+        QueueSaved();
 }
 
 void TKSTask::RebuildUrlIndex()

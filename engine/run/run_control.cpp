@@ -1,6 +1,7 @@
 #include "engine/run/run_control.h"
 
 #include "content/test_kill_point.h"
+#include "content/text_utils.h"
 #include "engine/app/app_context.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
@@ -16,6 +17,8 @@
 #include "engine/run/relink_ahead.h"
 #include "engine/run/scheduler.h"
 #include "platform/process_memory.h"
+
+#include <stdexcept>
 
 namespace ks {
 
@@ -39,6 +42,12 @@ public:
 
 void PrepareRun(TKSTask& task)
 {
+    // Said at every run, never only once: the choice weakens every transfer.
+    if (!task.VerifyCertificates)
+        PostLog(TLogLevel::Warning,
+            "Certificates are not verified for this project (its own choice, \"Verify Certificates=0\"): "
+            "any server can pose as the site",
+            task.FileName);
     switch (task.RunMethod) {
     case TRunMethod::New:
         ShowStatusText(kStartingNewText, 0, 0);
@@ -143,6 +152,21 @@ void StopProject(TKSTask& task, const std::string& failure, bool showSummary, TS
 
 } // namespace
 
+namespace {
+
+// A project without a site folder would write its files relative to the
+// working folder; one without an address would fetch nothing and save an
+// empty queue over the old one: neither starts.
+void RefuseUnrunnable(const TKSTask& task)
+{
+    if (Trim(task.Destination).empty())
+        throw std::runtime_error("the project has no site folder (key \"Destination\"): " + task.FileName);
+    if (Trim(task.URL).empty() && task.URLs.empty())
+        throw std::runtime_error("the project has no start address (key \"URL\"): " + task.FileName);
+}
+
+} // namespace
+
 void StartActiveProject(const TRunThreads& threads)
 {
     const std::shared_ptr<TKSTask> task = App().ActiveTask();
@@ -150,6 +174,7 @@ void StartActiveProject(const TRunThreads& threads)
         return;
     const bool fresh = task->RunMethod == TRunMethod::New;
     try {
+        RefuseUnrunnable(*task);
         if (!task->Destination.empty())
             RunDestinationLock().Take(task->Destination);
         PrepareRun(*task);

@@ -28,10 +28,11 @@ struct TQueueLines {
 
 // The lines of a project's queue file, read by the project's own queue
 // loader, which also tells the separator the file was written with.
-std::optional<TQueueLines> ReadQueueLines(const std::string& queueFile)
+std::optional<TQueueLines> ReadQueueLines(const std::string& queueFile, bool isPageSaver)
 {
     TKSTask reader;
     reader.FileName = ChangeFileExt(queueFile, kProjectFileExt);
+    reader.IsPageSaverProject = isPageSaver; // its list has lines of its own form
     if (reader.GetDownloadStatePath() != queueFile)
         return std::nullopt; // not a queue file's name: nothing the loader would read
     reader.LoadDownloadState();
@@ -120,7 +121,7 @@ TExportQueue ReadExportQueue(const std::string& queueFile, const std::string& de
 {
     if (!FileExists(queueFile))
         return {};
-    const std::optional<TQueueLines> queue = ReadQueueLines(queueFile);
+    const std::optional<TQueueLines> queue = ReadQueueLines(queueFile, isPageSaver);
     if (!queue)
         return {};
     TExportQueueBuilder builder(destination, saveFullPath, renameList);

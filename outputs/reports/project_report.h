@@ -74,8 +74,11 @@ void WriteSummaryReport(const TKSTask& task);
 // CR LF, CR LF. Loads the queue file first when the queue is empty.
 std::string PageReportText(TKSTask& task);
 // Writes project_report.txt and copies project_report.htm and kslogo.gif.
-// The GUI shows the hourglass cursor around this call.
+// The GUI shows the hourglass cursor around this call. When the queue holds
+// more items than the list may name, the log says how many were left out.
 void WritePageReport(TKSTask& task);
+// Items of the queue past the first kPageReportMaxItems: left out of the list.
+int PageReportItemsLeftOut(const TKSTask& task);
 
 // --- showing ---
 

@@ -1,11 +1,13 @@
 // The page list: one line per queue item, in queue order, at most 1000.
 #include "content/file_utils.h"
+#include "engine/core/engine_observer.h"
 #include "engine/project/project.h"
 #include "outputs/reports/project_report.h"
 #include "outputs/reports/report_text.h"
 #include "outputs/reports/report_viewer_files.h"
 
 #include <algorithm>
+#include <string>
 
 namespace ks {
 
@@ -73,6 +75,16 @@ void WritePageReport(TKSTask& task)
     const std::string folder = ReportFolder(task);
     SaveTextFileAtomic(folder + std::string(kPageReportFile), PageReportText(task));
     CopyViewerFiles(folder, kPageViewerPage);
+    if (const int leftOut = PageReportItemsLeftOut(task); leftOut > 0)
+        PostLog(TLogLevel::Warning,
+            "The page list names the first " + std::to_string(kPageReportMaxItems) + " items; "
+                + std::to_string(leftOut) + " more are left out",
+            folder + std::string(kPageReportFile));
+}
+
+int PageReportItemsLeftOut(const TKSTask& task)
+{
+    return std::max(task.DownloadListCount() / 2 - kPageReportMaxItems, 0);
 }
 
 } // namespace ks

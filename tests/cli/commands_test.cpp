@@ -20,7 +20,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace ks {
 namespace {
@@ -114,6 +116,29 @@ TEST_F(Cli, TemplatesAnswerToTheirEnglishAndTheirStoredNames)
     const test::CliResult unknown
         = test::RunCli({ "mirror", server.Url("/site/index.htm"), "--template", "Web pages", "--quiet" });
     EXPECT_EQ(unknown.exitCode, 2) << "a name is matched whole";
+}
+
+// Looking at projects is no reason to write anything: the settings file
+// keeps its bytes and is not even replaced by an equal copy.
+TEST_F(Cli, ReadingCommandsLeaveTheSettingsFileAlone)
+{
+    const test::CliResult mirror = test::RunCli(
+        { "mirror", server.Url("/site/index.htm"), "--dest", world.Path("copy") + "/", "--name", "copy", "--quiet" });
+    ASSERT_EQ(mirror.exitCode, 0) << mirror.err;
+    const std::filesystem::path store = world.settings().StoreFile();
+    struct stat before { };
+    ASSERT_EQ(::stat(store.c_str(), &before), 0);
+    const std::string bytes = test::ReadBytes(store);
+    for (const std::vector<std::string>& command :
+        { std::vector<std::string> { "status", "copy" }, { "list" }, { "list", "--templates" } }) {
+        const test::CliResult result = test::RunCli(command);
+        EXPECT_EQ(result.exitCode, 0) << command.front() << ": " << result.err;
+        struct stat after { };
+        ASSERT_EQ(::stat(store.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << command.front() << " replaced the settings file";
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << command.front();
+        EXPECT_EQ(test::ReadBytes(store), bytes) << command.front();
+    }
 }
 
 TEST_F(Cli, FailedItemsAreCounted)

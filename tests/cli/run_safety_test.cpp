@@ -3,6 +3,7 @@
 // save its own files (a nearly full disk) says so and keeps the old ones.
 #include "content/file_utils.h"
 #include "content/link_parser.h"
+#include "content/profile_file.h"
 #include "engine/app/app_context.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/core_application.h"
@@ -14,6 +15,8 @@
 #include <QProcess>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <chrono>
 
@@ -99,6 +102,41 @@ TEST_F(CliRunSafety, ARunThatCannotBeSavedFailsAndKeepsTheOldFiles)
     EXPECT_THAT(LoadTextFile(queueFile), testing::StartsWith(server.Url("/full/index.htm") + "\r\n"));
     EXPECT_LT(FileSize64(queueFile), 1000);
     EXPECT_EQ(test::ReadBytes(world.settings().StoreFile()), settingsBefore);
+}
+
+// The project file and its queue file are saved as a pair: when the queue
+// cannot be written, the project file keeps the counters the old queue
+// backs, and a later run goes on from there and counts every page once.
+TEST_F(CliRunSafety, AFailedSaveKeepsTheProjectAndItsQueueAPair)
+{
+    constexpr int kPages = 120;
+    std::string links;
+    for (int i = 0; i < kPages; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".htm";
+        links += "<a href=\"" + name + "\">" + std::to_string(i) + "</a>";
+        server.Serve("/pair/" + name, { .body = Page("P", "") });
+    }
+    server.Serve("/pair/index.htm", { .body = Page("Pair", links) });
+    test::CliResult run;
+    {
+        const test::TFileSizeLimit limit(links.size() + 4000);
+        run = test::RunCli({ "mirror", server.Url("/pair/index.htm"), "--name", "pair", "--dest",
+            world.Path("pair") + "/", "--quiet" });
+    }
+    ASSERT_EQ(run.exitCode, 1) << run.err;
+    const std::string projectFile = world.ProjectsFolder() + "General/pair.kprj";
+    const std::string queueFile = world.ProjectsFolder() + "General/pair.dwn";
+    const std::string queue = LoadTextFile(queueFile);
+    const int queued = static_cast<int>(std::count(queue.begin(), queue.end(), '\n') / 2);
+    const TProfileFile project = TProfileFile::FromText(LoadTextFile(projectFile));
+    EXPECT_EQ(project.ReadInteger("Project", "Total Pages", -1), queued) << "the counters of the queue on disk";
+    EXPECT_EQ(project.ReadInteger("Project", "Pages Saved", -1), 0);
+
+    const test::CliResult resumed = test::RunCli({ "run", "pair", "--method", "resume", "--quiet" });
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    const test::CliResult status = test::RunCli({ "status", "pair" });
+    EXPECT_THAT(status.out,
+        HasSubstr(std::to_string(kPages + 1) + " saved, 0 failed, " + std::to_string(kPages + 1) + " in all"));
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include "content/local_path_guard.h"
 #include "content/rename_list.h"
+#include "content/text_utils.h"
 #include "content/url.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace ks {
 namespace {
@@ -337,6 +340,92 @@ TEST(LocalFileOf, RenameListNamesAreGuardedToo)
             EXPECT_NE(LexicallyNormal(file), LexicallyNormal(kDest));
         }
     }
+}
+
+// --- Names every common file system takes -------------------------------------
+
+// What FAT, exFAT and NTFS refuse in a name (besides "/").
+bool ForbiddenOnCommonFileSystems(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos;
+}
+
+bool EndsLikeAPartOrSideFile(std::string_view segment)
+{
+    const std::string part(kPartFileSuffix);
+    const std::string side = part + std::string(kSideFileSuffix);
+    auto endsText = [](std::string_view text, std::string_view end) {
+        return text.size() >= end.size() && SameText(text.substr(text.size() - end.size()), end);
+    };
+    return endsText(segment, part) || endsText(segment, side);
+}
+
+// A body is received beside its file under the file's name + the part
+// ending: no address may be stored under such a name, and no name may hold a
+// character a USB stick's file system refuses.
+TEST(LocalFileOf, NamesAreTakenByFatAndNeverThoseOfPartFiles)
+{
+    for (const char c : std::string(kPartFileSuffix) + std::string(kSideFileSuffix))
+        EXPECT_FALSE(ForbiddenOnCommonFileSystems(c)) << "part and side endings: " << c;
+
+    const std::string part(kPartFileSuffix);
+    const std::string side(kSideFileSuffix);
+    const std::string addresses[] = {
+        "http://host/a.htm" + part,
+        "http://host/A.HTM.KPART",
+        "http://host/a.htm" + part + side,
+        "http://host/a.htm.Kpart" + side,
+        "http://host/dir" + part + "/a.htm",
+        "http://host/dir" + part + side + "/",
+        "http://host" + part + "/a.htm",
+        "http://host/list.php?x=a.htm" + part,
+        "http://host/a.htm" + part + "?x=1",
+        "http://host/a%3Ab%7Cc%2Ad%22e%3Cf%3Eg.htm",
+        "http://host/ctl%01%1F%09x.htm",
+        "http://host/dir%0D%0A/x.htm",
+        "http://host/a.php?q=what?&r=a/b|c",
+        "http://host/back%5Cslash.htm",
+    };
+    const std::string contentTypes[] = { "", "text/html" };
+    for (const std::string& address : addresses) {
+        for (const bool fullPath : { true, false }) {
+            for (const std::string& type : contentTypes) {
+                TRenameList renames;
+                const std::string file = LocalFileOf(kDest, UrlBase(address), address, fullPath, renames, type);
+                ASSERT_TRUE(file.starts_with(kDest)) << file;
+                const std::string below = file.substr(kDest.size());
+                std::size_t start = 0;
+                while (start <= below.size()) {
+                    const std::size_t end = std::min(below.find('/', start), below.size());
+                    const std::string segment = below.substr(start, end - start);
+                    EXPECT_FALSE(EndsLikeAPartOrSideFile(segment)) << address << " -> " << file;
+                    for (const char c : segment)
+                        EXPECT_FALSE(ForbiddenOnCommonFileSystems(c))
+                            << address << " -> " << file << " holds byte " << int(static_cast<unsigned char>(c));
+                    start = end + 1;
+                }
+            }
+        }
+    }
+}
+
+TEST(UnreservedSegment, OnlyPartAndSideEndingsChange)
+{
+    const std::string part(kPartFileSuffix);
+    const std::string side(kSideFileSuffix);
+    const TextCase cases[] = {
+        { "PartEnding", "a.htm" + part, "a.htm" + part + "_" },
+        { "PartEndingUpperCase", "a.htm.KPART", "a.htm.KPART_" },
+        { "SideEnding", "a.htm" + part + side, "a.htm" + part + side + "_" },
+        { "PartEndingAlone", part, part + "_" },
+        { "SideEndingWithoutPart", "a.htm" + side, "a.htm" + side },
+        { "PartInTheMiddle", "a" + part + ".htm", "a" + part + ".htm" },
+        { "PlainName", "a.htm", "a.htm" },
+        { "Empty", "", "" },
+        { "ShorterThanTheEnding", "pa", "pa" },
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(UnreservedSegment(c.input), c.expected) << c.name;
 }
 
 TEST(LocalPathGuard, NeutralisesSegmentsThatCouldClimbOrJump)

@@ -1,4 +1,5 @@
 #include "content/relink.h"
+#include "content/url.h"
 
 #include "content/file_utils.h"
 #include "content/link_parser.h"
@@ -110,6 +111,29 @@ TEST_F(RelinkPageTest, RewritesEachLinkOfAPage)
     for (const Case& c : cases) {
         EXPECT_EQ(Relink("http://host/a/b/p.htm", c.written + "\r\n"), c.relinked + "\r\n") << c.name;
     }
+}
+
+// Addresses too long to follow are not stored, but their links still lead
+// to the site online: "/deep/..." left as written would lead to
+// file:///deep/... in a stored copy.
+TEST_F(RelinkPageTest, LinksTooLongToFollowLeadOnline)
+{
+    const std::string deep = "/deep/" + std::string(kMaxResolvedUrlLength, 'd') + ".htm";
+    const struct {
+        const char* name;
+        std::string written;
+        std::string relinked;
+    } cases[] = {
+        { "RootRelative", "<a href=\"" + deep + "\">", "<a href=\"http://host" + deep + "\">" },
+        { "Relative", "<a href=\"" + deep.substr(1) + "\">", "<a href=\"http://host/a/b" + deep + "\">" },
+        { "AbsoluteKept", "<a href=\"http://host" + deep + "\">", "<a href=\"http://host" + deep + "\">" },
+        { "WithAReference", "<a href=\"" + deep + "?a=1&amp;b=2\">",
+            "<a href=\"http://host" + deep + "?a=1&amp;b=2\">" },
+        { "ScriptLinkUntouched", "<a href=\"javascript:" + std::string(2000, 'x') + "\">",
+            "<a href=\"javascript:" + std::string(2000, 'x') + "\">" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Relink("http://host/a/b/p.htm", c.written + "\r\n"), c.relinked + "\r\n") << c.name;
 }
 
 TEST_F(RelinkPageTest, LinksItWritesLeadToTheStoredFiles)

@@ -271,11 +271,12 @@ TEST_F(Crawl, ModernMarkupIsStoredAndRewritten)
         }
         EXPECT_THAT(start, testing::HasSubstr(c.rewritten));
     }
-    // Only the refused address stays as the page wrote it.
-    const std::vector<std::string> broken = test::BrokenOfflineLinks(site);
-    ASSERT_EQ(broken.size(), 1u);
-    EXPECT_THAT(broken.front(), testing::EndsWith("zzz.htm"));
-    EXPECT_THAT(test::AbsoluteLinksTo(site, server.Origin()), IsEmpty());
+    // Only the refused address (too long to follow) is not stored: its link
+    // leads to the site online, not to a file:/// path that is nowhere.
+    EXPECT_THAT(test::BrokenOfflineLinks(site), IsEmpty());
+    const std::vector<std::string> online = test::AbsoluteLinksTo(site, server.Origin());
+    ASSERT_EQ(online.size(), 1u);
+    EXPECT_THAT(online.front(), testing::EndsWith("zzz.htm"));
 }
 
 TEST_F(Crawl, TemplateRulesDecideWhatIsFetched)

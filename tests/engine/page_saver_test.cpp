@@ -426,6 +426,28 @@ TEST_F(PageSaverTest, SavingTheSamePageTwiceListsItOnce)
     EXPECT_EQ(CountOf(LoadTextFile(Local("/index.htm")), kPageInfoOpenMarker), 1);
 }
 
+// A damaged project file is never written over by the project the saver
+// makes in its place: it is kept beside, as it was.
+TEST_F(PageSaverTest, ADamagedProjectFileIsKeptAside)
+{
+    ServeFramesSite(server);
+    const std::string path = PageSaverProjectPath("Pages");
+    const std::string damaged = std::string(600, '\0');
+    test::WriteBytes(path, damaged);
+    TPageSaverProject project(path, Folder());
+    TPageSaverSetup setup = Setup();
+    setup.listFile = project.ListFile();
+    TPageSaver saver(setup);
+    saver.LoadLists();
+    ASSERT_EQ(saver.SavePage({ server.Url("/index.htm"), "Home", {} }), TPageSaveOutcome::Saved);
+    project.AddSavedPage(server.Url("/index.htm"), saver.RenameList());
+    saver.Finish();
+    EXPECT_EQ(test::ReadBytes(path + ".damaged"), damaged);
+    const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(path);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->URL, server.Url("/index.htm"));
+}
+
 TEST_F(PageSaverTest, NewProjectNamesCountUpPastTakenNames)
 {
     EXPECT_EQ(SuggestPageSaverProjectName("News", ""), "News");

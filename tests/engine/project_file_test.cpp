@@ -2,6 +2,7 @@
 // order, round trips, the list of active projects, passwords.
 
 #include "content/file_utils.h"
+#include "content/text_utils.h"
 #include "engine/project/project.h"
 #include "platform/owner_only_file.h"
 #include "tests/support/temp_app.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <random>
 
 namespace ks {
 namespace {
@@ -114,7 +117,9 @@ TEST(ProjectFile, ReadsEachKeysForms)
     test::TempApp world;
     for (const KeyFormCase& c : cases) {
         const std::string path = world.ProjectsFolder() + "form.kprj";
-        test::WriteBytes(path, std::string("[Project]\r\n") + c.line + "\r\n");
+        // A start address and a site folder make it a project; the key under test follows.
+        test::WriteBytes(
+            path, std::string("[Project]\r\nURL=http://host.test/\r\nDestination=/sites/x/\r\n") + c.line + "\r\n");
         const auto task = TKSTask::LoadProject(path);
         ASSERT_TRUE(task) << c.line;
         EXPECT_EQ(task->LastRun, c.lastRun) << c.line;
@@ -369,6 +374,137 @@ TEST(ProjectFile, AKeychainEntryThatCannotBeReadIsKept)
     EXPECT_EQ(task->Password, "");
     task->SaveProject();
     EXPECT_NE(test::ReadBytes(path).find("Password Keychain Id=4f1c\r\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace ks
+
+namespace ks {
+namespace {
+
+// A sound project file, cut or changed by each case below.
+std::string SoundProjectText()
+{
+    return "[Project]\r\nVersion=7.0.0.1\r\nPageSaver Project=0\r\nURL=http://www.example.com/\r\n"
+           "Destination=/srv/sites/example/\r\nSave Full Path=1\r\nStatus=3\r\nRun Method=1\r\n"
+           "Start Page Type=2\r\nTotal Bytes=5368709120\r\nTotal Pages=12\r\nTotal Resources=30\r\n"
+           "Pages Saved=10\r\nResources Saved=28\r\nPage Errors=1\r\nResource Errors=2\r\n"
+           "Last Run=06/19/2004 22:22:17\r\n[URLs]\r\nURL0=http://www.example.com/news/\r\n"
+           "[Template]\r\nDepth=3\r\n";
+}
+
+std::string WithLine(const std::string& key, const std::string& value)
+{
+    std::string text = SoundProjectText();
+    const std::size_t at = text.find("\r\n" + key + "=");
+    if (at == std::string::npos)
+        return text.insert(text.find("\r\n") + 2, key + "=" + value + "\r\n");
+    const std::size_t end = text.find("\r\n", at + 2);
+    return text.replace(at + 2, end - at - 2, key + "=" + value);
+}
+
+std::string RandomBytes(std::size_t size, bool withNul)
+{
+    std::mt19937 random(29);
+    std::string bytes;
+    while (bytes.size() < size) {
+        const char c = static_cast<char>(random() & 0xFF);
+        if (withNul || c != '\0')
+            bytes.push_back(c);
+    }
+    return bytes;
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string text;
+    std::string key; // the key the refusal names; empty for the whole file
+    std::string problem; // a part of the problem it states
+};
+
+TEST(ProjectFile, ADamagedFileIsRefusedWithTheKeyAndTheProblem)
+{
+    const std::string sound = SoundProjectText();
+    const DamagedCase cases[] = {
+        { "Empty", "", "", "empty" },
+        { "OnlyBlankLines", "\r\n \r\n\t\r\n", "", "empty" },
+        { "NulFilled", std::string(4096, '\0'), "", "NUL" },
+        { "NulsAfterSoundText", sound + std::string(100, '\0'), "", "NUL" },
+        { "RandomBytes", RandomBytes(2048, false), "[Project]", "missing" },
+        { "RandomBytesWithNuls", RandomBytes(2048, true), "", "NUL" },
+        { "CutInsideAKey", sound.substr(0, sound.find("Total Pages") + 7), "Project", "not a key" },
+        { "CutBeforeTheAddress", sound.substr(0, sound.find("PageSaver")), "URL", "missing" },
+        { "CutInsideTheAddressKey", sound.substr(0, sound.find("URL=") + 2), "Project", "not a key" },
+        { "HugeCount", WithLine("Total Pages", "99999999999"), "Total Pages", "out of range" },
+        { "CountPast32Bits", WithLine("Pages Saved", "-2147483649"), "Pages Saved", "out of range" },
+        { "NumberPast64Bits", WithLine("Total Bytes", "99999999999999999999999"), "Total Bytes", "not a whole" },
+        { "TextForANumber", WithLine("Total Pages", "many"), "Total Pages", "not a whole number" },
+        { "NumberWithText", WithLine("Page Errors", "12abc"), "Page Errors", "not a whole number" },
+        { "FractionForAStatus", WithLine("Status", "2.5"), "Status", "not a whole number" },
+        { "UnknownRunMethod", WithLine("Run Method", "7"), "Run Method", "out of range" },
+        { "StatusPastTheLast", WithLine("Status", "9"), "Status", "out of range" },
+        { "StartPageTypeNegative", WithLine("Start Page Type", "-1"), "Start Page Type", "out of range" },
+        { "WordForABoolean", WithLine("Save Full Path", "yes"), "Save Full Path", "not 0 or 1" },
+        { "NotAnAddress", WithLine("URL", "not an address"), "URL", "not an address" },
+        { "AddressWithControls", WithLine("URL", "http://www.example.com/\x1b[2J"), "URL", "not an address" },
+        { "BadFurtherAddress", ReplaceText(sound, "URL0=http://www.example.com/news/", "URL0=\x01\x02 garbage"),
+            "URLs/URL0", "not an address" },
+        { "RelativeDestination", WithLine("Destination", "sites/example/"), "Destination", "not an absolute" },
+        { "RootDestination", WithLine("Destination", "\\"), "Destination", "root" },
+    };
+    test::TempApp world;
+    const std::string path = world.ProjectsFolder() + "damaged.kprj";
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteBytes(path, c.text);
+        std::optional<TProjectProblem> problem;
+        EXPECT_EQ(TKSTask::LoadProject(path, problem), nullptr);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->key, c.key) << problem->Text();
+        EXPECT_NE(problem->problem.find(c.problem), std::string::npos) << problem->Text();
+        EXPECT_EQ(TKSTask::LoadProject(path), nullptr);
+        EXPECT_EQ(test::ReadBytes(path), c.text) << "reading never writes";
+    }
+}
+
+TEST(ProjectFile, SoundFormsAreNotTakenForDamage)
+{
+    const std::string sound = SoundProjectText();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string destination;
+    } const cases[] = {
+        { "Sound", sound, "/srv/sites/example/" },
+        { "DestinationWithoutItsSeparator", WithLine("Destination", "/srv/sites/example"), "/srv/sites/example/" },
+        { "BackslashesWithoutTheLast", WithLine("Destination", "\\srv\\sites\\example"), "/srv/sites/example/" },
+        { "OldNegativeTotalBytes", WithLine("Total Bytes", "-1294967296"), "/srv/sites/example/" },
+        { "BooleanWords", WithLine("Save Full Path", "True"), "/srv/sites/example/" },
+        { "EmptyNumber", WithLine("Total Pages", ""), "/srv/sites/example/" },
+        { "NegativeCount", WithLine("Page Errors", "-1"), "/srv/sites/example/" },
+        { "UndefinedStatusSix", WithLine("Status", "6"), "/srv/sites/example/" },
+        { "UnreadableDate", WithLine("Last Run", "not a date"), "/srv/sites/example/" },
+        { "Comment", WithLine("; note", "kept"), "/srv/sites/example/" },
+        { "LocalFurtherAddress", ReplaceText(sound, "URL0=http://www.example.com/news/", "URL0=file:///home/ann/a.htm"),
+            "/srv/sites/example/" },
+        { "OtherSchemeLoadsButDoesNotRun", WithLine("URL", "ftp://www.example.com/"), "/srv/sites/example/" },
+        { "EmptyAddressLoadsButDoesNotRun", WithLine("URL", ""), "/srv/sites/example/" },
+        { "NoDestinationLoadsButDoesNotRun", ReplaceText(sound, "Destination=/srv/sites/example/\r\n", ""), "" },
+        { "PageSaverWithoutAddress",
+            ReplaceText(WithLine("PageSaver Project", "1"), "URL=http://www.example.com/\r\n", ""),
+            "/srv/sites/example/" },
+    };
+    test::TempApp world;
+    const std::string path = world.ProjectsFolder() + "sound.kprj";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteBytes(path, c.text);
+        std::optional<TProjectProblem> problem;
+        const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(path, problem);
+        ASSERT_TRUE(task) << (problem ? problem->Text() : "");
+        EXPECT_FALSE(problem);
+        EXPECT_EQ(task->Destination, c.destination);
+    }
 }
 
 } // namespace

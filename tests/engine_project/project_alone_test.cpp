@@ -57,7 +57,7 @@ TEST_F(WithContext, TheDefaultDirTokenReadsAsTheContextsSitesFolder)
 {
     context.sites = dir.file("My Sites") + "/";
     const std::string path = dir.file("t.kprj");
-    test::WriteBytes(path, "[Project]\r\nDestination=<DEFAULTDIR>/site/\r\n");
+    test::WriteBytes(path, "[Project]\r\nURL=http://host.test/\r\nDestination=<DEFAULTDIR>/site/\r\n");
     EXPECT_EQ(TKSTask::LoadProject(path)->Destination, context.sites + "site/");
 }
 

@@ -589,6 +589,63 @@ TEST_F(HttpClientTest, UntrustedCertificateIsRefused)
     EXPECT_FALSE(std::filesystem::exists(temp.file("secret.htm")));
 }
 
+// A refused certificate says what was wrong with it and how to trust it; a
+// CA file holding it, or the project's explicit choice, lets it through.
+// The test certificates are all self-signed: that is what is wrong with
+// them until a CA file trusts them, and then what else is.
+TEST_F(HttpClientTest, ARefusedCertificateSaysWhyAndHowToTrustIt)
+{
+    using Transport = TestHttpServer::Transport;
+    const struct {
+        const char* name;
+        Transport transport;
+        const char* whyWhenTrusted; // nullptr: a CA file with the certificate lets it through
+    } cases[] = {
+        { "SelfSigned", Transport::HttpsSelfSigned, nullptr },
+        { "Expired", Transport::HttpsExpired, "it has expired" },
+        { "OtherName", Transport::HttpsOtherName, "it was issued for another name" },
+    };
+    const auto expectRefusal = [](const THttpError& error, const std::string& why) {
+        EXPECT_EQ(error.Kind(), THttpErrorKind::Tls);
+        EXPECT_THAT(error.Description(), ::testing::StartsWith("Certificate not trusted (" + why));
+        EXPECT_THAT(error.Description(), HasSubstr("--ca-file"));
+        EXPECT_THAT(error.Description(), HasSubstr("Verify Certificates=0"));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer tls(c.transport);
+        tls.Serve("/page.htm", { .body = "page" });
+        const std::string ca = temp.file(std::string(c.name) + ".pem");
+        WriteBytes(ca, tls.CertificatePem());
+
+        http.ResetHeaders();
+        http.SetURL(tls.Url("/page.htm"));
+        expectRefusal(GetFails(), "it is self-signed");
+
+        http.ResetHeaders();
+        http.SetURL(tls.Url("/page.htm"));
+        http.SetCaFile(ca);
+        if (c.whyWhenTrusted) {
+            expectRefusal(GetFails(), c.whyWhenTrusted);
+        } else {
+            http.Get();
+            EXPECT_EQ(http.StatusCode(), 200);
+        }
+
+        http.ResetHeaders();
+        http.SetURL(tls.Url("/page.htm"));
+        http.SetVerifyPeer(false);
+        http.Get();
+        EXPECT_EQ(http.StatusCode(), 200);
+    }
+    // ResetHeaders brings verification back.
+    TestHttpServer tls(Transport::HttpsSelfSigned);
+    tls.Serve("/page.htm", { .body = "page" });
+    http.ResetHeaders();
+    http.SetURL(tls.Url("/page.htm"));
+    EXPECT_EQ(GetFails().Kind(), THttpErrorKind::Tls);
+}
+
 TEST_F(HttpClientTest, ConnectionIsReusedForTheNextRequest)
 {
     server.Serve("/1.htm", { .body = "one" });
@@ -638,6 +695,8 @@ struct MisbehavingCase {
     std::int64_t maxBodySize;
     THttpErrorKind kind;
     const char* reason;
+    int lowSpeedLimit = 0; // bytes a second, kept up over the time-out (1 s here)
+    int transferTimeLimit = 0; // seconds
 };
 
 class HttpClientMisbehavingServerTest : public HttpClientTest,
@@ -650,6 +709,8 @@ TEST_P(HttpClientMisbehavingServerTest, EndsAsAFailureThatSaysWhy)
     http.SetLocalFile(temp.file("bad"));
     http.SetTimeout(1);
     http.SetMaxBodySize(GetParam().maxBodySize);
+    http.SetLowSpeedLimit(GetParam().lowSpeedLimit);
+    http.SetTransferTimeLimit(GetParam().transferTimeLimit);
 
     const THttpError error = GetFails();
 
@@ -676,7 +737,14 @@ INSTANTIATE_TEST_SUITE_P(Servers, HttpClientMisbehavingServerTest,
         MisbehavingCase { "CompressedBombWithoutALimit",
             { .body = std::string(static_cast<std::size_t>(THttpClient::kRatioCheckBytes) + (4 << 20), 'a'),
                 .gzip = true },
-            0, THttpErrorKind::TooLarge, "Compressed answer expands beyond reason: " }),
+            0, THttpErrorKind::TooLarge, "Compressed answer expands beyond reason: " },
+        // A few bytes a second keep a transfer alive past any idle time-out.
+        MisbehavingCase { "DripsItsBody", { .body = Pattern(4096), .chunkSize = 2, .chunkDelay = 500ms }, 0,
+            THttpErrorKind::Timeout, "Timeout was reached: Operation too slow. Less than 1000 bytes/sec", 1000 },
+        // Steady bytes, but more of them than the time allows.
+        MisbehavingCase { "TakesLongerThanTheTransferMay",
+            { .body = Pattern(16 << 20), .chunkSize = 16 * 1024, .chunkDelay = 20ms }, 0, THttpErrorKind::Timeout,
+            "Timeout was reached: Operation timed out after", 0, 1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, UnwritableLocalFileSaysWhyTheSystemRefused)

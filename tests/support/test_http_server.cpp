@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <zlib.h>
 
@@ -105,7 +106,7 @@ struct SelfSignedIdentity {
     EVP_PKEY* key = nullptr;
     X509* certificate = nullptr;
 
-    SelfSignedIdentity()
+    explicit SelfSignedIdentity(const char* commonName = "127.0.0.1", bool expired = false)
     {
         key = EVP_EC_gen("P-256");
         certificate = X509_new();
@@ -113,15 +114,25 @@ struct SelfSignedIdentity {
             throw std::runtime_error("cannot make a test certificate");
         X509_set_version(certificate, 2);
         ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
-        X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
-        X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 3600);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), expired ? -2 * 24 * 3600 : 0);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), expired ? -24 * 3600 : 24 * 3600);
         X509_set_pubkey(certificate, key);
         X509_NAME* name = X509_get_subject_name(certificate);
         X509_NAME_add_entry_by_txt(
-            name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+            name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
         X509_set_issuer_name(certificate, name);
         if (X509_sign(certificate, key, EVP_sha256()) == 0)
             throw std::runtime_error("cannot sign a test certificate");
+    }
+    std::string Pem() const
+    {
+        BIO* memory = BIO_new(BIO_s_mem());
+        PEM_write_bio_X509(memory, certificate);
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(memory, &data);
+        std::string pem(data, static_cast<std::size_t>(size));
+        BIO_free(memory);
+        return pem;
     }
     ~SelfSignedIdentity()
     {
@@ -305,8 +316,10 @@ TestHttpServer::TestHttpServer(Transport transport)
     : m_impl(std::make_unique<Impl>())
     , m_transport(transport)
 {
-    if (transport == Transport::HttpsSelfSigned) {
-        const SelfSignedIdentity identity;
+    if (transport != Transport::Http) {
+        const SelfSignedIdentity identity(
+            transport == Transport::HttpsOtherName ? "other.test" : "127.0.0.1", transport == Transport::HttpsExpired);
+        m_certificatePem = identity.Pem();
         m_impl->server = std::make_unique<httplib::SSLServer>(identity.certificate, identity.key);
     } else {
         m_impl->server = std::make_unique<httplib::Server>();

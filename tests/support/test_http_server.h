@@ -74,6 +74,8 @@ public:
     enum class Transport {
         Http,
         HttpsSelfSigned, // TLS with a fresh self-signed certificate no client trusts
+        HttpsExpired, // the same, expired since yesterday
+        HttpsOtherName, // the same, issued for "other.test" instead of 127.0.0.1
     };
 
     explicit TestHttpServer(Transport transport = Transport::Http);
@@ -86,6 +88,9 @@ public:
     std::string Origin() const;
     // Origin() + path.
     std::string Url(std::string_view path) const;
+    // The TLS certificate in PEM form, for a client told to trust it; empty
+    // over plain HTTP.
+    const std::string& CertificatePem() const { return m_certificatePem; }
 
     // Declares (or replaces) the page at path; a path may carry a query
     // ("/search?q=1"), which then must match exactly.
@@ -100,6 +105,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     int m_port = 0;
     Transport m_transport;
+    std::string m_certificatePem;
 };
 
 // size bytes of "abc...zab..." starting at first: a body whose every byte

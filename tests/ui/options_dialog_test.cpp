@@ -111,6 +111,8 @@ TEST(OptionsDialog, ShowsTheStoredSettings)
     app.SetProxyAddress("proxy.example.com");
     app.SetProxyPort("3128");
     app.SetProxyUsername("alice");
+    app.SetLowSpeedLimit(250);
+    app.SetTransferTimeLimit(0);
     TdlgOptions dialog;
     EXPECT_FALSE(Find<QCheckBox>(dialog, "cbInsertPageInfo")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>(dialog, "cbShowSummary")->isChecked());
@@ -124,6 +126,8 @@ TEST(OptionsDialog, ShowsTheStoredSettings)
     EXPECT_EQ(Find<QLineEdit>(dialog, "edProxyPort")->text(), QStringLiteral("3128"));
     EXPECT_EQ(Find<QLineEdit>(dialog, "edProxyUsername")->text(), QStringLiteral("alice"));
     EXPECT_EQ(Find<QLineEdit>(dialog, "edMyWebsitesFolder")->text(), QString::fromStdString(app.MyWebsitesFolder()));
+    EXPECT_EQ(Find<QSpinBox>(dialog, "seLowSpeedLimit")->value(), 250);
+    EXPECT_EQ(Find<QSpinBox>(dialog, "seTransferTimeLimit")->value(), 0) << "0: no limit";
 }
 
 // What the user changes, then OK; the setting as the next program start reads it.
@@ -191,6 +195,15 @@ TEST(OptionsDialog, OkWritesEveryControlThroughItsSetter)
             [](const TKSApp& a) { return a.ProxyUsername(); }, "alice" },
         { "proxy password", [](TdlgOptions& d) { Type(d, "edProxyPassword", QStringLiteral("pr0xy")); },
             [](const TKSApp& a) { return a.ProxyPassword(); }, "pr0xy" },
+        { "low-speed limit", [](TdlgOptions& d) { Find<QSpinBox>(d, "seLowSpeedLimit")->setValue(4000); },
+            [](const TKSApp& a) { return std::to_string(a.LowSpeedLimit()); }, "4000" },
+        { "transfer time limit", [](TdlgOptions& d) { Find<QSpinBox>(d, "seTransferTimeLimit")->setValue(600); },
+            [](const TKSApp& a) { return std::to_string(a.TransferTimeLimit()); }, "600" },
+        { "the limits' defaults unchanged", [](TdlgOptions&) {},
+            [](const TKSApp& a) {
+                return std::to_string(a.LowSpeedLimit()) + "|" + std::to_string(a.TransferTimeLimit());
+            },
+            "1000|3600" },
         { "sites folder gets its slash",
             [sites](TdlgOptions& d) { Type(d, "edMyWebsitesFolder", QString::fromStdString(sites)); },
             [](const TKSApp& a) { return a.MyWebsitesFolder(); }, sites + "/" },

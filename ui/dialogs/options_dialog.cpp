@@ -194,8 +194,37 @@ QWidget* TdlgOptions::BuildConnectionPage()
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(label);
     layout->addWidget(m_userAgent);
+    layout->addLayout(BuildTransferLimits(group));
     layout->addStretch(1);
     return PageOf(group);
+}
+
+// A server must not decide how long a transfer takes: one that drips its
+// body is ended by the low-speed limit, any other by the time limit.
+QGridLayout* TdlgOptions::BuildTransferLimits(QWidget* group)
+{
+    m_lowSpeedLimit = new QSpinBox(group);
+    m_lowSpeedLimit->setObjectName(QStringLiteral("seLowSpeedLimit"));
+    m_lowSpeedLimit->setRange(0, 100 * 1000 * 1000);
+    m_lowSpeedLimit->setSingleStep(500);
+    m_lowSpeedLimit->setToolTip(tr("传输速度持续低于此值达到空闲超时的时长时, 结束该传输 (0: 仅在完全没有数据时结束)"));
+    m_transferTimeLimit = new QSpinBox(group);
+    m_transferTimeLimit->setObjectName(QStringLiteral("seTransferTimeLimit"));
+    m_transferTimeLimit->setRange(0, 7 * 24 * 3600);
+    m_transferTimeLimit->setSingleStep(600);
+    m_transferTimeLimit->setToolTip(tr("一次传输最多可用的时间 (0: 不限)"));
+    auto* grid = new QGridLayout;
+    const auto row = [&](int at, const QString& caption, QSpinBox* box, const QString& unit) {
+        auto* label = new QLabel(caption, group);
+        label->setBuddy(box);
+        grid->addWidget(label, at, 0);
+        grid->addWidget(box, at, 1);
+        grid->addWidget(new QLabel(unit, group), at, 2);
+    };
+    row(0, tr("低速限制:"), m_lowSpeedLimit, tr("字节/秒"));
+    row(1, tr("传输时间上限:"), m_transferTimeLimit, tr("秒"));
+    grid->setColumnStretch(2, 1);
+    return grid;
 }
 
 QWidget* TdlgOptions::BuildProxyPage()
@@ -292,6 +321,8 @@ void TdlgOptions::ShowSettings()
         m_userAgent->setCurrentText(FromStd(agent));
 
     m_taskSave->setValue(app.TaskSaveSecs());
+    m_lowSpeedLimit->setValue(app.LowSpeedLimit());
+    m_transferTimeLimit->setValue(app.TransferTimeLimit());
     m_parserSpeed->setValue(app.ParserSpeed());
     const int delay = app.DownloadDelayMS();
     if (delay <= kMaxDelayMilliseconds) {
@@ -324,6 +355,8 @@ void TdlgOptions::accept()
     app.SetUserAgent(agent == QCoreApplication::translate("ks::TdlgOptions", kAnonymousAgent) ? std::string("Anonymous")
                                                                                               : agent.toStdString());
     app.SetTaskSaveSecs(m_taskSave->value());
+    app.SetLowSpeedLimit(m_lowSpeedLimit->value());
+    app.SetTransferTimeLimit(m_transferTimeLimit->value());
     app.SetParserSpeed(m_parserSpeed->value());
     app.SetDownloadDelayMS(m_seconds->isChecked() ? m_delay->value() * 1000 : m_delay->value());
     QDialog::accept();

@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QRadioButton;
 class QSlider;
@@ -44,6 +45,7 @@ private:
     QWidget* BuildGeneralPage();
     QWidget* BuildPerformancePage();
     QWidget* BuildConnectionPage();
+    QGridLayout* BuildTransferLimits(QWidget* group);
     QWidget* BuildProxyPage();
     QWidget* BuildFoldersPage();
     void BuildTree();
@@ -66,6 +68,8 @@ private:
     QRadioButton* m_seconds = nullptr;
     QSlider* m_parserSpeed = nullptr;
     QComboBox* m_userAgent = nullptr;
+    QSpinBox* m_lowSpeedLimit = nullptr; // bytes a second
+    QSpinBox* m_transferTimeLimit = nullptr; // seconds
     QCheckBox* m_useProxy = nullptr;
     std::array<QLineEdit*, 4> m_proxyEdits {}; // address, port, user, password
     QLineEdit* m_folder = nullptr;
