@@ -2082,6 +2082,26 @@ Hint: Kestrow needs the full path of a folder on your computer</translation>
         <source>匿名</source>
         <translation>Anonymous</translation>
     </message>
+    <message>
+        <source>传输速度持续低于此值达到空闲超时的时长时, 结束该传输 (0: 仅在完全没有数据时结束)</source>
+        <translation>A transfer that stays below this speed for the idle time-out is ended (0: only when no data arrives at all)</translation>
+    </message>
+    <message>
+        <source>一次传输最多可用的时间 (0: 不限)</source>
+        <translation>The longest one transfer may take (0: no limit)</translation>
+    </message>
+    <message>
+        <source>低速限制:</source>
+        <translation>Low-speed limit:</translation>
+    </message>
+    <message>
+        <source>字节/秒</source>
+        <translation>bytes/s</translation>
+    </message>
+    <message>
+        <source>传输时间上限:</source>
+        <translation>Transfer time limit:</translation>
+    </message>
 </context>
 <context>
     <name>ks::TdlgPageSaverProject</name>
