@@ -4,7 +4,6 @@
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/app/app_context.h"
-#include "engine/core/version.h"
 #include "engine/project/project.h"
 
 #include <QtGlobal>
@@ -47,8 +46,8 @@ bool ValidateProjectUrl(std::string& address, std::string& errorText)
     }
     if (StartsText(address, "http://") || StartsText(address, "https://"))
         return true;
-    errorText = QT_TRANSLATE_NOOP("ks::EngineTexts", "无效的网址\n注意: file:// 和 ftp:// 在这个版本不支持 ")
-        + ProductName() + ".";
+    // One whole text, so that a translation can word it as its language needs.
+    errorText = QT_TRANSLATE_NOOP("ks::EngineTexts", "无效的网址\n注意: file:// 和 ftp:// 在这个版本不支持 Kestrow.");
     return false;
 }
 

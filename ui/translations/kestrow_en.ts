@@ -75,12 +75,6 @@
         <translation>Invalid web address</translation>
     </message>
     <message>
-        <source>无效的网址
-注意: file:// 和 ftp:// 在这个版本不支持 </source>
-        <translation>Invalid web address
-Note: file:// and ftp:// addresses are not supported by this version of </translation>
-    </message>
-    <message>
         <source>这个名称已经存在: </source>
         <translation>This name already exists: </translation>
     </message>
@@ -305,6 +299,12 @@ Kestrow needs one to create HTML Help files.</translation>
     <message>
         <source>方案没有已保存的文件</source>
         <translation>The project has no saved files</translation>
+    </message>
+    <message>
+        <source>无效的网址
+注意: file:// 和 ftp:// 在这个版本不支持 Kestrow.</source>
+        <translation>Invalid web address
+Note: this version of Kestrow does not support file:// and ftp:// addresses.</translation>
     </message>
 </context>
 <context>
