@@ -44,18 +44,24 @@ protected:
         server.Serve("/site/a.htm", { .body = Page("A", "<a href=\"index.htm\">home</a>") });
     }
 
+    // Copies the site as the project "copy" into the sites folder's "copy/".
+    void MirrorCopy()
+    {
+        const test::CliResult mirror
+            = test::RunCli({ "mirror", server.Url("/site/index.htm"), "--dest", site, "--name", "copy", "--quiet" });
+        ASSERT_EQ(mirror.exitCode, 0) << mirror.err;
+    }
+
     test::TempApp world;
     test::TestHttpServer server;
+    const std::string site = world.SitesFolder() + "copy/";
+    const std::string project = world.ProjectsFolder() + "General/copy.kprj";
+    const std::string queue = world.ProjectsFolder() + "General/copy.dwn";
 };
 
 TEST_F(CliDamagedFiles, EveryCommandRefusesADamagedProjectAndTouchesNothing)
 {
-    const std::string site = world.SitesFolder() + "copy/";
-    const test::CliResult mirror
-        = test::RunCli({ "mirror", server.Url("/site/index.htm"), "--dest", site, "--name", "copy", "--quiet" });
-    ASSERT_EQ(mirror.exitCode, 0) << mirror.err;
-    const std::string project = world.ProjectsFolder() + "General/copy.kprj";
-    const std::string queue = world.ProjectsFolder() + "General/copy.dwn";
+    ASSERT_NO_FATAL_FAILURE(MirrorCopy());
     ASSERT_TRUE(FileExists(project));
     ASSERT_TRUE(FileExists(queue));
     const std::string sound = LoadRawFile(project);
@@ -130,12 +136,7 @@ TEST_F(CliDamagedFiles, EveryCommandRefusesADamagedProjectAndTouchesNothing)
 // again from the start addresses with counters that add up.
 TEST_F(CliDamagedFiles, ADamagedQueueIsKeptAsideAndTheRunStartsAfresh)
 {
-    const std::string site = world.SitesFolder() + "copy/";
-    const test::CliResult mirror
-        = test::RunCli({ "mirror", server.Url("/site/index.htm"), "--dest", site, "--name", "copy", "--quiet" });
-    ASSERT_EQ(mirror.exitCode, 0) << mirror.err;
-    const std::string project = world.ProjectsFolder() + "General/copy.kprj";
-    const std::string queue = world.ProjectsFolder() + "General/copy.dwn";
+    ASSERT_NO_FATAL_FAILURE(MirrorCopy());
     const std::string projectText = LoadRawFile(project);
     const std::string sound = LoadRawFile(queue);
     const std::size_t secondLine = sound.find("\r\n") + 2;
