@@ -100,6 +100,9 @@ private:
     int m_code;
 };
 
+// The port of a proxy whose port is not given.
+inline constexpr int kDefaultProxyPort = 8080;
+
 struct THttpHeader {
     std::string field; // as sent, without the colon
     std::string value; // trimmed

@@ -63,6 +63,24 @@ void TUrlDownload::Wait()
         m_thread.join();
 }
 
+void TUrlDownload::ApplyConnection()
+{
+    const TDownloadConnection& c = m_connection;
+    if (!c.proxyServer.empty()) {
+        m_http.SetProxyServer(c.proxyServer);
+        m_http.SetProxyPort(c.proxyPort > 0 ? c.proxyPort : kDefaultProxyPort);
+        m_http.SetProxyUser(c.proxyUser);
+        m_http.SetProxyPassword(c.proxyPassword);
+    }
+    if (c.timeout > 0)
+        m_http.SetTimeout(c.timeout);
+    if (c.connectTimeout > 0)
+        m_http.SetConnectTimeout(c.connectTimeout);
+    m_http.SetLowSpeedLimit(c.lowSpeedLimit);
+    m_http.SetTransferTimeLimit(c.transferTimeLimit);
+    m_http.SetCaFile(c.caFile);
+}
+
 void TUrlDownload::Run()
 {
     const std::string partFile = m_fileName + ".kestrow-download";
@@ -71,6 +89,7 @@ void TUrlDownload::Run()
     m_http.SetUserAgent(m_userAgent);
     m_http.SetOtherHeaders(m_otherHeaders);
     m_http.SetMaxBodySize(m_maxBodySize);
+    ApplyConnection();
     m_http.OnTransfer = [this](std::int64_t bytes, std::string_view) {
         if (m_onProgress)
             m_onProgress(bytes, m_http.ContentLength());

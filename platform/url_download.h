@@ -28,6 +28,20 @@
 
 namespace ks {
 
+// How a download reaches the network: the user's proxy and limits, as a
+// crawl's transfers use them.
+struct TDownloadConnection {
+    std::string proxyServer; // empty: no proxy
+    int proxyPort = kDefaultProxyPort;
+    std::string proxyUser;
+    std::string proxyPassword;
+    int timeout = 0; // THttpClient::SetTimeout; 0 keeps the client's default
+    int connectTimeout = 0;
+    int lowSpeedLimit = 0;
+    int transferTimeLimit = 0;
+    std::string caFile;
+};
+
 class TUrlDownload {
 public:
     using TProgressHandler = std::function<void(std::int64_t bytes, std::int64_t total)>;
@@ -46,6 +60,8 @@ public:
     // Before Start(): the most body bytes to accept (0: no limit); a larger
     // answer fails and leaves no file.
     void SetMaxBodySize(std::int64_t bytes) { m_maxBodySize = bytes; }
+    // Before Start(): the proxy and limits to use.
+    void SetConnection(TDownloadConnection connection) { m_connection = std::move(connection); }
     // Starts the thread; once per object.
     void Start();
     void Cancel();
@@ -67,6 +83,7 @@ public:
 
 private:
     void Run();
+    void ApplyConnection();
 
     const std::string m_url;
     const std::string m_fileName;
@@ -74,6 +91,7 @@ private:
     std::string m_userAgent;
     std::string m_otherHeaders;
     std::int64_t m_maxBodySize = 0;
+    TDownloadConnection m_connection;
     THttpClient m_http;
     std::thread m_thread;
     std::atomic<bool> m_running { false };

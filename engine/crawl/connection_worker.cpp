@@ -23,7 +23,6 @@ namespace ks {
 namespace {
 
 constexpr int kScriptPauseMs = 1000;
-constexpr int kDefaultProxyPort = 8080;
 // The most often a transfer stops to report its progress to the main thread.
 constexpr int kProgressEveryMs = 250;
 

@@ -258,6 +258,7 @@ const TPageSaver::TFetched& TPageSaver::Fetch(const std::string& address)
     download.SetUserAgent(m_setup.userAgent);
     download.SetOtherHeaders(CookieLineFor(address, m_setup.cookies));
     download.SetMaxBodySize(m_setup.maxFileSize);
+    download.SetConnection(m_setup.connection);
     download.Start();
     while (download.Running()) {
         if (m_abort)

@@ -36,6 +36,7 @@
 #include "content/page_info.h"
 #include "content/rename_list.h"
 #include "content/saved_files_list.h"
+#include "platform/url_download.h"
 
 #include <atomic>
 #include <cstdint>
@@ -60,6 +61,7 @@ struct TPageSaverSetup {
     std::string userAgent; // the browser's; empty sends none
     std::vector<TBrowserCookie> cookies; // the browser's, as they were when the save began
     std::int64_t maxFileSize = 0; // bytes one file may have; 0: no limit
+    TDownloadConnection connection; // the proxy and limits the program's settings give
     bool insertPageInfo = false;
     std::string nameAndVersion; // "Kestrow 7.0.0.1"
     std::string homeAddress;

@@ -265,6 +265,29 @@ TEST_F(PageSaverTest, TheBrowsersCookiesAndAgentGoToTheirOwnHostOnly)
     }
 }
 
+// A user behind a proxy saves pages through it, with its login, as a
+// crawl's transfers go: the page and its picture are asked of the proxy
+// (the site's own host cannot even be resolved here).
+TEST_F(PageSaverTest, PagesAreSavedThroughTheUsersProxy)
+{
+    test::TestHttpServer proxy;
+    proxy.Serve("/news.htm", { .body = R"(<html><body><img src="pic.png"></body></html>)" });
+    proxy.Serve("/pic.png", { .body = "png", .contentType = "image/png" });
+    TPageSaverSetup setup = Setup();
+    setup.connection.proxyServer = "127.0.0.1";
+    setup.connection.proxyPort = proxy.Port();
+    setup.connection.proxyUser = "me";
+    setup.connection.proxyPassword = "secret";
+    TPageSaver saver(setup);
+    ASSERT_EQ(saver.SavePage({ "http://site.invalid/news.htm", "News", {} }), TPageSaveOutcome::Saved);
+    const std::vector<test::RecordedRequest> requests = proxy.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target, "http://site.invalid/news.htm");
+    EXPECT_EQ(requests[1].target, "http://site.invalid/pic.png");
+    for (const test::RecordedRequest& request : requests)
+        EXPECT_EQ(request.Header("Proxy-Authorization"), "Basic bWU6c2VjcmV0") << request.target; // me:secret
+}
+
 TEST_F(PageSaverTest, AFileOverTheSizeLimitIsLeftOut)
 {
     server.Serve("/big.htm", { .body = R"(<html><body><img src="huge.png"><img src="small.png"></body></html>)" });

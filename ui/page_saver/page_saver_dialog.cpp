@@ -1,6 +1,7 @@
 #include "ui/page_saver/page_saver_dialog.h"
 
 #include "content/file_utils.h"
+#include "content/text_utils.h"
 #include "engine/app/app_context.h"
 #include "engine/page_saver/page_saver.h"
 #include "engine/page_saver/page_saver_project.h"
@@ -49,6 +50,25 @@ void SetTextIfChanged(QLabel* label, const QString& text)
 {
     if (label->text() != text)
         label->setText(text);
+}
+
+// The page's downloads reach the network as a crawl's transfers do: through
+// the user's proxy, within the same limits.
+TDownloadConnection ConnectionFromSettings(const TKSApp& app)
+{
+    TDownloadConnection connection;
+    if (app.UseProxy() && !app.ProxyAddress().empty()) {
+        connection.proxyServer = app.ProxyAddress();
+        connection.proxyPort = StrToIntDef(app.ProxyPort(), kDefaultProxyPort);
+        connection.proxyUser = app.ProxyUsername();
+        connection.proxyPassword = app.ProxyPassword();
+    }
+    connection.timeout = app.Timeout();
+    connection.connectTimeout = app.ConnectTimeout();
+    connection.lowSpeedLimit = app.LowSpeedLimit();
+    connection.transferTimeLimit = app.TransferTimeLimit();
+    connection.caFile = app.CaFile();
+    return connection;
 }
 
 // The list's rows are the addresses still to save, and those that failed
@@ -309,6 +329,7 @@ void TdlgPageSaverProject::Save()
     setup.listFile = m_project->ListFile();
     setup.userAgent = m_profile ? m_profile->httpUserAgent().toStdString() : std::string();
     setup.maxFileSize = App().MaxFileSize();
+    setup.connection = ConnectionFromSettings(App());
     setup.insertPageInfo = m_request.insertPageInfo;
     setup.nameAndVersion = m_request.nameAndVersion.toStdString();
     setup.homeAddress = m_request.homeAddress.toStdString();
