@@ -2,12 +2,15 @@
 # Crawl benchmark: Kestrow's whole mirror against wget, wget2 and httrack on
 # the same sites, each served in turn by a private nginx on 127.0.0.1.
 #
-#   bench/crawl/run.sh [--site generated|postgresql|python|all] [--pages N]
+#   bench/crawl/run.sh [--site generated|narrow-tree|narrow-chain|postgresql|python|all] [--pages N]
 #                      [--reps N] [--rep-limit S] [--port P] [--seed S]
 #                      [--rate R] [--cli PATH] [--only a,b] [--keep]
 #
 # --site takes one name, a comma list or "all" (default: generated). The
-# generated site is made by gen_site.py (--pages, --seed); the others are
+# generated site is made by gen_site.py (--pages, --seed); the narrow sites
+# by gen_narrow.py (--pages): small pages that each bring few new links (a
+# tree of four children a page, or a chain), where a copier is only as fast
+# as its way from a stored page to its links' requests; the others are
 # Debian documentation packages listed in sites.txt, installed when missing.
 # Copiers: kestrow (unpaced parsing), kestrow-default (the default parse
 # pacing), wget, wget2, httrack, and floor: curl fetching just the addresses
@@ -42,7 +45,7 @@ while [ $# -gt 0 ]; do
         --cli) CLI=$2; shift 2 ;;
         --only) ONLY=$2; shift 2 ;;
         --keep) KEEP=1; shift ;;
-        -h|--help) sed -n 2,25p "$0"; exit 0 ;;
+        -h|--help) sed -n 2,29p "$0"; exit 0 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
 done
@@ -57,13 +60,14 @@ while read -r name pkg folder; do
 done < "$HERE/sites.txt"
 
 if [ "$SITE" = all ]; then
-    SITES=(generated "${DOC_NAMES[@]}")
+    SITES=(generated narrow-tree narrow-chain "${DOC_NAMES[@]}")
 else
     IFS=, read -ra SITES <<< "$SITE"
 fi
 for s in "${SITES[@]}"; do
-    [ "$s" = generated ] || [ -n "${DOC_SITE[$s]:-}" ] || {
-        echo "unknown site: $s (generated, ${DOC_NAMES[*]}, all)" >&2; exit 2; }
+    case "$s" in generated|narrow-tree|narrow-chain) continue ;; esac
+    [ -n "${DOC_SITE[$s]:-}" ] || {
+        echo "unknown site: $s (generated, narrow-tree, narrow-chain, ${DOC_NAMES[*]}, all)" >&2; exit 2; }
 done
 IFS=, read -ra COPIERS <<< "$ONLY"
 for name in "${COPIERS[@]}"; do
@@ -87,7 +91,7 @@ install_missing() {
         command -v "$cmd" >/dev/null 2>&1 || [ -x "$cmd" ] || missing+=("$pkg")
     done < "$HERE/packages.txt"
     for s in "${SITES[@]}"; do
-        [ "$s" = generated ] && continue
+        case "$s" in generated|narrow-*) continue ;; esac
         read -r pkg folder <<< "${DOC_SITE[$s]}"
         [ -f "$folder/index.html" ] || missing+=("$pkg")
     done
@@ -200,6 +204,11 @@ run_site() {  # site
         echo "generating $PAGES pages (seed $SEED) ..." >&2
         /usr/bin/python3 "$HERE/gen_site.py" --out "$root" --pages "$PAGES" --seed "$SEED"
         URL="http://$HOST/"
+    elif [ "${site#narrow-}" != "$site" ]; then
+        root="$WORK/site"
+        echo "generating a narrow ${site#narrow-} of $PAGES pages ..." >&2
+        /usr/bin/python3 "$HERE/gen_narrow.py" --out "$root" --shape "${site#narrow-}" --pages "$PAGES"
+        URL="http://$HOST/p0.html"
     else
         local pkg folder version
         read -r pkg folder <<< "${DOC_SITE[$site]}"
@@ -213,8 +222,8 @@ run_site() {  # site
     local site_files site_bytes
     site_files=$(find "$root" -type f | wc -l)
     site_bytes=$(du -sb "$root" | cut -f1)
-    if [ "$site" = generated ]; then
-        label=$(printf "site: %s pages, %s files, %s MB" "$PAGES" "$site_files" \
+    if [ "$site" = generated ] || [ "${site#narrow-}" != "$site" ]; then
+        label=$(printf "site: %s, %s pages, %s files, %s MB" "$site" "$PAGES" "$site_files" \
             "$(awk "BEGIN {printf \"%.1f\", $site_bytes / 1e6}")")
     else
         local pages largest
