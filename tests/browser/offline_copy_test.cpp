@@ -154,6 +154,30 @@ TEST_F(OfflineCopyTest, AReportPageStaysAFilePageAndItsLinksOpenTheCopy)
     EXPECT_TRUE(browser.CurrentLocation().startsWith(QLatin1String("kestrow://docs-")));
 }
 
+// The report pages speak the program's language: English when it is in
+// use, and their other views keep it.
+TEST_F(OfflineCopyTest, AReportPageSpeaksTheProgramsLanguage)
+{
+    const char* data = std::getenv("KESTROW_DATA_DIR");
+    fs::create_directories(site / "_Reports");
+    fs::copy_file(fs::path(data && *data ? data : KESTROW_DATA_DIR_FOR_TESTS) / "Reports/project_report.htm",
+        site / "_Reports/project_report.htm");
+    browser.SetReportLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(OpenStored(site / "_Reports/project_report.htm"));
+    EXPECT_TRUE(browser.CurrentLocation().endsWith(QLatin1String("project_report.htm?lang=en")));
+    const QJsonObject shown = Outcome(*browser.CurrentView(), QStringLiteral(R"JS(
+        setTimeout(() => document.title = JSON.stringify({
+            heading: document.querySelector('h1').firstChild.nodeValue,
+            errors: document.querySelector('[data-view=errors]').textContent,
+            link: document.querySelector('[data-view=errors]').getAttribute('href'),
+            chinese: /[一-鿿]/.test(document.body.innerText) }), 500);
+    )JS"));
+    EXPECT_EQ(shown.value(QLatin1String("heading")).toString(), QStringLiteral("Project report"));
+    EXPECT_EQ(shown.value(QLatin1String("errors")).toString(), QStringLiteral("Errors"));
+    EXPECT_TRUE(shown.value(QLatin1String("link")).toString().contains(QLatin1String("lang=en")));
+    EXPECT_FALSE(shown.value(QLatin1String("chinese")).toBool());
+}
+
 // The address box shows the tab shown, wherever its page went since, and
 // Enter there opens that page; closing every tab leaves the program's own
 // welcome page, never a web site.

@@ -83,6 +83,12 @@ bool UseLanguageFile(const QString& file)
     return true;
 }
 
+QString LanguageCodeInUse()
+{
+    const QString file = LanguageFileInUse();
+    return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName().section(QLatin1Char('_'), 1);
+}
+
 QString LanguageFileInUse()
 {
     return FileInUse();

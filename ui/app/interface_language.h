@@ -38,6 +38,9 @@ QString StartLanguageFile(const QString& stored, const QString& languagesFolder,
 bool UseLanguageFile(const QString& file);
 // The file UseLanguageFile last put in use ("" for the built-in texts).
 QString LanguageFileInUse();
+// The language in use as a code ("en" for "kestrow_en.qm"; "" for the
+// built-in texts).
+QString LanguageCodeInUse();
 
 // A language file's language named in itself ("English", "Deutsch"); the
 // file's name without ".qm" when it cannot be read.

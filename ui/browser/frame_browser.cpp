@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
@@ -160,8 +161,16 @@ void TframeBrowser::LoadInTab(TWBTabSheet& tab, const QString& address, bool cop
     QUrl url = DroppedAddress(address);
     // A stored page the program opens shows as its copy shows it, with its
     // own pictures and style sheets; a file address the user typed stays
-    // one, and so does a report page (it reads the report texts beside it).
-    if (copiesAsCopies && url.isLocalFile() && !OpensAsSource(url) && !IsTrustedLocalPage(url)) {
+    // one, and so does a report page (it reads the report texts beside it),
+    // asked to speak the program's language.
+    if (IsTrustedLocalPage(url)) {
+        if (!m_reportLanguage.isEmpty()) {
+            QUrlQuery query(url);
+            query.removeAllQueryItems(QStringLiteral("lang"));
+            query.addQueryItem(QStringLiteral("lang"), m_reportLanguage);
+            url.setQuery(query);
+        }
+    } else if (copiesAsCopies && url.isLocalFile() && !OpensAsSource(url)) {
         url = BrowserAddressOf(*m_profile, url.toLocalFile());
         tab.SetAddress(url.toString());
     }

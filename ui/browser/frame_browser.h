@@ -84,6 +84,9 @@ public:
     void PreviousTab();
     void SetCurrentIndex(int index);
     void SetStartPage(const QString& address) { m_startPage = address; }
+    // The language the program's own report pages are asked to speak
+    // ("en"; "" for their built-in texts).
+    void SetReportLanguage(const QString& code) { m_reportLanguage = code; }
     QString StartPage() const { return m_startPage; }
     // Loads address in the current tab with an HTTP POST of the form
     // (application/x-www-form-urlencoded).
@@ -171,6 +174,7 @@ private:
     bool m_offline = false;
     int m_textSize = 2;
     QString m_startPage;
+    QString m_reportLanguage;
     // The address last sent to where no browser engine can run (a session
     // without a display): what CurrentLocation shows there.
     QString m_location;

@@ -8,6 +8,7 @@
 #include "engine/project/project.h"
 #include "outputs/reports/project_report.h"
 #include "platform/app_folders.h"
+#include "ui/app/interface_language.h"
 #include "ui/bridge/engine_bridge.h"
 #include "ui/browser/browser_rules.h"
 #include "ui/browser/browser_settings.h"
@@ -59,6 +60,7 @@ void TFormKestrow::HostBrowser()
     m_browser = new TframeBrowser(BrowserIniPath());
     m_panels->SetView(TPanel::Browser, m_browser);
     m_browser->SetStartPage(ProgramStartPage());
+    m_browser->SetReportLanguage(LanguageCodeInUse());
     m_browser->SetTabMenu(m_bars.tabStrip);
     TframeBrowserToolbar& toolbar = m_browser->Toolbar();
     m_bars.web->insertWidget(m_actions->actBrowserGo, toolbar.AddressBox());

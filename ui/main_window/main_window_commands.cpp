@@ -20,6 +20,7 @@
 
 #include "engine/run/run_commands.h"
 #include "ui/app/interface_language.h"
+#include "ui/browser/frame_browser.h"
 #include "ui/main_window/ui_texts.h"
 
 #include <QClipboard>
@@ -272,6 +273,8 @@ void TFormKestrow::changeEvent(QEvent* event)
         return; // still being made
     if (event->type() == QEvent::LanguageChange) {
         RetranslateTexts(this);
+        if (m_browser)
+            m_browser->SetReportLanguage(LanguageCodeInUse());
         // Models translate their headers when asked: the headers ask again.
         for (QHeaderView* header : findChildren<QHeaderView*>())
             header->viewport()->update();
