@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>下载结束后，在方案树中选中方案，选择 方案 → 浏览 → 脱机；或者在“页面”列表中点选一个页面。副本在这里显示，和在网上一样，不需要网络。</source>
-        <translation>When the download is done, select the project in the projects tree and choose Project → Browse → Offline, or click a page in the Pages list. The copy shows here just as it does on the web, without a network.</translation>
+        <translation>When the download is done, select the project in the projects tree and choose Projects → Browse → Offline, or click a page in the Pages list. The copy shows here just as it does on the web, without a network.</translation>
     </message>
     <message>
         <source>这一页在您的计算机上。除非您要求，Kestrow 不访问任何网站。</source>
