@@ -241,7 +241,7 @@ std::vector<std::string> OtherProjectDestinations(const std::string& projectFile
     std::vector<std::string> destinations;
     const std::string sites = App().MyWebsitesFolder();
     for (const std::string& file : ProjectFilesBelow(App().ProjectsFolder())) {
-        if (Normal(file) == Normal(projectFile))
+        if (!projectFile.empty() && Normal(file) == Normal(projectFile))
             continue;
         const std::string destination = ReadProjectDestination(TProfileFile(file), sites);
         if (!destination.empty())

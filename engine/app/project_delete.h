@@ -69,7 +69,7 @@ TTrashResult TrashCategoryFolder(const std::string& folder);
 std::vector<std::string> ProjectFilesBelow(const std::string& folder);
 
 // The site folders of the projects below the projects folder, but the one
-// of projectFile.
-std::vector<std::string> OtherProjectDestinations(const std::string& projectFile);
+// of projectFile (every one when it is empty).
+std::vector<std::string> OtherProjectDestinations(const std::string& projectFile = {});
 
 } // namespace ks

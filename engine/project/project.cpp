@@ -109,15 +109,20 @@ void TKSTask::Clear()
     SkipUrls.clear();
 }
 
-void TKSTask::Reset()
+void TKSTask::ClearCounters()
 {
-    Clear();
     PagesSaved = 0;
     ResourcesSaved = 0;
     PageErrors = 0;
     ResourceErrors = 0;
     TotalPages = 0;
     TotalResources = 0;
+}
+
+void TKSTask::Reset()
+{
+    Clear();
+    ClearCounters();
     TotalBytes = 0;
     ElapsedTime = TDateTime {};
     RunStart = Now();

@@ -156,6 +156,7 @@ public:
     // --- run preparation (project_run.cpp) ---
     void Clear(); // empties the queue structures and the two filter lists
     void Reset(); // Clear, counters and elapsed time to 0, RunStart now
+    void ClearCounters(); // the page and resource counters to 0
     void StartNew();
     void Resume();
     void Update();

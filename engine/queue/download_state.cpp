@@ -168,12 +168,7 @@ void TKSTask::SetDamagedQueueAside()
         "The queue file was damaged (" + damage + "); it is kept as " + aside
             + " and the run starts again from the start addresses",
         path);
-    TotalPages = 0;
-    TotalResources = 0;
-    PagesSaved = 0;
-    ResourcesSaved = 0;
-    PageErrors = 0;
-    ResourceErrors = 0;
+    ClearCounters();
     QueueStartAddresses();
 }
 

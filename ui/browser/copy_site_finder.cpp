@@ -1,9 +1,7 @@
 #include "ui/browser/copy_site_finder.h"
 
-#include "content/profile_file.h"
 #include "engine/app/app_context.h"
 #include "engine/app/project_delete.h"
-#include "engine/project/project_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,10 +19,9 @@ QString RealFolder(const QString& folder)
 
 QString DeepestProjectFolder(const QString& file)
 {
-    const std::string sites = App().MyWebsitesFolder();
     QString best;
-    for (const std::string& project : ProjectFilesBelow(App().ProjectsFolder())) {
-        const QString folder = RealFolder(QString::fromStdString(ReadProjectDestination(TProfileFile(project), sites)));
+    for (const std::string& destination : OtherProjectDestinations()) {
+        const QString folder = RealFolder(QString::fromStdString(destination));
         if (!folder.isEmpty() && file.startsWith(folder) && folder.size() > best.size())
             best = folder;
     }

@@ -18,7 +18,6 @@
 #include <QTabWidget>
 #include <QUrlQuery>
 #include <QVBoxLayout>
-#include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -254,23 +253,6 @@ QString TframeBrowser::TabCaptionAt(int index) const
 bool TframeBrowser::IsCurrent(const TWBTabSheet& tab) const
 {
     return CurrentTab() == &tab;
-}
-
-void TframeBrowser::Post(const QString& address, const QByteArray& form)
-{
-    if (!EngineCanRun()) {
-        m_location = DroppedAddress(address).toString();
-        return;
-    }
-    TWBTabSheet* tab = CurrentTab();
-    if (!tab)
-        tab = AddTab(true);
-    tab->SetAddress(address);
-    QWebEngineHttpRequest request(DroppedAddress(address), QWebEngineHttpRequest::Post);
-    request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setPostData(form);
-    tab->View()->load(request);
-    m_toolbar->SetAddressText(address);
 }
 
 void TframeBrowser::NewTab(const QString& address)

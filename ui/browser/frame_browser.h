@@ -88,9 +88,6 @@ public:
     // ("en"; "" for their built-in texts).
     void SetReportLanguage(const QString& code) { m_reportLanguage = code; }
     QString StartPage() const { return m_startPage; }
-    // Loads address in the current tab with an HTTP POST of the form
-    // (application/x-www-form-urlencoded).
-    void Post(const QString& address, const QByteArray& form);
 
     // Options.
     const TLoadingOptions& LoadingOptions() const { return m_options; }
