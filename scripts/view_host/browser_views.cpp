@@ -7,6 +7,7 @@
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
 #include "outputs/reports/project_report.h"
+#include "ui/app/interface_language.h"
 #include "ui/browser/browser_settings.h"
 #include "ui/browser/browser_toolbar.h"
 #include "ui/browser/frame_browser.h"
@@ -83,6 +84,8 @@ struct TBrowserWindow {
         bar->addWidget(browser->Toolbar().SearchBox());
         bar->addAction(QCoreApplication::translate("ks::TFormKestrow", "搜索"));
         window.setCentralWidget(browser);
+        // As the window does: the report pages speak the language in use.
+        browser->SetReportLanguage(LanguageCodeInUse());
         window.show();
     }
 
