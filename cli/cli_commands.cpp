@@ -44,17 +44,17 @@ public:
     explicit TSettingsOverride(const TCliOptions& options)
     {
         if (options.connections)
-            App().UseConnectionsForThisProcess(*options.connections);
+            App().Settings().connections.SetForThisProcess(*options.connections);
         if (options.delayMs)
-            App().UseDownloadDelayMSForThisProcess(*options.delayMs);
+            App().Settings().downloadDelayMS.SetForThisProcess(*options.delayMs);
         if (options.parseBatch)
-            App().UseParseBatchForThisProcess(*options.parseBatch);
+            App().Settings().parseBatch.SetForThisProcess(*options.parseBatch);
         if (options.lowSpeedLimit)
-            App().UseLowSpeedLimitForThisProcess(*options.lowSpeedLimit);
+            App().Settings().lowSpeedLimit.SetForThisProcess(*options.lowSpeedLimit);
         if (options.transferTimeLimit)
-            App().UseTransferTimeLimitForThisProcess(*options.transferTimeLimit);
+            App().Settings().transferTimeLimit.SetForThisProcess(*options.transferTimeLimit);
         if (options.caFile)
-            App().UseCaFileForThisProcess(*options.caFile);
+            App().Settings().caFile.SetForThisProcess(*options.caFile);
     }
     TSettingsOverride(const TSettingsOverride&) = delete;
     TSettingsOverride& operator=(const TSettingsOverride&) = delete;

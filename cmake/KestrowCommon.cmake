@@ -66,3 +66,23 @@ function(kestrow_forbid_includes)
         endforeach()
     endforeach()
 endfunction()
+
+# Files of FOLDERS (below the current source folder) may not include any of
+# HEADERS (paths from the project's top): a narrower rule than a folder's
+# direction, for one header a layer must reach only through a value.
+function(kestrow_forbid_headers)
+    cmake_parse_arguments(_arg "" "WHY" "FOLDERS;HEADERS" ${ARGN})
+    foreach(_folder IN LISTS _arg_FOLDERS)
+        file(GLOB _files CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.h)
+        foreach(_file IN LISTS _files)
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_file})
+            file(STRINGS ${_file} _includes REGEX "^#include \"")
+            foreach(_header IN LISTS _arg_HEADERS)
+                if(_includes MATCHES "#include \"${_header}\"")
+                    message(FATAL_ERROR "${_file} includes ${_header}: ${_arg_WHY}")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+endfunction()

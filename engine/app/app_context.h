@@ -12,7 +12,7 @@
 //   } catch (const ks::TMissingFileTypesError& e) {
 //       // show e.what() (GUI: a message box; CLI: stderr), exit non-zero
 //   }
-//   ks::App().SetConnections(4);             // stored and written at once
+//   ks::App().Settings().connections.Set(4); // stored and written at once
 //   ks::App().Connections() == 4
 //
 // Settings live in QSettings("Brelant", "Kestrow 7"), group "Settings"
@@ -22,6 +22,7 @@
 #pragma once
 
 #include "content/file_types.h"
+#include "engine/app/user_settings.h"
 #include "engine/project/project_context.h"
 
 #include <atomic>
@@ -68,61 +69,48 @@ public:
     TKSApp& operator=(const TKSApp&) = delete;
 
     // --- settings ---
+    // Every plain setting, declared once with its default and range.
+    TUserSettings& Settings() { return m_settings; }
+    const TUserSettings& Settings() const { return m_settings; }
+
     std::string Version() const override;
     std::string MyWebsitesFolder() const override; // ends with "/"
     std::string ProjectsFolder() const; // ends with "/"
     std::string TemplatesFolder() const; // ends with "/"
-    std::string LastCategory() const;
-    std::string LastTask() const;
-    bool ShowSummaryOnCompletion() const { return m_showSummaryOnCompletion; }
-    bool BeepOnCompletion() const { return m_beepOnCompletion; }
-    int Connections() const { return m_connections; }
+    // "General" once an empty name was set in this process.
+    std::string LastCategory() const { return m_settings.lastCategory.Value(); }
+    std::string LastTask() const { return m_settings.lastTask.Value(); }
+    bool ShowSummaryOnCompletion() const { return m_settings.showSummaryOnCompletion.Value(); }
+    bool BeepOnCompletion() const { return m_settings.beepOnCompletion.Value(); }
+    int Connections() const { return m_settings.connections.Value(); }
     // The agent to send (empty: none). The stored word is StoredUserAgent().
-    std::string UserAgent() const;
-    std::string StoredUserAgent() const;
-    int Timeout() const { return m_timeout; }
-    // Seconds a connection may take to be made; 0 leaves it to Timeout().
-    int ConnectTimeout() const { return m_connectTimeout; }
-    // Seconds a transfer may go without a byte; 0 leaves it to Timeout(),
-    // which stays the longest wait a transfer is ever given.
-    int IdleTimeout() const { return m_idleTimeout; }
-    // Bytes a second a transfer must keep up: one slower for the idle
-    // time-out is ended with that reason (a server dripping its body would
-    // otherwise hold a connection for ever). 0: only a transfer with no byte.
-    int LowSpeedLimit() const { return m_lowSpeedLimit; }
-    // Seconds one transfer may take in all; 0 sets no limit.
-    int TransferTimeLimit() const { return m_transferTimeLimit; }
-    // A PEM file of further trusted certificate authorities; empty: none.
-    std::string CaFile() const;
-    // Decoded bytes one downloaded file may have; 0 sets no limit.
-    std::int64_t MaxFileSize() const { return m_maxFileSize; }
-    static constexpr int kDefaultConnectTimeout = 30;
-    static constexpr int kDefaultIdleTimeout = 60;
-    static constexpr int kDefaultLowSpeedLimit = 1000;
-    // An hour: a gigabyte file (the default size limit) at 300 KB a second.
-    static constexpr int kDefaultTransferTimeLimit = 3600;
-    static constexpr std::int64_t kDefaultMaxFileSize = std::int64_t { 1 } << 30;
-    int Priority() const { return m_priority; }
-    bool UseProxy() const { return m_useProxy; }
-    std::string ProxyAddress() const;
-    std::string ProxyPort() const;
-    std::string ProxyUsername() const;
+    std::string UserAgent() const { return ResolveUserAgent(StoredUserAgent()); }
+    std::string StoredUserAgent() const { return m_settings.userAgent.Value(); }
+    int Timeout() const { return m_settings.timeout.Value(); }
+    int ConnectTimeout() const { return m_settings.connectTimeout.Value(); }
+    int IdleTimeout() const { return m_settings.idleTimeout.Value(); }
+    int LowSpeedLimit() const { return m_settings.lowSpeedLimit.Value(); }
+    int TransferTimeLimit() const { return m_settings.transferTimeLimit.Value(); }
+    std::string CaFile() const { return m_settings.caFile.Value(); }
+    std::int64_t MaxFileSize() const { return m_settings.maxFileSize.Value(); }
+    int Priority() const { return m_settings.priority.Value(); }
+    bool UseProxy() const { return m_settings.useProxy.Value(); }
+    std::string ProxyAddress() const { return m_settings.proxyAddress.Value(); }
+    std::string ProxyPort() const { return m_settings.proxyPort.Value(); }
+    std::string ProxyUsername() const { return m_settings.proxyUsername.Value(); }
     std::string ProxyPassword() const;
-    std::string Language() const;
-    int MaxItemsToDisplay() const { return m_maxItemsToDisplay; }
-    int TaskSaveSecs() const { return m_taskSaveSecs; }
-    bool InsertPageInfo() const { return m_insertPageInfo; }
+    std::string Language() const { return m_settings.language.Value(); }
+    int MaxItemsToDisplay() const { return m_settings.maxItemsToDisplay.Value(); }
+    int TaskSaveSecs() const { return m_settings.taskSaveSecs.Value(); }
+    bool InsertPageInfo() const { return m_settings.insertPageInfo.Value(); }
     std::string FileTypesPath() const;
-    int ParserSpeed() const { return m_parserSpeed; }
-    int DownloadDelayMS() const { return m_downloadDelayMS; }
-    // Pages one turn of the parse worker parses; 0: every page waiting.
-    int ParseBatch() const { return m_parseBatch; }
+    int ParserSpeed() const { return m_settings.parserSpeed.Value(); }
+    int DownloadDelayMS() const { return m_settings.downloadDelayMS.Value(); }
+    int ParseBatch() const { return m_settings.parseBatch.Value(); }
     // The per-server connection limit the connection pool honours.
-    int MaxConnectionsPerServer() const { return m_maxConnectionsPerServer; }
-    bool GetStartMyKestrow() const;
-    // The HTML Help compiler the export runs: a program name looked up on
-    // the PATH, or a path. Default "chmcmd".
-    std::string HtmlHelpCompiler() const;
+    int MaxConnectionsPerServer() const { return Connections(); }
+    bool GetStartMyKestrow() const { return m_settings.startMyKestrow.Value(); }
+    std::string HtmlHelpCompiler() const { return m_settings.htmlHelpCompiler.Value(); }
 
     // Start-up state of the main window (not stored).
     bool StartupDone() const { return m_startupDone; }
@@ -130,43 +118,18 @@ public:
     std::string StartupStatus() const;
     void SetStartupStatus(const std::string& text);
 
-    void SetVersion(const std::string& version); // writes "Vers"
+    // The settings whose change does more than store the value.
+    void SetVersion(const std::string& version); // writes "Vers" at the top level
+    // An empty path is the home folder's "My Websites"; stored with a slash.
     void SetMyWebsitesFolder(const std::string& path);
+    // An empty name is stored empty (the projects folder itself) and shown
+    // as "General" for the rest of this process.
     void SetLastCategory(const std::string& name);
     void SetLastTask(const std::string& path);
-    void SetShowSummaryOnCompletion(bool on);
-    void SetBeepOnCompletion(bool on);
-    void SetConnections(int count);
+    // The active project's page/media balance counts from now on.
     void SetPriority(int priority);
-    void SetConnectTimeout(int seconds);
-    void SetIdleTimeout(int seconds);
-    void SetLowSpeedLimit(int bytesPerSecond);
-    void SetTransferTimeLimit(int seconds);
-    void SetCaFile(const std::string& path);
-    void SetMaxFileSize(std::int64_t bytes);
-    void SetUseProxy(bool on);
-    void SetProxyAddress(const std::string& address);
-    void SetProxyPort(const std::string& port);
-    void SetProxyUsername(const std::string& user);
+    // Into the keychain when one answers, else into the owner-only store.
     void SetProxyPassword(const std::string& password);
-    void SetLanguage(const std::string& language);
-    void SetUserAgent(const std::string& stored);
-    void SetTaskSaveSecs(int seconds);
-    void SetParserSpeed(int speed);
-    void SetDownloadDelayMS(int ms);
-    void SetInsertPageInfo(bool on);
-    void SetParseBatch(int pages);
-    void SetStartMyKestrow(bool on);
-    void SetHtmlHelpCompiler(const std::string& program);
-    // For this process only, nothing stored: what a command line's
-    // --connections, --delay and --parse-batch change, so that a run that is
-    // killed leaves the user's settings as they were.
-    void UseConnectionsForThisProcess(int count);
-    void UseDownloadDelayMSForThisProcess(int ms);
-    void UseParseBatchForThisProcess(int pages);
-    void UseLowSpeedLimitForThisProcess(int bytesPerSecond);
-    void UseTransferTimeLimitForThisProcess(int seconds);
-    void UseCaFileForThisProcess(const std::string& path);
 
     // --- folders ---
     std::string ReportsFolder() const; // data folder + "Reports/"
@@ -211,51 +174,23 @@ public:
 
 private:
     void ReadSettings();
-    void ReadUserAgent();
+    void ReadProxyPassword();
     void LoadFileTypes();
     void SaveActiveProjectsLocked();
     void ReplaceActiveTask(std::shared_ptr<TKSTask> task);
 
+    TUserSettings m_settings;
     mutable std::mutex m_mutex; // guards the strings and lists below
     std::string m_version;
     std::string m_dataFolder;
     std::string m_projectsFolder;
-    std::string m_myWebsitesFolder;
     std::string m_templatesFolder;
-    std::string m_lastCategory;
-    std::string m_lastTask;
-    std::string m_storedUserAgent;
-    std::string m_userAgent;
-    std::string m_proxyAddress;
-    std::string m_proxyPort;
-    std::string m_proxyUsername;
     std::string m_proxyPassword;
-    std::string m_language;
     std::string m_fileTypesPath;
     std::string m_startupStatus;
     std::vector<std::string> m_activeProjects;
     std::vector<std::string> m_templates;
     TFileTypeLists m_fileTypes;
-
-    std::atomic<bool> m_showSummaryOnCompletion { true };
-    std::atomic<bool> m_beepOnCompletion { true };
-    std::atomic<int> m_connections { 3 };
-    std::atomic<int> m_timeout { 300 };
-    std::atomic<int> m_connectTimeout { kDefaultConnectTimeout };
-    std::atomic<int> m_idleTimeout { kDefaultIdleTimeout };
-    std::atomic<int> m_lowSpeedLimit { kDefaultLowSpeedLimit };
-    std::atomic<int> m_transferTimeLimit { kDefaultTransferTimeLimit };
-    std::string m_caFile; // guarded by m_mutex
-    std::atomic<std::int64_t> m_maxFileSize { kDefaultMaxFileSize };
-    std::atomic<int> m_priority { 5 };
-    std::atomic<bool> m_useProxy { false };
-    std::atomic<int> m_maxItemsToDisplay { 500 };
-    std::atomic<int> m_taskSaveSecs { 300 };
-    std::atomic<bool> m_insertPageInfo { true };
-    std::atomic<int> m_parserSpeed { 75 };
-    std::atomic<int> m_downloadDelayMS { 500 };
-    std::atomic<int> m_parseBatch { 1 };
-    std::atomic<int> m_maxConnectionsPerServer { 3 };
     std::atomic<bool> m_startupDone { false };
 
     mutable std::mutex m_slotMutex; // guards the two slots

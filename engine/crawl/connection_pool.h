@@ -3,7 +3,7 @@
 // worker in the list is the one used.
 //
 //   TConnectionPool pool;
-//   pool.SetPoolSize(App().Connections());   // workers created, running, idle
+//   pool.SetPoolSize(options.connections);   // workers created, running, idle
 //   ...
 //   pool.StopAllWorkers();                   // a run stops
 //   WaitPumping([&] { return pool.BusyWorkerCount() == 0; });

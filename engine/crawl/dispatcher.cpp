@@ -4,7 +4,6 @@
 #include "content/test_kill_point.h"
 #include "content/text_utils.h"
 #include "content/url.h"
-#include "engine/app/app_context.h"
 #include "engine/core/download_complete.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/living_set.h"
@@ -108,15 +107,6 @@ void MoveToFinalPath(const std::string& from, const std::string& to)
 
 // The idle time-out tightens the older overall Timeout, which stays the
 // longest a transfer may go without progress; 0 in either leaves the other.
-int WaitWithoutProgress(const TKSApp& app)
-{
-    const int timeout = app.Timeout();
-    const int idle = app.IdleTimeout();
-    if (timeout <= 0 || idle <= 0)
-        return std::max(timeout, idle);
-    return std::min(timeout, idle);
-}
-
 } // namespace
 
 void NotifyDispatchers()
@@ -142,6 +132,26 @@ TThreadDownload::~TThreadDownload()
     }
 }
 
+void TThreadDownload::SetOptions(const TCrawlOptions& options)
+{
+    {
+        std::lock_guard lock(m_optionsMutex);
+        m_options = options;
+    }
+    Wake(); // a shorter rest, or more connections, count from now
+}
+
+TCrawlOptions TThreadDownload::Options() const
+{
+    std::lock_guard lock(m_optionsMutex);
+    return m_options;
+}
+
+std::shared_ptr<TKSTask> TThreadDownload::Project() const
+{
+    return ActiveProject ? ActiveProject() : nullptr;
+}
+
 void TThreadDownload::NotifyQueueChanged()
 {
     m_queueChanges.fetch_add(1, std::memory_order_acq_rel);
@@ -153,7 +163,7 @@ void TThreadDownload::NotifyQueueChanged()
 void TThreadDownload::Execute()
 {
     while (!Terminated()) {
-        const int quarter = HasApp() ? std::max(App().DownloadDelayMS(), 0) / 4 : 0;
+        const int quarter = std::max(Options().downloadDelayMs, 0) / 4;
         Rest(quarter);
         Rest(quarter);
         if (Terminated())
@@ -193,7 +203,7 @@ bool TThreadDownload::DispatchCaught()
         return Dispatch();
     } catch (const std::exception& error) {
         // One item that cannot be handed out must not end the thread.
-        const std::shared_ptr<TKSTask> task = HasApp() ? App().ActiveTask() : nullptr;
+        const std::shared_ptr<TKSTask> task = Project();
         PostLog(TLogLevel::Error, std::string("Cannot hand out a queued item: ") + error.what(),
             task ? task->FileName : std::string());
         return false;
@@ -202,11 +212,10 @@ bool TThreadDownload::DispatchCaught()
 
 bool TThreadDownload::Dispatch()
 {
-    if (!HasApp())
-        return false;
-    const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    const std::shared_ptr<TKSTask> task = Project();
     if (!task)
         return false;
+    const TCrawlOptions options = Options();
     // The queue lock first, then the pool: the order every thread keeps.
     TKSTask::TQueueLock queueLock(*task);
     // A stop pauses the dispatcher and then takes the queue lock once: a
@@ -222,7 +231,7 @@ bool TThreadDownload::Dispatch()
             EndDownload(*task);
         return false;
     }
-    if (m_pool.Count() > App().Connections())
+    if (m_pool.Count() > options.connections)
         return false; // a lowered setting waits until the pool has shrunk
     const std::shared_ptr<TThreadSocket> worker = m_pool.FirstIdleWorker();
     if (!worker)
@@ -254,7 +263,7 @@ std::unique_ptr<TKSQItem> TThreadDownload::NextItem(TKSTask& task)
 {
     const int pages = task.PagesDispatched;
     const int media = task.MediaDispatched;
-    const int priority = HasApp() ? App().Priority() : 5;
+    const int priority = Options().priority;
     const double pageShare = std::abs(priority - 10) / 10.0;
     const bool pagesFirst = pages + media == 0 || pageShare >= static_cast<double>(pages) / (pages + media);
     std::unique_ptr<TKSQItem> item = pagesFirst ? task.NextPage() : task.NextMedia();
@@ -289,24 +298,25 @@ void TThreadDownload::HandOver(
         i.ClearResult();
     }
 
-    const TKSApp& app = App();
-    request.UserAgent = app.UserAgent();
+    const TCrawlOptions options = Options();
+    const TDownloadConnection& connection = options.connection;
+    request.UserAgent = options.userAgent;
     request.UseWinInet = true;
-    request.UseProxy = app.UseProxy();
-    request.ProxyServer = app.ProxyAddress();
-    request.ProxyPort = app.ProxyPort();
-    request.ProxyUser = app.ProxyUsername();
-    request.ProxyPassword = app.ProxyPassword();
+    request.UseProxy = !connection.proxyServer.empty();
+    request.ProxyServer = connection.proxyServer;
+    request.ProxyPort = std::to_string(connection.proxyPort);
+    request.ProxyUser = connection.proxyUser;
+    request.ProxyPassword = connection.proxyPassword;
     request.User = task->UserName;
     request.Password = task->Password;
     request.LoginHosts = StartHosts(*task);
-    request.Timeout = WaitWithoutProgress(app);
-    request.ConnectTimeout = app.ConnectTimeout();
-    request.LowSpeedLimit = app.LowSpeedLimit();
-    request.TransferTimeLimit = app.TransferTimeLimit();
-    request.CaFile = app.CaFile();
+    request.Timeout = WaitWithoutProgress(options);
+    request.ConnectTimeout = connection.connectTimeout;
+    request.LowSpeedLimit = connection.lowSpeedLimit;
+    request.TransferTimeLimit = connection.transferTimeLimit;
+    request.CaFile = connection.caFile;
     request.VerifyCertificates = task->VerifyCertificates;
-    request.MaxFileSize = app.MaxFileSize();
+    request.MaxFileSize = options.maxFileSize;
     request.FileType = i.FileType;
     request.URL = i.URL;
     request.Referer = i.Referer;
@@ -357,7 +367,7 @@ void TThreadDownload::OnItemDone(TThreadSocket& worker)
     // Without a politeness delay the worker that just finished gets its next
     // request in this step, before it goes back to waiting: the
     // dispatcher's own round would cost it a wake-up and a wait.
-    if (HasApp() && App().DownloadDelayMS() <= 0)
+    if (Options().downloadDelayMs <= 0)
         DispatchCaught();
     NotifyQueueChanged(); // a worker became idle
 }
@@ -454,7 +464,7 @@ void TThreadDownload::FailRun(const TKSTask& task, const std::string& reason)
 
 void TThreadDownload::OnItemProgress(TThreadSocket& worker)
 {
-    if (!HasApp() || !App().ActiveTask())
+    if (!Project())
         return;
     TKSQItem* item = worker.Item();
     if (!item || !item->Task)

@@ -3,8 +3,10 @@
 // queued items to idle workers of the pool, and its completion step (run on
 // the main thread) turns each worker's result into the item's new state.
 //
-//   TConnectionPool pool;  pool.SetPoolSize(App().Connections());
+//   TConnectionPool pool;  pool.SetPoolSize(options.connections);
 //   TThreadDownload dispatcher(pool);
+//   dispatcher.ActiveProject = [&] { return runningProject; };
+//   dispatcher.SetOptions(options);  // and again whenever a setting changes
 //   dispatcher.Start(true);          // created paused at start-up
 //   dispatcher.Resume();             // a run starts (Paused := false)
 //   ...
@@ -47,6 +49,7 @@
 // where RunFailure() gives the reason.
 #pragma once
 
+#include "engine/app/crawl_options.h"
 #include "engine/core/engine_thread.h"
 
 #include <atomic>
@@ -98,6 +101,16 @@ public:
     // of items through the observer, never here.
     std::function<void(const TKSQItem& item)> AfterItemDone;
 
+    // The project whose queue is handed out, asked afresh each time (a
+    // project replaced meanwhile stays alive while it is used); none when
+    // empty or null. Set before the thread starts.
+    std::function<std::shared_ptr<TKSTask>()> ActiveProject;
+
+    // The settings the crawl runs with: pacing, balance, the request's
+    // agent, proxy and limits. Any thread; the next step uses them.
+    void SetOptions(const TCrawlOptions& options);
+    TCrawlOptions Options() const;
+
     // Counts a reason to look at the queue again and wakes the thread.
     void NotifyQueueChanged();
 
@@ -122,6 +135,7 @@ private:
     // The active run's download is complete: the scheduler ends the run.
     void EndDownload(TKSTask& task);
     void RecordOutcome(TKSQItem& item, TSocketFields& w);
+    std::shared_ptr<TKSTask> Project() const;
 
     TConnectionPool& m_pool;
     std::atomic<unsigned> m_queueChanges { 0 };
@@ -129,6 +143,8 @@ private:
     std::atomic<bool> m_runFailed { false };
     mutable std::mutex m_failureMutex;
     std::string m_runFailure; // guarded by m_failureMutex
+    mutable std::mutex m_optionsMutex;
+    TCrawlOptions m_options; // guarded by m_optionsMutex
 };
 
 // Wakes every living dispatcher: items were queued or a worker became idle.

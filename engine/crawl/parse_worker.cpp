@@ -6,13 +6,13 @@
 #include "content/link_parser.h"
 #include "content/text_utils.h"
 #include "content/url.h"
-#include "engine/app/app_context.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
 #include "engine/crawl/admission.h"
 #include "engine/crawl/dispatcher.h"
 #include "engine/crawl/redirect_bases.h"
 #include "engine/project/project.h"
+#include "engine/project/project_context.h"
 #include "engine/queue/queue_item.h"
 
 #include <QtGlobal>
@@ -208,7 +208,7 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found
         walk.targetLines.push_back(line);
         return;
     }
-    const std::string type = App().FileTypeOfUrl(absolute);
+    const std::string type = ProjectContext().FileTypeOfUrl(absolute);
 
     // Frames, inline frames and refresh targets are part of their page and
     // stay on its level.
@@ -300,14 +300,13 @@ void TThreadParse::Execute()
         if (!WaitWhilePaused())
             break;
         int parsed = 0;
-        if (HasApp()) {
-            // A copy for the turn: a project replaced meanwhile stays alive until we let go.
-            if (const std::shared_ptr<TKSTask> task = App().ActiveTask()) {
-                parsed = ParseTurn(*task);
-                SaveIfDue(*task);
-            }
+        const TCrawlOptions options = Options();
+        // A copy for the turn: a project replaced meanwhile stays alive until we let go.
+        if (const std::shared_ptr<TKSTask> task = ActiveProject ? ActiveProject() : nullptr) {
+            parsed = ParseTurn(*task, options.parseBatch);
+            SaveIfDue(*task, options.taskSaveSecs);
         }
-        PaceTurn(parsed);
+        PaceTurn(parsed, options);
     }
     m_bodyDone.store(true);
 }
@@ -338,9 +337,8 @@ bool TThreadParse::ParseTaken(const TKSQItem& taken, std::optional<TPageLinks> r
     return true;
 }
 
-int TThreadParse::ParseTurn(TKSTask& task)
+int TThreadParse::ParseTurn(TKSTask& task, int batch)
 {
-    const int batch = App().ParseBatch();
     int parsed = 0;
     // The next page is read while the main thread admits the links of the
     // last: the two halves of a parse overlap instead of taking turns.
@@ -373,26 +371,27 @@ namespace {
 // seconds, so that a run killed outright loses at most those seconds of
 // work. The project file goes with the queue: its counters must match the
 // queue a resume reads.
-bool SaveDue(TKSTask& task)
+bool SaveDue(TKSTask& task, int taskSaveSecs)
 {
     const int unsaved = task.SecondsSinceSave;
-    if (unsaved > App().TaskSaveSecs())
+    if (unsaved > taskSaveSecs)
         return true;
     return unsaved >= kQueueSaveSecs && task.DownloadStateUnsaved();
 }
 
 } // namespace
 
-void TThreadParse::SaveIfDue(TKSTask& task)
+void TThreadParse::SaveIfDue(TKSTask& task, int taskSaveSecs)
 {
-    if (Interrupted() || !SaveDue(task))
+    if (Interrupted() || !SaveDue(task, taskSaveSecs))
         return;
     Synchronize([this, &task] {
         if (Interrupted())
             return; // the stop that came meanwhile saves the project itself
         try {
             task.SaveProject();
-            App().TrackActiveProject(task);
+            if (AfterSave)
+                AfterSave(task);
         } catch (const std::exception& error) {
             // Tried again after another TaskSaveSecs rather than every turn;
             // the stop of the run saves (and reports) once more.
@@ -404,7 +403,19 @@ void TThreadParse::SaveIfDue(TKSTask& task)
     });
 }
 
-void TThreadParse::PaceTurn(int parsed)
+void TThreadParse::SetOptions(const TCrawlOptions& options)
+{
+    std::lock_guard lock(m_optionsMutex);
+    m_options = options;
+}
+
+TCrawlOptions TThreadParse::Options() const
+{
+    std::lock_guard lock(m_optionsMutex);
+    return m_options;
+}
+
+void TThreadParse::PaceTurn(int parsed, const TCrawlOptions& options)
 {
     const std::chrono::microseconds busy = std::exchange(m_turnBusy, {});
     if (Interrupted())
@@ -413,8 +424,8 @@ void TThreadParse::PaceTurn(int parsed)
         SleepFor(kParseIdleWaitMs); // until the next saved page wakes us
         return;
     }
-    if (HasApp() && App().ParseBatch() > 0)
-        PauseFor(ParsePause(App().ParserSpeed(), busy));
+    if (options.parseBatch > 0)
+        PauseFor(ParsePause(options.parserSpeed, busy));
 }
 
 // The whole pause, even when woken: it is what keeps the main thread free.

@@ -16,13 +16,15 @@
 // whenever pages wait), whole even when woken, so the window stays
 // responsive while the crawl is limited only by the network. With ParseBatch
 // 0 there is no pacing. With nothing waiting it sleeps until woken (Wake())
-// or a short time passed. The project is App().ActiveTask(), taken afresh
-// (and kept alive) for each turn.
+// or a short time passed. The project is ActiveProject(), taken afresh (and
+// kept alive) for each turn; batch, pacing and saving follow SetOptions.
 //
 //   TThreadParse parser;
+//   parser.ActiveProject = [&] { return runningProject; };
+//   parser.SetOptions(options);    // and again whenever a setting changes
 //   parser.OnNewLinks = [&] { dispatcher.Wake(); };
 //   parser.Start(true);            // created paused at start-up
-//   parser.Resume();               // start of a run (project = App().ActiveTask())
+//   parser.Resume();               // start of a run
 //   parser.Wake();                 // a page was saved: parse it soon
 //   parser.SetPaused(true);        // stop of a run: a page being parsed stays
 //                                  // saved (state 5) and is parsed again later
@@ -41,11 +43,14 @@
 // and then against admission (engine/admission.h).
 #pragma once
 
+#include "engine/app/crawl_options.h"
 #include "engine/core/engine_thread.h"
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,6 +129,16 @@ public:
     // OnNewLinks.
     std::function<void(const TKSQItem& page, std::vector<int> targetLines)> OnPageParsed;
 
+    // The project whose pages are parsed, asked afresh each turn; none when
+    // empty or null. Set before Start().
+    std::function<std::shared_ptr<TKSTask>()> ActiveProject;
+    // Called on the main thread after the running project was saved (the
+    // engine keeps the active-projects list in step). Set before Start().
+    std::function<void(const TKSTask& task)> AfterSave;
+
+    // Batch, pacing and save interval. Any thread; the next turn uses them.
+    void SetOptions(const TCrawlOptions& options);
+
     // Terminates the thread and waits for it, letting main-thread work run
     // meanwhile so a turn waiting in Synchronize can finish. Any thread.
     void Shutdown();
@@ -135,9 +150,10 @@ private:
     struct TPageWalk;
     // ParsePage with the page's file read already.
     void ParseReadPage(TKSQItem& item, const TPageLinks& page);
-    int ParseTurn(TKSTask& task);
-    void SaveIfDue(TKSTask& task);
-    void PaceTurn(int parsed);
+    int ParseTurn(TKSTask& task, int batch);
+    void SaveIfDue(TKSTask& task, int taskSaveSecs);
+    void PaceTurn(int parsed, const TCrawlOptions& options);
+    TCrawlOptions Options() const;
     void PauseFor(std::chrono::microseconds pause);
     void ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found);
     bool Interrupted() const { return Paused() || Terminated(); }
@@ -149,6 +165,8 @@ private:
     std::chrono::microseconds m_turnBusy { 0 };
     // Pause owed but too short to sleep yet (thread's own).
     std::chrono::microseconds m_pauseOwed { 0 };
+    mutable std::mutex m_optionsMutex;
+    TCrawlOptions m_options; // guarded by m_optionsMutex
 };
 
 // The page's BASE folder: a BASE element's HREF (CutBaseElement) resolved

@@ -1,6 +1,7 @@
 #include "engine/run/kestrow_engine.h"
 
 #include "engine/app/app_context.h"
+#include "engine/app/crawl_options.h"
 #include "engine/core/main_thread.h"
 #include "engine/crawl/connection_pool.h"
 #include "engine/crawl/dispatcher.h"
@@ -33,8 +34,13 @@ void TKSEngine::Start()
     m_pool = std::make_unique<TConnectionPool>();
     m_ahead = std::make_unique<TRelinkAhead>();
     m_parser = std::make_unique<TThreadParse>();
+    m_parser->ActiveProject = [] { return App().ActiveTask(); };
+    m_parser->AfterSave = [](const TKSTask& task) { App().TrackActiveProject(task); };
     m_parser->Start(true);
     m_dispatcher = std::make_unique<TThreadDownload>(*m_pool);
+    m_dispatcher->ActiveProject = [] { return App().ActiveTask(); };
+    RefreshCrawlOptions();
+    App().Settings().list.SetChangeHandler([this] { RefreshCrawlOptions(); });
     // The engine's own wiring between its threads (not a door out of the
     // engine: front ends hear of items through the observer). A saved page
     // is worth parsing at once; the parse worker would otherwise only find
@@ -60,6 +66,8 @@ void TKSEngine::Start()
 
 void TKSEngine::Shutdown()
 {
+    if (HasApp())
+        App().Settings().list.SetChangeHandler({});
     if (m_pool)
         m_pool->SetPoolSize(0);
     if (m_scheduler)
@@ -92,6 +100,7 @@ void TKSEngine::StartActiveProject()
 {
     if (!Started() || m_stopping)
         return;
+    RefreshCrawlOptions();
     ks::StartActiveProject(Threads());
 }
 
@@ -141,6 +150,15 @@ TRunCommandStates TKSEngine::CommandStates() const
             state->enabled = false;
     }
     return states;
+}
+
+void TKSEngine::RefreshCrawlOptions()
+{
+    if (!m_dispatcher || !m_parser)
+        return;
+    const TCrawlOptions options = CrawlOptionsOf(App());
+    m_dispatcher->SetOptions(options);
+    m_parser->SetOptions(options);
 }
 
 void TKSEngine::RefreshPoolSize()

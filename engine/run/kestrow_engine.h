@@ -73,6 +73,9 @@ public:
 
     // The pool follows the Connections setting (the connections pane).
     void RefreshPoolSize();
+    // The dispatcher and the parse worker take the settings afresh; done at
+    // start, at each start of a run and whenever a setting changes.
+    void RefreshCrawlOptions();
 
     TConnectionPool& Pool() { return *m_pool; }
     TThreadDownload& Dispatcher() { return *m_dispatcher; }

@@ -198,7 +198,7 @@ TExportResult ExportToHtmlHelp(const std::string& projectFile)
     const std::string compiler
         = FindHtmlHelpCompiler(HasApp() ? App().HtmlHelpCompiler() : std::string(kDefaultCompiler));
     if (compiler.empty())
-        return { false, std::string(kHtmlHelpCompilerMissingText), {} };
+        return { false, std::string(kHtmlHelpCompilerMissingText), {}, TExportFailure::HelpCompilerMissing };
     const std::unique_ptr<TKSTask> task = TKSTask::LoadProject(projectFile);
     if (!task)
         return { false, QT_TRANSLATE_NOOP("ks::EngineTexts", "找不到方案文件: ") + projectFile, {} };

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(Cli, MirrorMakesABrowsableCopy)
 {
-    App().SetDownloadDelayMS(250);
+    App().Settings().downloadDelayMS.Set(250);
     const std::string site = world.Path("copy") + "/";
     const test::CliResult mirror
         = test::RunCli({ "mirror", server.Url("/site/index.htm"), "--dest", site, "--name", "copy", "--delay", "0" });

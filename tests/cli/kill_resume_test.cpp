@@ -54,7 +54,7 @@ TEST(CliKillResume, KilledRunResumesToWholeFiles)
     ASSERT_TRUE(FileExists(test::CliProgram())) << "build kestrow-cli first: " << test::CliProgram();
     ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
     test::UseUnpacedCliSettings();
-    App().SetTaskSaveSecs(0); // the queue is saved about every second while it runs
+    App().Settings().taskSaveSecs.Set(0); // the queue is saved about every second while it runs
 
     test::TestHttpServer server;
     constexpr int kFiles = 8;

@@ -66,7 +66,7 @@ TEST_F(CliOutputs, ExportWritesTheZipBesideTheSite)
 
 TEST_F(CliOutputs, HelpExportNeedsItsCompiler)
 {
-    App().SetHtmlHelpCompiler(world.Path("no-such-compiler"));
+    App().Settings().htmlHelpCompiler.Set(world.Path("no-such-compiler"));
     const test::CliResult missing = test::RunCli({ "export", "copy", "--chm" });
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err,
@@ -76,7 +76,7 @@ TEST_F(CliOutputs, HelpExportNeedsItsCompiler)
 
     if (!FileExists("/usr/bin/chmcmd"))
         GTEST_SKIP() << "chmcmd is not installed";
-    App().SetHtmlHelpCompiler("chmcmd");
+    App().Settings().htmlHelpCompiler.Set("chmcmd");
     const test::CliResult chm = test::RunCli({ "export", "copy", "--chm" });
     ASSERT_EQ(chm.exitCode, 0) << chm.err;
     EXPECT_EQ(chm.out, site + "copy.chm\n");

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
         test::UseUnpacedCliSettings();
         // The low-speed limit is kept up over the idle time-out.
-        App().SetIdleTimeout(1);
+        App().Settings().idleTimeout.Set(1);
     }
 
     test::TempApp world;

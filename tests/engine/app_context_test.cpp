@@ -109,8 +109,8 @@ TEST_P(UserAgentWords, AreReadAtStartAndSetAtOnce)
     EXPECT_EQ(world.app().UserAgent(), c.sent);
     EXPECT_EQ(world.app().StoredUserAgent(), c.stored);
 
-    world.app().SetUserAgent("Custom");
-    world.app().SetUserAgent(c.stored);
+    world.app().Settings().userAgent.Set("Custom");
+    world.app().Settings().userAgent.Set(c.stored);
     EXPECT_EQ(world.app().UserAgent(), c.sent) << "the setter applies the word now";
     EXPECT_EQ(ReadSetting(kSettingsKey, "User Agent", std::string("?")), c.stored);
 }
@@ -152,30 +152,30 @@ TEST(AppContext, SettersWriteThroughWithTheirSpecialEffects)
     app.SetLastTask("/p/x.kprj");
     EXPECT_EQ(app.LastTask(), "/p/x.kprj");
 
-    app.SetConnections(6);
+    app.Settings().connections.Set(6);
     EXPECT_EQ(app.Connections(), 6);
     EXPECT_EQ(app.MaxConnectionsPerServer(), 6);
     EXPECT_EQ(ReadSetting(kSettingsKey, "Connections", 0), 6);
 
     app.SetVersion("7.0.0.1");
     EXPECT_EQ(ReadSetting(kProductKey, "Vers", std::string()), "7.0.0.1");
-    app.SetShowSummaryOnCompletion(false);
-    app.SetBeepOnCompletion(false);
-    app.SetUseProxy(true);
-    app.SetProxyAddress("proxy.test");
-    app.SetProxyPort("3128");
-    app.SetProxyUsername("ann");
-    app.SetLanguage("/langs/en.qm");
-    app.SetTaskSaveSecs(60);
-    app.SetParserSpeed(100);
-    app.SetDownloadDelayMS(0);
-    app.SetInsertPageInfo(false);
-    app.SetParseBatch(0);
-    app.SetStartMyKestrow(false);
+    app.Settings().showSummaryOnCompletion.Set(false);
+    app.Settings().beepOnCompletion.Set(false);
+    app.Settings().useProxy.Set(true);
+    app.Settings().proxyAddress.Set("proxy.test");
+    app.Settings().proxyPort.Set("3128");
+    app.Settings().proxyUsername.Set("ann");
+    app.Settings().language.Set("/langs/en.qm");
+    app.Settings().taskSaveSecs.Set(60);
+    app.Settings().parserSpeed.Set(100);
+    app.Settings().downloadDelayMS.Set(0);
+    app.Settings().insertPageInfo.Set(false);
+    app.Settings().parseBatch.Set(0);
+    app.Settings().startMyKestrow.Set(false);
     app.SetPriority(9);
-    app.SetConnectTimeout(5);
-    app.SetIdleTimeout(7);
-    app.SetMaxFileSize(std::int64_t { 5 } << 30);
+    app.Settings().connectTimeout.Set(5);
+    app.Settings().idleTimeout.Set(7);
+    app.Settings().maxFileSize.Set(std::int64_t { 5 } << 30);
 
     // The next start reads what the setters wrote.
     world.Restart();
@@ -210,7 +210,7 @@ TEST(AppContext, ProxyPasswordWithoutKeychainIsStoredForItsOwnerOnly)
     world.app().SetProxyPassword("pr0xy");
     const std::string store = world.settings().StoreFile().string();
     EXPECT_TRUE(IsOwnerOnly(store));
-    world.app().SetConnections(4);
+    world.app().Settings().connections.Set(4);
     EXPECT_TRUE(IsOwnerOnly(store)) << "later writes keep the file private";
     EXPECT_EQ(ReadSetting(kSettingsKey, "Proxy Password", std::string()), "pr0xy");
     world.Restart();

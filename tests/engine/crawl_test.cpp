@@ -56,11 +56,11 @@ protected:
     Crawl()
     {
         m_rulesLoaded = static_cast<bool>(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
-        App().SetDownloadDelayMS(0);
-        App().SetParserSpeed(100);
-        App().SetParseBatch(0);
-        App().SetConnections(3);
-        App().SetShowSummaryOnCompletion(true);
+        App().Settings().downloadDelayMS.Set(0);
+        App().Settings().parserSpeed.Set(100);
+        App().Settings().parseBatch.Set(0);
+        App().Settings().connections.Set(3);
+        App().Settings().showSummaryOnCompletion.Set(true);
         engine.Start();
     }
 
@@ -764,9 +764,9 @@ class CrawlMisbehavingServer : public Crawl, public testing::WithParamInterface<
 
 TEST_P(CrawlMisbehavingServer, EndsAsAnItemErrorAndTheRunGoesOn)
 {
-    App().SetIdleTimeout(1);
-    App().SetConnectTimeout(1);
-    App().SetMaxFileSize(64 * 1024);
+    App().Settings().idleTimeout.Set(1);
+    App().Settings().connectTimeout.Set(1);
+    App().Settings().maxFileSize.Set(64 * 1024);
     server.Serve("/mis/index.htm", { .body = Page("Mis", "<a href=\"bad.htm\">bad</a> <a href=\"ok.htm\">ok</a>") });
     server.Serve("/mis/ok.htm", { .body = Page("Ok", "fine") });
     server.Serve("/mis/bad.htm", GetParam().page);

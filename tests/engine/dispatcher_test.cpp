@@ -51,8 +51,13 @@ struct DispatchWorld : testing::Test {
 
     DispatchWorld()
     {
-        world.app().SetDownloadDelayMS(0);
-        world.app().SetConnections(3);
+        // Wired as the engine wires it: the active project, and the
+        // settings taken afresh whenever one changes.
+        dispatcher.ActiveProject = [] { return App().ActiveTask(); };
+        dispatcher.SetOptions(CrawlOptionsOf(world.app()));
+        world.app().Settings().list.SetChangeHandler([this] { dispatcher.SetOptions(CrawlOptionsOf(world.app())); });
+        world.app().Settings().downloadDelayMS.Set(0);
+        world.app().Settings().connections.Set(3);
         world.app().SetPriority(5);
         pool.SetPoolSize(3);
         MakeProject({ server.Url("/") });
@@ -60,6 +65,7 @@ struct DispatchWorld : testing::Test {
 
     ~DispatchWorld() override
     {
+        world.app().Settings().list.SetChangeHandler({});
         dispatcher.SetPaused(true);
         pool.StopAllWorkers();
         EXPECT_TRUE(WaitFor([this] { return pool.BusyWorkerCount() == 0; }));
@@ -334,7 +340,7 @@ TEST_F(DispatchWorld, AResumeNeedsTheBytesTheQueueNotes)
 
 TEST_F(DispatchWorld, ALoweredConnectionsSettingWaitsForThePoolToShrink)
 {
-    world.app().SetConnections(5);
+    world.app().Settings().connections.Set(5);
     pool.SetPoolSize(5);
     for (int i = 0; i < 7; ++i) {
         server.Serve("/slow" + std::to_string(i) + ".bin", SlowPage());
@@ -344,7 +350,7 @@ TEST_F(DispatchWorld, ALoweredConnectionsSettingWaitsForThePoolToShrink)
     ASSERT_EQ(pool.BusyWorkerCount(), 5);
     const auto before = pool.Workers();
 
-    world.app().SetConnections(2);
+    world.app().Settings().connections.Set(2);
     pool.SetPoolSize(2);
     EXPECT_EQ(pool.Count(), 5) << "busy workers are not removed";
     EXPECT_FALSE(dispatcher.Dispatch());
@@ -372,7 +378,7 @@ TEST_F(DispatchWorld, SetPoolSizeSkipsBusyWorkersFromTheEnd)
     server.Serve("/slow2.bin", SlowPage());
     Queue({ .url = server.Url("/slow.bin"), .fileType = "Others" });
     Queue({ .url = server.Url("/slow2.bin"), .fileType = "Others" });
-    world.app().SetConnections(4);
+    world.app().Settings().connections.Set(4);
     while (dispatcher.Dispatch()) { }
     const auto before = pool.Workers();
     ASSERT_TRUE(before[0]->IsBusy() && before[1]->IsBusy());

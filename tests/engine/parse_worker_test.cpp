@@ -72,7 +72,14 @@ struct ParseWorld {
         : task(MakeActiveProject())
     {
         LoadRulesOnce();
+        // Wired as the engine wires it.
+        parser.ActiveProject = [] { return App().ActiveTask(); };
+        parser.AfterSave = [](const TKSTask& saved) { App().TrackActiveProject(saved); };
+        parser.SetOptions(CrawlOptionsOf(world.app()));
+        world.app().Settings().list.SetChangeHandler([this] { parser.SetOptions(CrawlOptionsOf(world.app())); });
     }
+
+    ~ParseWorld() { world.app().Settings().list.SetChangeHandler({}); }
 
     TKSTask& MakeActiveProject()
     {
@@ -462,8 +469,8 @@ TEST(TThreadParse, ParsesWaitingPagesOnTheMainThreadUntilPaused)
     QCoreApplication qapp(argc, argv);
 
     ParseWorld w;
-    App().SetParserSpeed(100);
-    App().SetParseBatch(0);
+    App().Settings().parserSpeed.Set(100);
+    App().Settings().parseBatch.Set(0);
     w.task.SecondsSinceSave = App().TaskSaveSecs() + 1;
     for (int i = 0; i < 5; ++i)
         w.Stored("http://h/d/p" + std::to_string(i) + ".htm", "<a href=n" + std::to_string(i) + ".htm>N</a>");

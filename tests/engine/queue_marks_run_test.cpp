@@ -51,9 +51,9 @@ TEST(QueueMarksDuringARun, TheItemInFlightIsLeftAloneAndWaitingItemsFollowTheirM
     test::TestHttpServer server;
     test::RecordingObserver observer; // before the engine: it outlives the engine's threads
     ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
-    App().SetDownloadDelayMS(0);
-    App().SetParseBatch(0);
-    App().SetConnections(1); // one transfer at a time: the others wait in the batch
+    App().Settings().downloadDelayMS.Set(0);
+    App().Settings().parseBatch.Set(0);
+    App().Settings().connections.Set(1); // one transfer at a time: the others wait in the batch
     TKSEngine engine { TKSEngine::TOptions { .scheduleStartDelayMs = 0, .scheduleTickMs = 20 } };
     engine.Start();
 

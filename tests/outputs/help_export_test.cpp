@@ -258,7 +258,7 @@ class HtmlHelpCompilerFailure : public HtmlHelpExport, public testing::WithParam
 TEST_P(HtmlHelpCompilerFailure, IsReportedAndNeverAsSuccess)
 {
     const std::string projectFile = MakeProject();
-    App().SetHtmlHelpCompiler(GetParam().setting);
+    App().Settings().htmlHelpCompiler.Set(GetParam().setting);
 
     const TExportResult result = ExportToHtmlHelp(projectFile);
 
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Compilers, HtmlHelpCompilerFailure,
 TEST_F(HtmlHelpExport, CompilerSettingDefaultsToChmcmd)
 {
     EXPECT_EQ(App().HtmlHelpCompiler(), "chmcmd");
-    App().SetHtmlHelpCompiler("/opt/chm/chmcmd");
+    App().Settings().htmlHelpCompiler.Set("/opt/chm/chmcmd");
     world.Restart();
     EXPECT_EQ(App().HtmlHelpCompiler(), "/opt/chm/chmcmd");
 }

@@ -81,10 +81,10 @@ protected:
     ZipExport()
     {
         m_rulesLoaded = static_cast<bool>(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
-        App().SetDownloadDelayMS(0);
-        App().SetParserSpeed(100);
-        App().SetParseBatch(0);
-        App().SetShowSummaryOnCompletion(false);
+        App().Settings().downloadDelayMS.Set(0);
+        App().Settings().parserSpeed.Set(100);
+        App().Settings().parseBatch.Set(0);
+        App().Settings().showSummaryOnCompletion.Set(false);
         engine.Start();
     }
 

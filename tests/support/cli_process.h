@@ -65,9 +65,9 @@ inline CliResult RunCli(const std::vector<std::string>& args, int timeoutMs = 12
 // pacing, so a test's runs end quickly.
 inline void UseUnpacedCliSettings()
 {
-    App().SetParserSpeed(100);
-    App().SetParseBatch(0);
-    App().SetDownloadDelayMS(0);
+    App().Settings().parserSpeed.Set(100);
+    App().Settings().parseBatch.Set(0);
+    App().Settings().downloadDelayMS.Set(0);
 }
 
 } // namespace ks::test

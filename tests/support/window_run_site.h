@@ -25,7 +25,7 @@ struct TWindowRunSite {
     {
         rulesLoaded = static_cast<bool>(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
         UseUnpacedCliSettings();
-        App().SetShowSummaryOnCompletion(false);
+        App().Settings().showSummaryOnCompletion.Set(false);
         server.Serve("/s/index.htm", { .body = Page("Start", "<a href=\"a.htm\">a</a><img src=\"p.gif\">") });
         server.Serve("/s/a.htm", { .body = Page("Second", "a") });
         server.Serve("/s/p.gif", { .body = Body(2048), .contentType = "image/gif" });

@@ -3,16 +3,17 @@
 #include "content/file_utils.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
+#include "engine/app/crawl_options.h"
 #include "engine/page_saver/page_saver.h"
 #include "engine/page_saver/page_saver_project.h"
 #include "engine/project/project.h"
 #include "engine/run/post_run_passes.h"
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/key_filter.h"
+#include "ui/common/ui_texts.h"
 #include "ui/page_saver/browser_cookies.h"
 #include "ui/page_saver/inert_document.h"
 #include "ui/page_saver/project_name_rules.h"
 #include "ui/page_saver/thumbnail_strip.h"
-#include "ui/project_editor/key_filter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,25 +51,6 @@ void SetTextIfChanged(QLabel* label, const QString& text)
 {
     if (label->text() != text)
         label->setText(text);
-}
-
-// The page's downloads reach the network as a crawl's transfers do: through
-// the user's proxy, within the same limits.
-TDownloadConnection ConnectionFromSettings(const TKSApp& app)
-{
-    TDownloadConnection connection;
-    if (app.UseProxy() && !app.ProxyAddress().empty()) {
-        connection.proxyServer = app.ProxyAddress();
-        connection.proxyPort = StrToIntDef(app.ProxyPort(), kDefaultProxyPort);
-        connection.proxyUser = app.ProxyUsername();
-        connection.proxyPassword = app.ProxyPassword();
-    }
-    connection.timeout = app.Timeout();
-    connection.connectTimeout = app.ConnectTimeout();
-    connection.lowSpeedLimit = app.LowSpeedLimit();
-    connection.transferTimeLimit = app.TransferTimeLimit();
-    connection.caFile = app.CaFile();
-    return connection;
 }
 
 // The list's rows are the addresses still to save, and those that failed
@@ -328,8 +310,11 @@ void TdlgPageSaverProject::Save()
     setup.folder = m_project->Destination();
     setup.listFile = m_project->ListFile();
     setup.userAgent = m_profile ? m_profile->httpUserAgent().toStdString() : std::string();
-    setup.maxFileSize = App().MaxFileSize();
-    setup.connection = ConnectionFromSettings(App());
+    // The page's downloads reach the network as a crawl's transfers do:
+    // through the user's proxy, within the same limits.
+    const TCrawlOptions options = CrawlOptionsOf(App());
+    setup.maxFileSize = options.maxFileSize;
+    setup.connection = options.connection;
     setup.insertPageInfo = m_request.insertPageInfo;
     setup.nameAndVersion = m_request.nameAndVersion.toStdString();
     setup.homeAddress = m_request.homeAddress.toStdString();
