@@ -7,10 +7,10 @@
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
 #include "outputs/reports/project_report.h"
-#include "ui/app/interface_language.h"
 #include "ui/browser/browser_settings.h"
 #include "ui/browser/browser_toolbar.h"
 #include "ui/browser/frame_browser.h"
+#include "ui/main_window/interface_language.h"
 
 #include <QApplication>
 #include <QColor>

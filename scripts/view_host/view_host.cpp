@@ -18,14 +18,14 @@
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "platform/app_folders.h"
-#include "ui/app/interface_language.h"
 #include "ui/browser/copy_scheme.h"
+#include "ui/common/project_stats.h"
 #include "ui/dialogs/delete_project_dialog.h"
 #include "ui/dialogs/new_project_dialog.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/schedule_dialog.h"
 #include "ui/dialogs/start_page_dialog.h"
-#include "ui/main_window/project_stats.h"
+#include "ui/main_window/interface_language.h"
 #include "ui/project_editor/edit_task_dialog.h"
 #include "ui/project_editor/file_type_dialog.h"
 #include "ui/project_editor/filter_page.h"
@@ -213,7 +213,7 @@ TConnectionSnapshot Worker(int slot, const std::string& address, std::int64_t re
 // connections, one of them idle and one fetching a file of unknown size.
 int ShowDownloading(const QString& out)
 {
-    App().SetConnections(5);
+    App().Settings().connections.Set(5);
     const std::vector<TConnectionSnapshot> workers {
         Worker(0, "http://www.example.com/docs/guide/installation.html", 18432, 24576),
         Worker(1, "http://www.example.com/images/screenshot-large.png", 102400, 409600),
@@ -433,7 +433,7 @@ int ShowEditor(const Projects& made, const QString& name, const QString& out)
     task->Template.IncludeFilters = { "[AL]news", "[LT]体育" };
     task->Template.ExcludeFilters = { "[PL]logout", "[ML]/ads/" };
     TdlgEditTask dialog;
-    dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+    dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
     dialog.FirstShow();
     dialog.Include().Edit()->setText(QStringLiteral("news"));
     // Shown first and then turned to the page, as a user does.

@@ -1,6 +1,6 @@
 // What the program does with the parameters it was started with or that a
 // second instance handed over.
-#include "ui/app/command_line.h"
+#include "ui/common/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The launcher, file types and icon are written for the user once per
 // program version.
-#include "ui/app/desktop_integration.h"
+#include "ui/main_window/desktop_integration.h"
 
 #include "engine/app/app_context.h"
 #include "engine/core/version.h"

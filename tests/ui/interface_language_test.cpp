@@ -10,7 +10,7 @@
 #include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
-#include "ui/app/interface_language.h"
+#include "ui/common/ui_texts.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/delete_project_dialog.h"
 #include "ui/dialogs/new_project_dialog.h"
@@ -18,10 +18,10 @@
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/dialogs/schedule_dialog.h"
 #include "ui/dialogs/start_page_dialog.h"
+#include "ui/main_window/interface_language.h"
 #include "ui/main_window/main_bars.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/navigation_pane.h"
-#include "ui/main_window/ui_texts.h"
 #include "ui/project_editor/edit_task_dialog.h"
 #include "ui/project_editor/file_type_dialog.h"
 #include "ui/save_list/url_series_dialog.h"
@@ -261,7 +261,7 @@ protected:
             walk.Walk(*shown);
             test::RejectDialog(shown);
         });
-        editor.Edit(task, { QStringLiteral("编辑方案"), false, {} }, &window);
+        editor.Edit(task, { TProjectEditMode::Properties, {} }, &window);
         EXPECT_EQ(answers.Remaining(), 0) << "the project editor opened";
     }
 

@@ -1,7 +1,7 @@
 // The main window's statistics strip, rate chart and placement: values in,
 // texts and bounds out.
-#include "ui/main_window/project_stats.h"
-#include "ui/main_window/transfer_rate.h"
+#include "ui/common/project_stats.h"
+#include "ui/common/transfer_rate.h"
 #include "ui/main_window/window_placement.h"
 
 #include <gtest/gtest.h>

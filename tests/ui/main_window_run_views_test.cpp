@@ -189,7 +189,7 @@ TEST(MainWindowRunViews, AfterARunTheProjectIsAtRestAndEveryPageIsNamed)
     test::TempApp world;
     ASSERT_TRUE(LoadParserRules(std::string(KESTROW_DATA_DIR_FOR_TESTS) + "/parser.ini"));
     test::UseUnpacedCliSettings();
-    App().SetShowSummaryOnCompletion(false);
+    App().Settings().showSummaryOnCompletion.Set(false);
     test::TestHttpServer server;
     server.Serve("/b/index.html", { .body = "<html><body><a href=\"pr01.html\">Preface</a></body></html>" });
     server.Serve("/b/pr01.html", { .body = "<html><body><a href=\"ch06s02.html\">6.2.</a></body></html>" });

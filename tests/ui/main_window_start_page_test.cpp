@@ -47,7 +47,7 @@ TEST(MainWindowStartPage, TheBrowserOpensTheStartPageOrAnEmptyPageOnceTheWindowH
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startMyKestrow);
         test::TempApp world;
-        App().SetStartMyKestrow(c.startMyKestrow);
+        App().Settings().startMyKestrow.Set(c.startMyKestrow);
         TFormKestrow window;
         EXPECT_EQ(BrowserOf(window).CurrentLocation(), QString()) << "not before the window is up";
         WaitForStartup();
@@ -58,7 +58,7 @@ TEST(MainWindowStartPage, TheBrowserOpensTheStartPageOrAnEmptyPageOnceTheWindowH
 TEST(MainWindowStartPage, TheWelcomePageAndTheStartCommandShowTheStartPage)
 {
     test::TempApp world;
-    App().SetStartMyKestrow(false);
+    App().Settings().startMyKestrow.Set(false);
     TFormKestrow window;
     window.show();
     WaitForStartup();

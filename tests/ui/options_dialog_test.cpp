@@ -101,18 +101,18 @@ TEST(OptionsDialog, ShowsTheStoredSettings)
 {
     test::TempApp world;
     TKSApp& app = world.app();
-    app.SetInsertPageInfo(false);
-    app.SetBeepOnCompletion(false);
-    app.SetStartMyKestrow(false);
-    app.SetTaskSaveSecs(125);
-    app.SetParserSpeed(30);
-    app.SetUserAgent("Anonymous");
-    app.SetUseProxy(true);
-    app.SetProxyAddress("proxy.example.com");
-    app.SetProxyPort("3128");
-    app.SetProxyUsername("alice");
-    app.SetLowSpeedLimit(250);
-    app.SetTransferTimeLimit(0);
+    app.Settings().insertPageInfo.Set(false);
+    app.Settings().beepOnCompletion.Set(false);
+    app.Settings().startMyKestrow.Set(false);
+    app.Settings().taskSaveSecs.Set(125);
+    app.Settings().parserSpeed.Set(30);
+    app.Settings().userAgent.Set("Anonymous");
+    app.Settings().useProxy.Set(true);
+    app.Settings().proxyAddress.Set("proxy.example.com");
+    app.Settings().proxyPort.Set("3128");
+    app.Settings().proxyUsername.Set("alice");
+    app.Settings().lowSpeedLimit.Set(250);
+    app.Settings().transferTimeLimit.Set(0);
     TdlgOptions dialog;
     EXPECT_FALSE(Find<QCheckBox>(dialog, "cbInsertPageInfo")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>(dialog, "cbShowSummary")->isChecked());
@@ -299,7 +299,7 @@ TEST(OptionsDialog, TheDelayInItsTwoUnits)
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(c.stored);
         test::TempApp world;
-        world.app().SetDownloadDelayMS(c.stored);
+        world.app().Settings().downloadDelayMS.Set(c.stored);
         TdlgOptions dialog;
         auto* number = Find<QSpinBox>(dialog, "seDownloadDelay");
         EXPECT_TRUE(Find<QRadioButton>(dialog, c.openUnit)->isChecked());
@@ -349,7 +349,7 @@ TEST(OptionsDialog, TheProxyEditsFollowTheProxyBox)
 TEST(OptionsDialog, ThePasswordIsNeverShownInClearAndKeptPrivately)
 {
     test::TempApp world;
-    world.app().SetUseProxy(true);
+    world.app().Settings().useProxy.Set(true);
     world.app().SetProxyPassword("s3cret-old");
     TdlgOptions dialog;
     dialog.show();

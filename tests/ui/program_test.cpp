@@ -30,7 +30,7 @@ TEST(Program, ASecondInstanceHandsARunNowProjectToTheFirst)
 {
     test::TempApp world;
     test::UseUnpacedCliSettings();
-    App().SetShowSummaryOnCompletion(false); // no browser engine in this test
+    App().Settings().showSummaryOnCompletion.Set(false); // no browser engine in this test
     test::TestHttpServer server;
     server.Serve("/gui/index.htm", { .body = "<html><title>G</title><a href=\"b.htm\">b</a></html>" });
     server.Serve("/gui/b.htm", { .body = "<html><title>B</title>b</html>" });

@@ -14,8 +14,8 @@
 #include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
+#include "ui/common/editor_rules.h"
 #include "ui/main_window/main_window.h"
-#include "ui/project_editor/editor_rules.h"
 #include "ui/project_editor/file_types_page.h"
 #include "ui/project_editor/links_page.h"
 #include "ui/project_editor/project_page.h"
@@ -68,7 +68,7 @@ void OpenAsNew(TdlgEditTask& dialog, TKSTask& task)
 {
     task.FileName = App().ProjectsFolder() + "General/.kprj";
     task.Destination = App().MyWebsitesFolder();
-    dialog.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
+    dialog.Load(task, { TProjectEditMode::NewProject, {} });
     dialog.FirstShow();
 }
 
@@ -108,7 +108,7 @@ TEST(ProjectEditorSave, AllTypesSavesAnEmptyFileTypeList)
     task->Template.FileTypes = { ".gif" };
     task->SaveProject();
     TdlgEditTask dialog;
-    dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+    dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
     EXPECT_FALSE(dialog.FileTypes().AllTypes());
     dialog.FileTypes().findChild<QCheckBox*>(QStringLiteral("cbAllTypes"))->click();
     dialog.accept();
@@ -203,7 +203,7 @@ TEST(ProjectEditorSave, TheNextRunIsShownInTheShortDateFormAndKept)
     task.SaveProject();
     std::unique_ptr<TKSTask> loaded = TKSTask::LoadProject(task.FileName);
     TdlgEditTask dialog;
-    dialog.Load(*loaded, { QString::fromUtf8(kEditProjectCaption), false, {} });
+    dialog.Load(*loaded, { TProjectEditMode::AddAddresses, {} });
     dialog.FirstShow();
     EXPECT_EQ(dialog.Schedule().NextRunText(), QStringLiteral("05/17/30 10:00:00"));
     EXPECT_EQ(dialog.Schedule().Choice(), TScheduleChoice::At);
@@ -219,7 +219,7 @@ TEST(ProjectEditorSave, AProjectMovedToAnotherFolderTakesItsQueueAlong)
     const std::unique_ptr<TKSTask> task = SavedProject(world, "mover");
     fs::create_directories(world.ProjectsFolder() + "Other");
     TdlgEditTask dialog;
-    dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+    dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
     dialog.FirstShow();
     EXPECT_EQ(dialog.Project().category->currentText(), QStringLiteral("General"));
     dialog.Project().category->setEditText(QStringLiteral("Other"));
@@ -246,7 +246,7 @@ TEST(ProjectEditorSave, AMoveThatFailsHalfwayKeepsTheOldProject)
     fs::create_directories(world.ProjectsFolder() + "Blocked/stay.kprj");
 
     TdlgEditTask dialog;
-    dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+    dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
     dialog.FirstShow();
     dialog.Project().category->setEditText(QStringLiteral("Blocked"));
     dialog.Project().startLinks->setPlainText(QStringLiteral("http://stay.test/new/"));
@@ -275,7 +275,7 @@ TEST(ProjectEditorSave, ThePasswordIsNeverShownAndStaysOwnerOnly)
 
     {
         TdlgEditTask dialog;
-        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
         TProjectPage& page = dialog.Project();
         EXPECT_TRUE(page.needsPassword->isChecked());
         EXPECT_EQ(page.user->text(), QStringLiteral("ann"));
@@ -292,7 +292,7 @@ TEST(ProjectEditorSave, ThePasswordIsNeverShownAndStaysOwnerOnly)
 
     {
         TdlgEditTask dialog;
-        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
         dialog.Project().password->setText(QStringLiteral("n3w"));
         emit dialog.Project().password->textEdited(QStringLiteral("n3w"));
         dialog.accept();
@@ -301,7 +301,7 @@ TEST(ProjectEditorSave, ThePasswordIsNeverShownAndStaysOwnerOnly)
 
     {
         TdlgEditTask dialog;
-        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
         dialog.Project().needsPassword->setChecked(false);
         dialog.accept();
     }
@@ -324,7 +324,7 @@ TEST(ProjectEditorSave, ALoginWithoutAReadablePasswordIsKept)
     ASSERT_EQ(task->UserName, "ann");
     {
         TdlgEditTask dialog;
-        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
         EXPECT_TRUE(dialog.Project().needsPassword->isChecked());
         EXPECT_EQ(dialog.Project().user->text(), QStringLiteral("ann"));
         dialog.accept();
@@ -341,7 +341,7 @@ TEST(ProjectEditorSave, ALoginWithoutAReadablePasswordIsKept)
     ASSERT_TRUE(task->Password.empty());
     {
         TdlgEditTask dialog;
-        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
         EXPECT_TRUE(dialog.Project().needsPassword->isChecked()) << "a user name alone is a login";
         EXPECT_EQ(dialog.Project().user->text(), QStringLiteral("ann"));
         EXPECT_TRUE(dialog.Project().password->text().isEmpty());
@@ -358,7 +358,7 @@ TEST(ProjectEditorSave, TheSameFolderTypedAnotherWayKeepsTheProject)
     const std::string file = task->FileName;
     for (const char* typed : { "./General", "General/.", "General/", "./General/./" }) {
         TdlgEditTask dialog;
-        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
         dialog.FirstShow();
         dialog.Project().category->setEditText(QString::fromUtf8(typed));
         dialog.Project().startLinks->setPlainText(QStringLiteral("http://self.test/") + QString::fromUtf8(typed));
@@ -392,7 +392,7 @@ TEST(ProjectEditorSave, TheRunningProjectIsNeverReplaced)
     const std::unique_ptr<TKSTask> task = SavedProject(world, "mover");
 
     TdlgEditTask dialog;
-    dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+    dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
     dialog.FirstShow();
     dialog.Project().category->setEditText(QStringLiteral("Other"));
     test::DialogAnswers answers;

@@ -12,12 +12,12 @@
 #include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
 #include "tests/support/widget_application.h"
-#include "ui/project_editor/editor_rules.h"
+#include "ui/common/editor_rules.h"
+#include "ui/common/name_cleaning.h"
 #include "ui/project_editor/file_type_dialog.h"
 #include "ui/project_editor/file_types_page.h"
 #include "ui/project_editor/filter_page.h"
 #include "ui/project_editor/links_page.h"
-#include "ui/project_editor/name_cleaning.h"
 #include "ui/project_editor/project_page.h"
 #include "ui/project_editor/summary_html.h"
 
@@ -224,7 +224,7 @@ TEST(ProjectEditor, TypingAnAddressNamesTheProjectUntilANameIsTyped)
     TKSTask task;
     PrepareNewTask(task);
     TdlgEditTask dialog;
-    dialog.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
+    dialog.Load(task, { TProjectEditMode::NewProject, {} });
     dialog.FirstShow();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("创建一个新方案"));
     EXPECT_LE(dialog.width(), 1024);
@@ -257,7 +257,7 @@ TEST(ProjectEditor, TheEditModesKeepTheName)
     task.URL = "http://kept.test/";
     task.Destination = App().MyWebsitesFolder() + "kept/";
     TdlgEditTask dialog;
-    dialog.Load(task, { QString::fromUtf8(kEditProjectCaption), false, { QStringLiteral("http://kept.test/more/") } });
+    dialog.Load(task, { TProjectEditMode::AddAddresses, { QStringLiteral("http://kept.test/more/") } });
     dialog.FirstShow();
     EXPECT_TRUE(dialog.IsEditMode());
     EXPECT_TRUE(dialog.Project().name->isReadOnly());
@@ -273,7 +273,7 @@ TEST(ProjectEditor, PagesChangeTheTitleAndTheTemplateBar)
     TKSTask task;
     PrepareNewTask(task);
     TdlgEditTask dialog;
-    dialog.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
+    dialog.Load(task, { TProjectEditMode::NewProject, {} });
     auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("tvPages"));
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("汇总"));
@@ -446,7 +446,7 @@ TEST(ProjectEditorTemplates, ATemplateSavedAndChosenAgainHasTheSameRules)
         PrepareNewTask(task);
         {
             TdlgEditTask dialog;
-            dialog.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
+            dialog.Load(task, { TProjectEditMode::NewProject, {} });
             SetRules(dialog, c);
             ASSERT_TRUE(dialog.SaveTemplateAs(path));
             EXPECT_EQ(dialog.TemplateCombo()->currentText(), name) << "listed and chosen at once";
@@ -459,7 +459,7 @@ TEST(ProjectEditorTemplates, ATemplateSavedAndChosenAgainHasTheSameRules)
         EXPECT_EQ(saved.IncludeFilters.size(), static_cast<std::size_t>(c.include.size()));
 
         TdlgEditTask again;
-        again.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
+        again.Load(task, { TProjectEditMode::NewProject, {} });
         const int index = again.TemplateCombo()->findText(name);
         ASSERT_GT(index, 0) << name.toStdString();
         again.TemplateCombo()->setCurrentIndex(index);
@@ -484,7 +484,7 @@ TEST(ProjectEditorTemplates, AChosenTemplateCanBeDeleted)
     TKSTask task;
     PrepareNewTask(task);
     TdlgEditTask dialog;
-    dialog.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
+    dialog.Load(task, { TProjectEditMode::NewProject, {} });
     const QString path = Q(world.TemplatesFolder()) + QStringLiteral("gone.ktpl");
     ASSERT_TRUE(dialog.SaveTemplateAs(path));
     test::DialogAnswers answers;

@@ -515,8 +515,8 @@ TEST_F(ProjectsViewTest, ImportTakesACopyUnderAFreeName)
     view.SetProjectEditor(&editor);
     EXPECT_TRUE(view.ImportProject(Q(outside.FileName)));
     ASSERT_EQ(editor.requests.size(), 1u);
-    EXPECT_EQ(editor.requests[0].caption, QStringLiteral("添加一个方案"));
-    EXPECT_TRUE(editor.requests[0].importing);
+    EXPECT_EQ(editor.requests[0].mode, TProjectEditMode::ImportedCopy);
+    EXPECT_EQ(ProjectEditCaption(editor.requests[0].mode), QStringLiteral("添加一个方案"));
     const std::string copy = world.ProjectsFolder() + "General/site(0).kprj";
     EXPECT_EQ(editor.fileName, copy);
     EXPECT_EQ(editor.destination, world.SitesFolder() + "site(0)/");
@@ -555,7 +555,8 @@ TEST_F(ProjectsViewTest, NewProjectFromTheDefaultTemplateUntilTheEditorComes)
     editor.confirm = false;
     EXPECT_FALSE(view.NewProject({ QStringLiteral("http://www.example.org/") }));
     ASSERT_EQ(editor.requests.size(), 1u);
-    EXPECT_EQ(editor.requests[0].caption, QStringLiteral("创建一个新方案"));
+    EXPECT_EQ(editor.requests[0].mode, TProjectEditMode::NewProject);
+    EXPECT_EQ(ProjectEditCaption(editor.requests[0].mode), QStringLiteral("创建一个新方案"));
     EXPECT_EQ(editor.destination, world.SitesFolder());
 }
 

@@ -1,6 +1,6 @@
 // The transfer-rate chart shows one bar per point of the series.
+#include "ui/common/transfer_rate.h"
 #include "ui/main_window/rate_chart.h"
-#include "ui/main_window/transfer_rate.h"
 
 #include "tests/support/widget_application.h"
 

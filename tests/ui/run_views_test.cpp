@@ -2,8 +2,8 @@
 // the connections list, which rewrites only the cells whose text changed.
 #include "engine/crawl/connection_snapshot.h"
 #include "platform/settings.h"
-#include "ui/main_window/project_stats.h"
-#include "ui/main_window/transfer_rate.h"
+#include "ui/common/project_stats.h"
+#include "ui/common/transfer_rate.h"
 #include "ui/run_views/column_widths.h"
 #include "ui/run_views/connections_frame.h"
 #include "ui/run_views/connections_model.h"
@@ -266,7 +266,7 @@ TEST(ColumnWidths, TextRoundTripAndBadFieldsLeaveWidths)
 TEST(ConnectionsFrame, BarsSetTheSettingsAndTheListFollowsTheSource)
 {
     test::TempApp world;
-    App().SetConnections(8);
+    App().Settings().connections.Set(8);
     int size = 8;
     int refreshes = 0;
     {

@@ -66,7 +66,7 @@ TEST(SummaryPage, DrawsInsideTheEditor)
     task.FileName = App().ProjectsFolder() + "General/.kprj";
     task.Destination = App().MyWebsitesFolder();
     TdlgEditTask dialog;
-    dialog.Load(task, { QString::fromUtf8(kNewProjectCaption), false, {} });
+    dialog.Load(task, { TProjectEditMode::NewProject, {} });
     dialog.show();
     dialog.FirstShow();
     dialog.Project().startLinks->setPlainText(QStringLiteral("http://h.test/docs/"));

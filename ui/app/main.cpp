@@ -5,11 +5,11 @@
 #include "engine/core/version.h"
 #include "platform/app_folders.h"
 #include "platform/process_memory.h"
-#include "ui/app/interface_language.h"
 #include "ui/app/responsiveness_probe.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/splash.h"
 #include "ui/browser/copy_scheme.h"
+#include "ui/main_window/interface_language.h"
 #include "ui/main_window/main_window.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/bridge/engine_bridge.h"
 
 #include "engine/core/main_thread.h"
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 
 #include <QThread>
 

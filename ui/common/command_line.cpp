@@ -1,4 +1,4 @@
-#include "ui/app/command_line.h"
+#include "ui/common/command_line.h"
 
 #include <QDir>
 #include <QFileInfo>

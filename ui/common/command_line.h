@@ -1,4 +1,4 @@
-// ui/app/command_line.h — what the program does with the parameters it was
+// ui/common/command_line.h — what the program does with the parameters it was
 // started with, or that a second instance handed over: an address becomes a
 // new project, a project file is imported or marked to run now.
 //

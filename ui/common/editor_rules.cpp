@@ -1,5 +1,5 @@
 // The project editor's checks of start links, names and folders.
-#include "ui/project_editor/editor_rules.h"
+#include "ui/common/editor_rules.h"
 
 #include "content/url.h"
 

@@ -1,4 +1,4 @@
-// ui/project_editor/editor_rules.h — what the project editor checks and
+// ui/common/editor_rules.h — what the project editor checks and
 // derives from what was typed, as plain functions (no widgets).
 //
 //   StartLinkLines(" a\n\n b ")               == {"a", "b"}

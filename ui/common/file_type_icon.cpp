@@ -1,4 +1,4 @@
-#include "ui/app/file_type_icon.h"
+#include "ui/common/file_type_icon.h"
 
 #include <QFileIconProvider>
 #include <QHash>

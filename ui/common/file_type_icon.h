@@ -1,4 +1,4 @@
-// ui/app/file_type_icon.h — the desktop's icon for a file type, by extension,
+// ui/common/file_type_icon.h — the desktop's icon for a file type, by extension,
 // as the views that list files and addresses show it.
 //
 //   item->setIcon(FileTypeIcon(".htm"));   // the theme's HTML icon

@@ -1,5 +1,5 @@
 // A key filter for the editor's name and folder edits.
-#include "ui/project_editor/key_filter.h"
+#include "ui/common/key_filter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

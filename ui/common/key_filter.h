@@ -1,4 +1,4 @@
-// ui/project_editor/key_filter.h — refuses, with a beep, the keys a name or
+// ui/common/key_filter.h — refuses, with a beep, the keys a name or
 // folder edit may not take; what is pasted is cleaned afterwards.
 //
 //   InstallKeyFilter(nameEdit, IsRefusedFileNameChar);

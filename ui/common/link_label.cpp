@@ -1,4 +1,4 @@
-#include "ui/app/link_label.h"
+#include "ui/common/link_label.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-// ui/app/link_label.h — TLinkLabel, a label that acts as a link: the hand
+// ui/common/link_label.h — TLinkLabel, a label that acts as a link: the hand
 // cursor, underlined while the mouse is over it, clicked() on a left click.
 //
 //   auto* name = new TLinkLabel(strip);

@@ -1,6 +1,6 @@
 // Cleaning names and folders typed into the project editor and the
 // new-project dialog.
-#include "ui/project_editor/name_cleaning.h"
+#include "ui/common/name_cleaning.h"
 
 #include "content/text_utils.h"
 

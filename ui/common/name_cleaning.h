@@ -1,4 +1,4 @@
-// ui/project_editor/name_cleaning.h — the characters a project name, a
+// ui/common/name_cleaning.h — the characters a project name, a
 // project folder (category) and a destination folder may not hold, and the
 // cleaning of a typed or pasted text.
 //

@@ -1,4 +1,4 @@
-#include "ui/main_window/project_stats.h"
+#include "ui/common/project_stats.h"
 
 #include "content/file_utils.h"
 #include "engine/project/project.h"

@@ -1,4 +1,4 @@
-// ui/main_window/project_stats.h — what the statistics strip of the main
+// ui/common/project_stats.h — what the statistics strip of the main
 // window shows for a project: the status word, the name, the statistics
 // line and the name's hint with the three percentages.
 //

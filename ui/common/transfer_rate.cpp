@@ -1,4 +1,4 @@
-#include "ui/main_window/transfer_rate.h"
+#include "ui/common/transfer_rate.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-// ui/main_window/transfer_rate.h — the points of the transfer-rate chart:
+// ui/common/transfer_rate.h — the points of the transfer-rate chart:
 // the average rate since the run started, one point per statistics refresh,
 // the last minute or so of them.
 //

@@ -1,4 +1,4 @@
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-// ui/main_window/ui_texts.h — texts of the main window's command tables
+// ui/common/ui_texts.h — texts of the main window's command tables
 // (actions, menus, toolbars, panels) that follow a change of language.
 // The tables mark their Chinese source texts with QT_TRANSLATE_NOOP in the
 // window's context (kWindowTexts), so lupdate finds them; SetTexts keeps

@@ -1,4 +1,4 @@
-// ui/app/wait_cursor.h — TWaitCursor, the hourglass while a command works.
+// ui/common/wait_cursor.h — TWaitCursor, the hourglass while a command works.
 //
 //   { TWaitCursor wait; FillTheList(); }   // the cursor is back here
 #pragma once

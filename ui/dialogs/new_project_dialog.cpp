@@ -7,11 +7,11 @@
 #include "engine/app/project_delete.h"
 #include "engine/app/project_names.h"
 #include "engine/project/project.h"
-#include "ui/app/link_label.h"
-#include "ui/main_window/ui_texts.h"
-#include "ui/project_editor/editor_rules.h"
-#include "ui/project_editor/key_filter.h"
-#include "ui/project_editor/name_cleaning.h"
+#include "ui/common/editor_rules.h"
+#include "ui/common/key_filter.h"
+#include "ui/common/link_label.h"
+#include "ui/common/name_cleaning.h"
+#include "ui/common/ui_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>

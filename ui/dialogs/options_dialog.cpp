@@ -337,28 +337,29 @@ void TdlgOptions::ShowSettings()
 void TdlgOptions::accept()
 {
     TKSApp& app = App();
-    app.SetStartMyKestrow(m_startPage->isChecked());
+    app.Settings().startMyKestrow.Set(m_startPage->isChecked());
     app.SetMyWebsitesFolder(m_folder->text().toStdString());
-    app.SetBeepOnCompletion(m_beep->isChecked());
-    app.SetShowSummaryOnCompletion(m_showSummary->isChecked());
-    app.SetInsertPageInfo(m_insertPageInfo->isChecked());
-    app.SetUseProxy(m_useProxy->isChecked());
+    app.Settings().beepOnCompletion.Set(m_beep->isChecked());
+    app.Settings().showSummaryOnCompletion.Set(m_showSummary->isChecked());
+    app.Settings().insertPageInfo.Set(m_insertPageInfo->isChecked());
+    app.Settings().useProxy.Set(m_useProxy->isChecked());
     // The proxy is a host: a scheme typed in front of it is not part of it.
     QString address = m_proxyEdits[0]->text().trimmed();
     if (address.startsWith(QStringLiteral("http://")))
         address.remove(0, 7);
-    app.SetProxyAddress(address.toStdString());
-    app.SetProxyPort(m_proxyEdits[1]->text().trimmed().toStdString());
-    app.SetProxyUsername(m_proxyEdits[2]->text().toStdString());
+    app.Settings().proxyAddress.Set(address.toStdString());
+    app.Settings().proxyPort.Set(m_proxyEdits[1]->text().trimmed().toStdString());
+    app.Settings().proxyUsername.Set(m_proxyEdits[2]->text().toStdString());
     app.SetProxyPassword(m_proxyEdits[3]->text().toStdString());
     const QString agent = m_userAgent->currentText();
-    app.SetUserAgent(agent == QCoreApplication::translate("ks::TdlgOptions", kAnonymousAgent) ? std::string("Anonymous")
-                                                                                              : agent.toStdString());
-    app.SetTaskSaveSecs(m_taskSave->value());
-    app.SetLowSpeedLimit(m_lowSpeedLimit->value());
-    app.SetTransferTimeLimit(m_transferTimeLimit->value());
-    app.SetParserSpeed(m_parserSpeed->value());
-    app.SetDownloadDelayMS(m_seconds->isChecked() ? m_delay->value() * 1000 : m_delay->value());
+    app.Settings().userAgent.Set(agent == QCoreApplication::translate("ks::TdlgOptions", kAnonymousAgent)
+            ? std::string("Anonymous")
+            : agent.toStdString());
+    app.Settings().taskSaveSecs.Set(m_taskSave->value());
+    app.Settings().lowSpeedLimit.Set(m_lowSpeedLimit->value());
+    app.Settings().transferTimeLimit.Set(m_transferTimeLimit->value());
+    app.Settings().parserSpeed.Set(m_parserSpeed->value());
+    app.Settings().downloadDelayMS.Set(m_seconds->isChecked() ? m_delay->value() * 1000 : m_delay->value());
     QDialog::accept();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/progress_dialog.h"
 
-#include "ui/main_window/project_stats.h"
+#include "ui/common/project_stats.h"
 
 #include <QLabel>
 #include <QProgressBar>

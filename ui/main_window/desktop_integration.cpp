@@ -1,4 +1,4 @@
-#include "ui/app/desktop_integration.h"
+#include "ui/main_window/desktop_integration.h"
 
 #include "engine/app/app_context.h"
 #include "engine/core/version.h"

@@ -1,4 +1,4 @@
-// ui/app/desktop_integration.h — the program made known to the desktop:
+// ui/main_window/desktop_integration.h — the program made known to the desktop:
 // its launcher, the file types of projects (.kprj) and templates (.ktpl),
 // and its icon, written for the user on the first start of a new version
 // of a program run from its build folder (an installed one has them from

@@ -1,6 +1,6 @@
 #include "ui/main_window/dropped_data.h"
 
-#include "ui/app/command_line.h"
+#include "ui/common/command_line.h"
 
 #include <QMimeData>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "ui/app/interface_language.h"
+#include "ui/main_window/interface_language.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-// ui/app/interface_language.h — which language the interface speaks and
+// ui/main_window/interface_language.h — which language the interface speaks and
 // how one is put in use. The Chinese texts written in the code are the
 // source texts of Qt's translation system; every other language is a ".qm"
 // file of the data folder's "Languages" folder, built from a ".ts" file

@@ -1,6 +1,6 @@
 #include "ui/main_window/language_menu.h"
 
-#include "ui/app/interface_language.h"
+#include "ui/main_window/interface_language.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,7 +1,7 @@
 #include "ui/main_window/main_actions.h"
 
 #include "engine/run/run_commands.h"
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,7 +1,7 @@
 #include "ui/main_window/main_bars.h"
 
+#include "ui/common/ui_texts.h"
 #include "ui/main_window/main_actions.h"
-#include "ui/main_window/ui_texts.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "ui/main_window/main_panels.h"
 
+#include "ui/common/ui_texts.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/placeholder_panel.h"
-#include "ui/main_window/ui_texts.h"
 
 #include <QAction>
 #include <QFrame>

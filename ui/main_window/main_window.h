@@ -14,10 +14,10 @@
 // its place in a panel (Panels().SetView).
 #pragma once
 
+#include "ui/common/transfer_rate.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_bars.h"
 #include "ui/main_window/navigation_pane.h"
-#include "ui/main_window/transfer_rate.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -64,7 +64,7 @@ public:
     void UpdateActions();
 
     // What the program was started with, or what a second instance handed
-    // over (see ui/app/command_line.h). A project file with "/RUN_NOW" is
+    // over (see ui/common/command_line.h). A project file with "/RUN_NOW" is
     // marked to run now and left to the scheduler; the window comes forward.
     void OpenCommandParameters(const QStringList& parameters, const QString& workingFolder);
     // A new project for url, selected (and the active one unless a project

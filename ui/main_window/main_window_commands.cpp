@@ -9,8 +9,8 @@
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "platform/app_folders.h"
-#include "ui/app/command_line.h"
 #include "ui/bridge/engine_bridge.h"
+#include "ui/common/command_line.h"
 #include "ui/main_window/dropped_data.h"
 #include "ui/main_window/language_menu.h"
 #include "ui/main_window/main_panels.h"
@@ -19,9 +19,9 @@
 #include "ui/projects/form_tasks.h"
 
 #include "engine/run/run_commands.h"
-#include "ui/app/interface_language.h"
 #include "ui/browser/frame_browser.h"
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
+#include "ui/main_window/interface_language.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -192,8 +192,7 @@ void TFormKestrow::NewProjectFromURL(const QString& url, const QString& template
         // editor puts the site folder below the sites folder by the name.
         made.task->Template.TemplateName.clear();
         made.task->Destination = App().MyWebsitesFolder();
-        const TProjectEditResult edited = m_projectEditor->Edit(
-            *made.task, { QCoreApplication::translate("ks::TFormTasks", kNewProjectCaption), false, {} }, this);
+        const TProjectEditResult edited = m_projectEditor->Edit(*made.task, { TProjectEditMode::NewProject, {} }, this);
         if (!edited.saved)
             return;
     } else {
@@ -262,7 +261,7 @@ void TFormKestrow::ChooseLanguage(const QString& file)
         QMetaObject::invokeMethod(this, &TFormKestrow::FillLanguages, Qt::QueuedConnection);
         return;
     }
-    App().SetLanguage(file.isEmpty() ? std::string(kNativeLanguage) : file.toStdString());
+    App().Settings().language.Set(file.isEmpty() ? std::string(kNativeLanguage) : file.toStdString());
     RefreshProjectStats();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/main_window/navigation_pane.h"
 
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 
 #include <QButtonGroup>
 #include <QEvent>

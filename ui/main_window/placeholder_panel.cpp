@@ -1,6 +1,6 @@
 #include "ui/main_window/placeholder_panel.h"
 
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

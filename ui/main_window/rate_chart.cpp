@@ -1,6 +1,6 @@
 #include "ui/main_window/rate_chart.h"
 
-#include "ui/main_window/transfer_rate.h"
+#include "ui/common/transfer_rate.h"
 
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>

@@ -1,8 +1,8 @@
 #include "ui/main_window/save_web_menu.h"
 
 #include "content/template_scan.h"
+#include "ui/common/ui_texts.h"
 #include "ui/main_window/main_actions.h"
-#include "ui/main_window/ui_texts.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // marked for lupdate so that they are translated as the template names are
 // (context "ks::TemplateNames"); TemplateDescriptionShown shows them translated.
 // A test checks that every delivered description is here.
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 
 #include <QtGlobal>
 

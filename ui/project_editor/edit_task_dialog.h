@@ -4,7 +4,7 @@
 //
 //   TdlgEditTask editor(window);                 // installed on the projects view
 //   view.SetProjectEditor(&editor);
-//   TProjectEditResult r = editor.Edit(task, { kNewProjectCaption }, window);
+//   TProjectEditResult r = editor.Edit(task, { TProjectEditMode::NewProject }, window);
 //
 // Each Edit opens a fresh dialog over parent. The caption tells the mode:
 // "创建一个新方案" (new) and "添加一个方案" (an imported copy) may name the

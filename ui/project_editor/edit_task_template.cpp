@@ -3,10 +3,10 @@
 // matches the template chosen.
 #include "content/file_utils.h"
 #include "engine/app/app_context.h"
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/key_filter.h"
+#include "ui/common/name_cleaning.h"
+#include "ui/common/ui_texts.h"
 #include "ui/project_editor/edit_task_dialog.h"
-#include "ui/project_editor/key_filter.h"
-#include "ui/project_editor/name_cleaning.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

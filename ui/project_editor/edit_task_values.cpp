@@ -5,13 +5,13 @@
 #include "engine/app/project_delete.h"
 #include "engine/app/project_names.h"
 #include "engine/project/project.h"
+#include "ui/common/editor_rules.h"
+#include "ui/common/key_filter.h"
+#include "ui/common/name_cleaning.h"
 #include "ui/project_editor/edit_task_dialog.h"
-#include "ui/project_editor/editor_rules.h"
 #include "ui/project_editor/file_types_page.h"
 #include "ui/project_editor/filter_page.h"
-#include "ui/project_editor/key_filter.h"
 #include "ui/project_editor/links_page.h"
-#include "ui/project_editor/name_cleaning.h"
 #include "ui/project_editor/notes_page.h"
 #include "ui/project_editor/project_move.h"
 #include "ui/project_editor/project_page.h"
@@ -108,8 +108,7 @@ struct TEditedFields {
 
 bool TdlgEditTask::IsEditMode() const
 {
-    return m_request.caption != QCoreApplication::translate("ks::TFormTasks", kNewProjectCaption)
-        && m_request.caption != QCoreApplication::translate("ks::TFormTasks", kImportProjectCaption);
+    return m_request.mode == TProjectEditMode::AddAddresses || m_request.mode == TProjectEditMode::Properties;
 }
 
 void TdlgEditTask::Load(TKSTask& task, const TProjectEditRequest& request)
@@ -117,12 +116,13 @@ void TdlgEditTask::Load(TKSTask& task, const TProjectEditRequest& request)
     m_task = &task;
     m_request = request;
     m_oldFile = task.FileName;
-    m_keepName = request.importing;
-    setWindowTitle(
-        request.caption.isEmpty() ? QCoreApplication::translate("ks::TdlgEditTask", kOwnCaption) : request.caption);
+    const bool importing = request.mode == TProjectEditMode::ImportedCopy;
+    m_keepName = importing;
+    const QString caption = ProjectEditCaption(request.mode);
+    setWindowTitle(caption.isEmpty() ? QCoreApplication::translate("ks::TdlgEditTask", kOwnCaption) : caption);
     // An imported copy already has a site folder of its own name; a new
     // project's destination is the folder its name is put under.
-    m_callerDestination = request.importing ? Q(App().MyWebsitesFolder()) : Q(task.Destination);
+    m_callerDestination = importing ? Q(App().MyWebsitesFolder()) : Q(task.Destination);
     ShowValues();
 }
 

@@ -1,8 +1,8 @@
 // The project editor's first page.
 #include "ui/project_editor/project_page.h"
 
-#include "ui/project_editor/key_filter.h"
-#include "ui/project_editor/name_cleaning.h"
+#include "ui/common/key_filter.h"
+#include "ui/common/name_cleaning.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
-#include "ui/app/wait_cursor.h"
+#include "ui/common/wait_cursor.h"
 #include "ui/project_pages/project_page_source.h"
 #include "ui/project_pages/project_pages_model.h"
 

@@ -1,6 +1,6 @@
 #include "ui/project_pages/project_pages_model.h"
 
-#include "ui/app/file_type_icon.h"
+#include "ui/common/file_type_icon.h"
 
 namespace ks {
 

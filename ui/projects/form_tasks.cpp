@@ -7,7 +7,7 @@
 #include "engine/run/kestrow_engine.h"
 #include "outputs/reports/report_browser.h"
 #include "ui/bridge/engine_bridge.h"
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 #include "ui/projects/projects_model.h"
 
 #include <QAction>

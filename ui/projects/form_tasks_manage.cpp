@@ -9,8 +9,8 @@
 #include "engine/core/engine_observer.h"
 #include "engine/project/project.h"
 #include "ui/browser/copy_scheme.h"
+#include "ui/common/ui_texts.h"
 #include "ui/dialogs/delete_project_dialog.h"
-#include "ui/main_window/ui_texts.h"
 #include "ui/projects/form_tasks.h"
 #include "ui/projects/projects_model.h"
 
@@ -81,8 +81,7 @@ bool TFormTasks::NewProject(const QStringList& addresses)
     task.FileName
         = App().ProjectsFolder() + (category.empty() ? std::string() : category + "/") + std::string(kProjectFileExt);
     task.Destination = App().MyWebsitesFolder();
-    const TProjectEditResult result
-        = m_editor->Edit(task, { QCoreApplication::translate("ks::TFormTasks", kNewProjectCaption), false, {} }, this);
+    const TProjectEditResult result = m_editor->Edit(task, { TProjectEditMode::NewProject, {} }, this);
     if (result.confirmed)
         SelectPath(Q(task.FileName));
     return result.confirmed;
@@ -96,8 +95,8 @@ bool TFormTasks::NewProjectWithoutEditor(const QStringList& addresses)
     if (!IsWebAddress(address)) {
         bool ok = false;
         const QString label = tr("网址:");
-        address = QInputDialog::getText(this, QCoreApplication::translate("ks::TFormTasks", kNewProjectCaption), label,
-            QLineEdit::Normal, address, &ok);
+        address = QInputDialog::getText(
+            this, ProjectEditCaption(TProjectEditMode::NewProject), label, QLineEdit::Normal, address, &ok);
         if (!ok || address.trimmed().isEmpty())
             return false;
     }
@@ -136,8 +135,7 @@ bool TFormTasks::ImportProject(const QString& path)
     }
     TProjectEditResult result { true, false, false };
     if (m_editor)
-        result = m_editor->Edit(
-            *task, { QCoreApplication::translate("ks::TFormTasks", kImportProjectCaption), true, {} }, this);
+        result = m_editor->Edit(*task, { TProjectEditMode::ImportedCopy, {} }, this);
     if (!result.confirmed)
         return false;
     try {
@@ -164,8 +162,7 @@ bool TFormTasks::EditProject(const QStringList& addresses)
         emit editProjectRequested(path, addresses);
         return false;
     }
-    const TProjectEditResult result = m_editor->Edit(
-        *task, { QCoreApplication::translate("ks::TFormTasks", kEditProjectCaption), false, addresses }, this);
+    const TProjectEditResult result = m_editor->Edit(*task, { TProjectEditMode::AddAddresses, addresses }, this);
     if (!result.confirmed)
         return false;
     // A run may have started while the editor was open: its project is not

@@ -12,9 +12,9 @@
 #include "outputs/export/zip_export.h"
 #include "outputs/reports/project_report.h"
 #include "outputs/reports/report_browser.h"
-#include "ui/app/wait_cursor.h"
+#include "ui/common/ui_texts.h"
+#include "ui/common/wait_cursor.h"
 #include "ui/dialogs/progress_dialog.h"
-#include "ui/main_window/ui_texts.h"
 #include "ui/projects/form_tasks.h"
 
 #include <QAction>
@@ -149,7 +149,7 @@ void TFormTasks::ExportHtmlHelp()
         emit statusMessage(Q(result.path));
     } else if (!result.message.empty()) {
         Warn(EngineText(result.message));
-        if (result.message == kHtmlHelpCompilerMissingText)
+        if (result.failure == TExportFailure::HelpCompilerMissing)
             emit openInBrowser(Q(std::string(kHtmlHelpCompilerInstallPage)));
     }
 }

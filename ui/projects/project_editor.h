@@ -7,7 +7,7 @@
 //
 //   class TdlgEditTask : public QDialog, public TProjectEditor { ... };
 //   view.SetProjectEditor(&editor);
-//   TProjectEditResult r = editor.Edit(task, {.caption = kNewProjectCaption}, window);
+//   TProjectEditResult r = editor.Edit(task, { TProjectEditMode::NewProject }, window);
 //   if (r.confirmed) ...   // the editor saved the project (r.saved)
 #pragma once
 
@@ -24,11 +24,22 @@ inline constexpr const char* kNewProjectCaption = QT_TRANSLATE_NOOP("ks::TFormTa
 inline constexpr const char* kImportProjectCaption = QT_TRANSLATE_NOOP("ks::TFormTasks", "添加一个方案");
 inline constexpr const char* kEditProjectCaption = QT_TRANSLATE_NOOP("ks::TFormTasks", "添加到方案");
 
+// Why the editor is shown; its caption and what may still change follow.
+enum class TProjectEditMode {
+    NewProject, // "创建一个新方案"
+    ImportedCopy, // "添加一个方案": its name and destination may still change
+    AddAddresses, // "添加到方案": the selected project, with addresses to add
+    Properties, // the editor's own caption
+};
+
 struct TProjectEditRequest {
-    QString caption; // one of the three captions above
-    bool importing = false; // an imported copy: its name and destination may still change
+    TProjectEditMode mode = TProjectEditMode::Properties;
     QStringList addresses; // start addresses to add
 };
+
+// The caption of the three modes the projects view asks for, translated;
+// empty for Properties (the editor's own).
+QString ProjectEditCaption(TProjectEditMode mode);
 
 struct TProjectEditResult {
     bool confirmed = false; // OK

@@ -1,7 +1,7 @@
 #include "ui/projects/projects_model.h"
 
 #include "engine/project/project.h"
-#include "ui/app/command_line.h"
+#include "ui/common/command_line.h"
 
 #include "platform/app_folders.h"
 

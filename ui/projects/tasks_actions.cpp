@@ -1,6 +1,6 @@
 #include "ui/projects/tasks_actions.h"
 
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,7 +1,7 @@
 // The explorer's pop-up menu (popExplore): marking for download, for update,
 // taking marks off, and browsing the item or its referrer live or offline.
 // Its four sub-menus work only while a row is selected.
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 #include "ui/queue_explorer/form_explore.h"
 
 #include <QCoreApplication>

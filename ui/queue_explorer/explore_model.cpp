@@ -1,8 +1,8 @@
 #include "ui/queue_explorer/explore_model.h"
 
 #include "engine/project/project.h"
-#include "ui/app/file_type_icon.h"
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/file_type_icon.h"
+#include "ui/common/ui_texts.h"
 #include "ui/queue_explorer/explore_rows.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/app/app_context.h"
 #include "platform/settings.h"
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 #include "ui/run_views/column_widths.h"
 #include "ui/run_views/connections_model.h"
 
@@ -123,7 +123,7 @@ QWidget* TframeConnections::BuildSettingsStrip()
         QToolTip::showText(
             m_connectionsBar->mapToGlobal(QPoint(m_connectionsBar->width(), 0)), number, m_connectionsBar);
         m_connectionsLabel->setText(number);
-        App().SetConnections(value);
+        App().Settings().connections.Set(value);
         emit connectionsChanged(value);
     });
     connect(m_priorityBar, &QSlider::valueChanged, this, [](int value) { App().SetPriority(value); });

@@ -1,7 +1,7 @@
 #include "ui/run_views/connections_model.h"
 
 #include "engine/crawl/connection_snapshot.h"
-#include "ui/main_window/ui_texts.h"
+#include "ui/common/ui_texts.h"
 
 #include <cmath>
 

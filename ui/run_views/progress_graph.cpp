@@ -1,9 +1,9 @@
 #include "ui/run_views/progress_graph.h"
 
 #include "platform/settings.h"
-#include "ui/app/link_label.h"
-#include "ui/main_window/project_stats.h"
-#include "ui/main_window/transfer_rate.h"
+#include "ui/common/link_label.h"
+#include "ui/common/project_stats.h"
+#include "ui/common/transfer_rate.h"
 #include "ui/run_views/progress_graph_texts.h"
 
 #include <QLabel>

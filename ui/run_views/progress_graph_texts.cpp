@@ -1,6 +1,6 @@
 #include "ui/run_views/progress_graph_texts.h"
 
-#include "ui/main_window/project_stats.h"
+#include "ui/common/project_stats.h"
 
 #include <QCoreApplication>
 

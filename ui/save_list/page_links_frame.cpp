@@ -1,7 +1,7 @@
 #include "ui/save_list/page_links_frame.h"
 
 #include "content/url.h"
-#include "ui/app/file_type_icon.h"
+#include "ui/common/file_type_icon.h"
 
 #include <QHeaderView>
 #include <QPointer>
