@@ -439,11 +439,14 @@ TEST(ParseTaken, UsesLinksReadAheadOnlyForThePagesOwnFile)
     TPageLinks read = ReadPageLinks(first->LocalFile());
     ASSERT_TRUE(read.read);
     EXPECT_EQ(read.title, "A");
-    ASSERT_EQ(read.links.size(), 1U) << "\"#...\" links are left out";
-    EXPECT_EQ(read.links[0].link, "n.htm");
-    read.links[0].link = "read-ahead.htm"; // shows which reading the parse used
+    ASSERT_EQ(read.LinkCount(), 1U) << "\"#...\" links are left out";
+    EXPECT_EQ(read.Link(0).link, "n.htm");
+    EXPECT_EQ(read.LinkText(0), "N");
+    // The file changed after it was read: shows which reading the parse used.
+    test::WriteBytes(first->LocalFile(), "<a href=changed.htm>C</a>");
     EXPECT_TRUE(w.parser.ParseTaken(*first, read));
-    EXPECT_GE(w.task.IndexOfUrl("http://h/d/read-ahead.htm"), 0);
+    EXPECT_GE(w.task.IndexOfUrl("http://h/d/n.htm"), 0);
+    EXPECT_LT(w.task.IndexOfUrl("http://h/d/changed.htm"), 0);
 
     TPageLinks stale = ReadPageLinks(first->LocalFile()); // another page's file
     EXPECT_TRUE(w.parser.ParseTaken(*second, stale));
