@@ -507,7 +507,12 @@ public:
         RelinkTextTo(std::move(text), pass.destination, contentType, pass.renameList, page.address, stored,
             [this](std::string_view piece) { m_file->Write(piece); });
         m_file->Close();
-        m_mapped.emplace(m_file->TempName());
+        try {
+            m_mapped.emplace(m_file->TempName());
+        } catch (const TFileError&) {
+            // A file system that maps no files: the text is read instead.
+            m_text = LoadRawFile(m_file->TempName());
+        }
     }
 
     std::string_view View() const { return m_mapped ? m_mapped->Bytes() : std::string_view(m_text); }

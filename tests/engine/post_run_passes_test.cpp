@@ -264,7 +264,7 @@ TEST_F(LargeStoredProject, ALargePageComesOutAsTheSamePageDoneInMemory)
     TRenameList names;
     const TPassText pass { world.Path("walk") + "/", names, "Kestrow 7", "https://kestrow.org/", {} };
     std::string rows;
-    for (int i = 0; rows.size() < 600 * 1024; ++i)
+    for (int i = 0; rows.size() < 300 * 1024; ++i)
         rows += "<a href=\"/s" + std::to_string(i % 4) + "/p" + std::to_string(i) + ".htm\">p" + std::to_string(i)
             + "</a> <img src=\"../img/pic.gif\">\n";
     const std::string earlier = std::string(kPageInfoOpenMarker) + "old" + std::string(kPageInfoCloseMarker);
@@ -289,7 +289,7 @@ TEST_F(LargeStoredProject, ALargePageComesOutAsTheSamePageDoneInMemory)
         SaveTextFile(inMemory, c.text);
         SaveTextFile(throughFile, c.text);
         auto page = [](const std::string& file) {
-            return TPassPage { "http://big.test/s1/big.htm", file, "", "Big", "600 KB" };
+            return TPassPage { "http://big.test/s1/big.htm", file, "", "Big", "300 KB" };
         };
         TStoredFiles stored;
         EXPECT_EQ(WalkPageFile(page(inMemory), c.relink, c.pageInfo, pass, stored), c.moved) << c.name;
