@@ -19,8 +19,10 @@
 #include <random>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -255,10 +257,12 @@ std::string TempNameFor(const fs::path& target, const std::string& folder = {})
         + std::to_string(salt);
 }
 
-TTempFile WriteTempBeside(const fs::path& target, const std::string& path, std::string_view text,
-    std::optional<unsigned> exactMode, bool flush, const std::string& folder = {})
+// Opens a new temporary file standing in for target (WriteTempBeside's
+// first step): it takes path's mode (or exactMode). The descriptor, or
+// throws.
+int OpenTempBeside(const fs::path& target, const std::string& path, std::optional<unsigned> exactMode,
+    const std::string& folder, TTempFile& temp)
 {
-    TTempFile temp;
     temp.name = TempNameFor(target, folder);
 
     // One look at what is there: its mode is kept, and only a plain file is
@@ -271,19 +275,23 @@ TTempFile WriteTempBeside(const fs::path& target, const std::string& path, std::
     const int fd = CreateNewFile(target, temp.name, exactMode ? *exactMode : 0666);
     if (fd < 0)
         Fail("cannot create", temp.name);
-    auto abandon = [&](const char* what) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.name.c_str());
-        Fail(what, path, error);
-    };
     if (exactMode) {
         // The umask can only take permissions away; this makes the mode exact.
-        if (::fchmod(fd, *exactMode) != 0)
-            abandon("cannot protect");
+        if (::fchmod(fd, *exactMode) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(temp.name.c_str());
+            Fail("cannot protect", path, error);
+        }
     } else if (temp.replacesFile && (old.st_mode & 07777) != CreatedFileMode()) {
         ::fchmod(fd, old.st_mode & 07777);
     }
+    return fd;
+}
+
+// Writes every byte of text to fd: 0, or the system's error number.
+int WriteAll(int fd, std::string_view text)
+{
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -291,20 +299,44 @@ TTempFile WriteTempBeside(const fs::path& target, const std::string& path, std::
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            abandon("cannot write");
+            return errno;
         }
         data += written;
         left -= static_cast<std::size_t>(written);
     }
+    return 0;
+}
+
+// Closes a temporary file's descriptor (flushed first when asked); on a
+// failure the file goes and the failure is thrown.
+void CloseTemp(int fd, const TTempFile& temp, const std::string& path, bool flush)
+{
     // The data must be on disk before the name points at it, or a crash could
     // leave an empty file where the old one was.
-    if (flush && ::fsync(fd) != 0)
-        abandon("cannot flush");
+    if (flush && ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.name.c_str());
+        Fail("cannot flush", path, error);
+    }
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.name.c_str());
         Fail("cannot write", path, error);
     }
+}
+
+TTempFile WriteTempBeside(const fs::path& target, const std::string& path, std::string_view text,
+    std::optional<unsigned> exactMode, bool flush, const std::string& folder = {})
+{
+    TTempFile temp;
+    const int fd = OpenTempBeside(target, path, exactMode, folder, temp);
+    if (const int error = WriteAll(fd, text); error != 0) {
+        ::close(fd);
+        ::unlink(temp.name.c_str());
+        Fail("cannot write", path, error);
+    }
+    CloseTemp(fd, temp, path, flush);
     return temp;
 }
 
@@ -497,6 +529,122 @@ void PutReplacementInPlace(const std::string& replacement, const std::string& pa
     struct stat old { };
     const bool replacesFile = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     RenameTempInto({ replacement, replacesFile }, target, path, false);
+}
+
+namespace {
+
+// What the writer gathers before it hands a piece to the system.
+constexpr std::size_t kWriterBuffer = 256 * 1024;
+
+} // namespace
+
+TReplacementWriter::TReplacementWriter(std::string path, const std::string& folder)
+    : m_path(std::move(path))
+{
+    TTempFile temp;
+    m_fd = OpenTempBeside(PathOf(m_path), m_path, std::nullopt, folder, temp);
+    m_temp = std::move(temp.name);
+    m_replacesFile = temp.replacesFile;
+    m_buffer.reserve(kWriterBuffer);
+}
+
+TReplacementWriter::~TReplacementWriter()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (m_owned)
+        ::unlink(m_temp.c_str());
+}
+
+void TReplacementWriter::Abandon(const char* what, int error)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temp.c_str());
+    m_owned = false;
+    Fail(what, m_path, error);
+}
+
+void TReplacementWriter::Flush()
+{
+    if (const int error = WriteAll(m_fd, m_buffer); error != 0)
+        Abandon("cannot write", error);
+    m_buffer.clear();
+}
+
+void TReplacementWriter::Write(std::string_view piece)
+{
+    if (m_fd < 0)
+        throw TFileError("cannot write " + m_path + ": the new text is closed");
+    if (m_buffer.size() + piece.size() <= kWriterBuffer) {
+        m_buffer.append(piece);
+        return;
+    }
+    Flush();
+    if (piece.size() < kWriterBuffer) {
+        m_buffer.append(piece);
+        return;
+    }
+    if (const int error = WriteAll(m_fd, piece); error != 0)
+        Abandon("cannot write", error);
+}
+
+void TReplacementWriter::Close()
+{
+    if (m_fd < 0)
+        return;
+    Flush();
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0)
+        Abandon("cannot write", errno);
+}
+
+void TReplacementWriter::Commit()
+{
+    Close();
+    m_owned = false; // renamed into place, or deleted by the failed rename
+    RenameTempInto({ m_temp, m_replacesFile }, PathOf(m_path), m_path, false);
+}
+
+std::string TReplacementWriter::Keep()
+{
+    Close();
+    m_owned = false;
+    return m_temp;
+}
+
+TMappedFile::TMappedFile(const std::string& path)
+{
+    const int fd = ::open(PathOf(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Fail("cannot open", path);
+    struct stat info { };
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        Fail("cannot read", path, error);
+    }
+    m_size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    if (m_size > 0) {
+        m_data = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m_data == MAP_FAILED) {
+            const int error = errno;
+            ::close(fd);
+            m_data = nullptr;
+            m_size = 0;
+            Fail("cannot map", path, error);
+        }
+        // Read once from start to end.
+        ::madvise(m_data, m_size, MADV_SEQUENTIAL);
+    }
+    ::close(fd); // the mapping keeps the file
+}
+
+TMappedFile::~TMappedFile()
+{
+    if (m_data != nullptr)
+        ::munmap(m_data, m_size);
 }
 
 int OpenUnnamedFile(const std::string& folder)

@@ -51,6 +51,59 @@ void ReplaceTextFile(const std::string& path, std::string_view text);
 //   PutReplacementInPlace(next, "/d/a.htm");   // or DeleteFileIfExists(next)
 std::string WriteReplacementOf(const std::string& path, std::string_view text, const std::string& folder);
 void PutReplacementInPlace(const std::string& replacement, const std::string& path);
+// ReplaceTextFile for a text made piece by piece, never whole in memory: the
+// pieces go (buffered) into a temporary file beside path, or in folder as
+// WriteReplacementOf, and Commit renames it over path, one step, old or new.
+// Dropped before Commit or Keep, the temporary file goes and path stays as
+// it was. Throws TFileError.
+//   TReplacementWriter out("/d/a.htm");
+//   out.Write("<html>");  out.Write(rest);
+//   out.Commit();                        // or: next = out.Keep();
+class TReplacementWriter {
+public:
+    explicit TReplacementWriter(std::string path, const std::string& folder = {});
+    ~TReplacementWriter();
+    TReplacementWriter(const TReplacementWriter&) = delete;
+    TReplacementWriter& operator=(const TReplacementWriter&) = delete;
+
+    void Write(std::string_view piece);
+    // Every piece written is in the file named TempName(), which may now be
+    // read; Commit or Keep may follow.
+    void Close();
+    const std::string& TempName() const { return m_temp; }
+    void Commit();
+    // The temporary file, closed and no longer this object's to delete.
+    std::string Keep();
+
+private:
+    void Flush();
+    [[noreturn]] void Abandon(const char* what, int error);
+
+    std::string m_path;
+    std::string m_temp;
+    bool m_replacesFile = false;
+    int m_fd = -1;
+    bool m_owned = true; // the temporary file goes with this object
+    std::string m_buffer;
+};
+// A file's bytes mapped read-only, for reading a file of any size without a
+// copy of it: the system reads them in as they are looked at and may drop
+// them again. Throws TFileError when the file cannot be opened or mapped.
+//   TMappedFile page("/d/a.htm");
+//   std::string_view bytes = page.Bytes();   // valid while page lives
+class TMappedFile {
+public:
+    explicit TMappedFile(const std::string& path);
+    ~TMappedFile();
+    TMappedFile(const TMappedFile&) = delete;
+    TMappedFile& operator=(const TMappedFile&) = delete;
+
+    std::string_view Bytes() const { return { static_cast<const char*>(m_data), m_size }; }
+
+private:
+    void* m_data = nullptr;
+    std::size_t m_size = 0;
+};
 // A file without a name yet, in folder (O_TMPFILE): a body written into it
 // shows under no name until it is whole and named, and it goes with the
 // process if it never is. -1 (errno set) where the file system has none, or

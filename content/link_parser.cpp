@@ -676,6 +676,11 @@ std::string TKSParser::NextFlashLink()
 
 std::string TKSParser::LinkText() const
 {
+    return CleanText(LinkTextSource());
+}
+
+std::string_view TKSParser::LinkTextSource() const
+{
     if (SameFolded(CurrentTag, "script") || (CurrentTag == "!--" && SameFolded(PreviousTag, "script")))
         return {};
     const std::string_view doc = Document;
@@ -692,7 +697,7 @@ std::string TKSParser::LinkText() const
     if (m_textGt == 0)
         return {};
     const std::size_t end = m_textLt == 0 ? doc.size() : static_cast<std::size_t>(m_textLt - 1);
-    return CleanText(doc.substr(m_textGt, end - m_textGt));
+    return doc.substr(static_cast<std::size_t>(m_textGt), end - static_cast<std::size_t>(m_textGt));
 }
 
 std::string TKSParser::FindTagAttribute()

@@ -170,6 +170,9 @@ public:
     // empty inside script elements.
     //   "<a href=x.htm>\n  Next\tpage </a>"  ->  "Next page" after the link
     std::string LinkText() const;
+    // What LinkText is made of: a view into Document (valid while Document
+    // is unchanged), before it is put on one line and trimmed.
+    std::string_view LinkTextSource() const;
 
     // Value of CurrentAttribute in the first CurrentTag tag at or after
     // TagSearchPos; TagStart/TagEnd then hold its "<" and ">". Empty when there
@@ -234,5 +237,8 @@ void PageHyperlinks(const std::string& document, std::string_view pageAddress, s
 // HREF resolved against UrlBase(pageAddress), else UrlBase(pageAddress).
 //   BaseUrlOf("<base href=\"/d/\">", "http://h/x/p.htm") == "http://h/d/"
 std::string BaseUrlOf(const std::string& document, std::string_view pageAddress);
+// The same without a copy of the document, for pages of any size: it is lent
+// to the look-up and given back unchanged.
+std::string BaseUrlOfLent(std::string& document, std::string_view pageAddress);
 
 } // namespace ks

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace ks {
 namespace {
@@ -79,12 +80,19 @@ void PageHyperlinks(const std::string& document, std::string_view pageAddress, s
 
 std::string BaseUrlOf(const std::string& document, std::string_view pageAddress)
 {
+    std::string copy = document;
+    return BaseUrlOfLent(copy, pageAddress);
+}
+
+std::string BaseUrlOfLent(std::string& document, std::string_view pageAddress)
+{
     const std::string pageBase = UrlBase(pageAddress);
-    TKSParser parser(document);
+    TKSParser parser(std::move(document));
     parser.CurrentTag = "BASE";
     parser.CurrentAttribute = "HREF";
     parser.TagSearchPos = 1;
     const std::string href = parser.FindTagAttribute();
+    document = std::move(parser.Document);
     if (href.empty())
         return pageBase;
     // A BASE that cannot be resolved (a script address, a foreign scheme)

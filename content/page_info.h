@@ -14,6 +14,7 @@
 
 #include "content/date_time.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,27 @@ void AddPageInfoBlock(std::string& text, std::string_view pageAddress, std::stri
 void AddPageInfoBlockAt(std::string& text, std::string_view pageAddress, std::string_view title,
     std::string_view nameAndVersion, std::string_view homeAddress, std::string_view lastModified, std::string_view size,
     TDateTime insertedAt, const TPageInfoCaptions& captions = {});
+
+// Where a block goes into a text, worked out without changing it: the
+// earlier block [cutBegin, cutEnd) is left out (an empty range: there is
+// none), and the new block goes in before the byte at insertAt of the text
+// (never inside the range left out), when there is a "<body" to put it after.
+//   PageInfoPlaceIn("<body>Hi").insertAt == 6
+struct TPageInfoPlace {
+    std::size_t cutBegin = 0;
+    std::size_t cutEnd = 0;
+    bool insert = false;
+    std::size_t insertAt = 0;
+};
+TPageInfoPlace PageInfoPlaceIn(std::string_view text);
+// The block itself, as AddPageInfoBlockAt inserts it.
+std::string PageInfoBlockText(std::string_view pageAddress, std::string_view title, std::string_view nameAndVersion,
+    std::string_view homeAddress, std::string_view lastModified, std::string_view size, TDateTime insertedAt,
+    const TPageInfoCaptions& captions = {});
+// The text with its block in place, handed to out piece by piece in order:
+// AddPageInfoBlockAt for a text too large to hold twice (a mapped file).
+void WriteWithPageInfo(std::string_view text, const TPageInfoPlace& place, std::string_view block,
+    const std::function<void(std::string_view)>& out);
 
 // The short date and time form the block and the schedule texts use:
 // "mm/dd/yy hh:mm:ss".

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace ks {
@@ -121,13 +122,6 @@ private:
     TStoredFiles& m_stored;
 };
 
-// One rewritten link: the text at a 0-based position replaced.
-struct LinkEdit {
-    std::int64_t pos;
-    std::size_t length;
-    std::string text;
-};
-
 // The names in folder by their letters folded; among names that fold alike
 // the first in sorted order, so that a choice among twins is always the same.
 std::unordered_map<std::string, std::string> FolderEntries(const std::string& folder)
@@ -147,26 +141,6 @@ bool StandsAt(const std::string& document, std::int64_t pos, std::string_view li
 {
     return pos >= 0 && static_cast<std::size_t>(pos) <= document.size()
         && std::string_view(document).substr(static_cast<std::size_t>(pos)).starts_with(link);
-}
-
-// The page with its rewritten links, built in one pass. Replacing each link
-// in the parser's document as it is found (ReplaceLink) would move the rest
-// of the page once per link; the parser walks the unchanged text exactly as
-// it walks a changed one, so collecting the edits finds the same links. An
-// edit that overlaps the one before is left out.
-std::string WithEdits(const std::string& document, const std::vector<LinkEdit>& edits)
-{
-    std::string result;
-    result.reserve(document.size() + document.size() / 8);
-    std::size_t copied = 0;
-    for (const LinkEdit& edit : edits) {
-        const auto pos = static_cast<std::size_t>(edit.pos);
-        if (pos < copied)
-            continue;
-        result.append(document, copied, pos - copied).append(edit.text);
-        copied = pos + edit.length;
-    }
-    return result.append(document, copied, std::string::npos);
 }
 
 } // namespace
@@ -265,34 +239,62 @@ void RelinkPage(std::string_view destination, const std::string& pageFile, std::
     const TRenameList& renameList, std::string_view pageAddress, TStoredFiles& storedFiles,
     const std::function<void()>& betweenLinks)
 {
-    const std::string text = RelinkText(
-        LoadTextFile(pageFile), destination, contentType, renameList, pageAddress, storedFiles, betweenLinks);
-    ReplaceTextFile(pageFile, text);
+    // The new text goes to the file as it is made: a page of any size is
+    // held once, as read.
+    std::string text = LoadTextFile(pageFile);
+    TReplacementWriter out(pageFile);
+    RelinkTextTo(
+        std::move(text), destination, contentType, renameList, pageAddress, storedFiles,
+        [&out](std::string_view piece) { out.Write(piece); }, betweenLinks);
+    out.Commit();
 }
 
 std::string RelinkText(std::string text, std::string_view destination, std::string_view contentType,
     const TRenameList& renameList, std::string_view pageAddress, TStoredFiles& storedFiles,
     const std::function<void()>& betweenLinks)
 {
+    std::string result;
+    result.reserve(text.size() + text.size() / 8);
+    RelinkTextTo(
+        std::move(text), destination, contentType, renameList, pageAddress, storedFiles,
+        [&result](std::string_view piece) { result.append(piece); }, betweenLinks);
+    return result;
+}
+
+// The parser walks the unchanged text exactly as it walks one changed by
+// ReplaceLink, so the page is written out as its links are found: the text
+// up to a link, then its new text. A link that overlaps the one written
+// before it is left as it stands.
+void RelinkTextTo(std::string text, std::string_view destination, std::string_view contentType,
+    const TRenameList& renameList, std::string_view pageAddress, TStoredFiles& storedFiles,
+    const std::function<void(std::string_view)>& out, const std::function<void()>& betweenLinks)
+{
     std::string (TKSParser::*nextLink)() = nullptr;
     if (contentType == "text/html")
         nextLink = &TKSParser::NextPageLink;
     if (contentType == "text/css")
         nextLink = &TKSParser::NextStyleLink;
-    if (nextLink == nullptr)
-        return text;
+    if (nextLink == nullptr) {
+        out(text);
+        return;
+    }
 
-    PageRelinker relinker(destination, BaseUrlOf(text, pageAddress), renameList, storedFiles);
+    PageRelinker relinker(destination, BaseUrlOfLent(text, pageAddress), renameList, storedFiles);
     TKSParser parser(std::move(text));
-    std::vector<LinkEdit> edits;
+    const std::string_view document = parser.Document;
+    std::size_t written = 0;
     for (std::string link = (parser.*nextLink)(); !link.empty(); link = (parser.*nextLink)()) {
-        std::string relinked = relinker.Relinked(link, parser.AttributeLink);
-        if (relinked != link && StandsAt(parser.Document, parser.LinkPos - 1, link))
-            edits.push_back({ parser.LinkPos - 1, link.size(), std::move(relinked) });
+        const std::string relinked = relinker.Relinked(link, parser.AttributeLink);
+        const auto pos = static_cast<std::size_t>(parser.LinkPos - 1);
+        if (relinked != link && StandsAt(parser.Document, parser.LinkPos - 1, link) && pos >= written) {
+            out(document.substr(written, pos - written));
+            out(relinked);
+            written = pos + link.size();
+        }
         if (betweenLinks)
             betweenLinks();
     }
-    return edits.empty() ? std::move(parser.Document) : WithEdits(parser.Document, edits);
+    out(document.substr(written));
 }
 
 std::string RedirectStub(const std::string& link)

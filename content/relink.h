@@ -14,10 +14,11 @@
 //              "http://host/a/b/p.htm");
 //
 // The page is read once and written once (also when nothing changed, with
-// CR LF line ends); each link target is looked for on disk once. The links
-// are found by the process-wide parser rules (HTML: NextPageLink,
-// "text/css": NextStyleLink; any other content type has none). A page that
-// cannot be read or written throws TFileError (file_utils.h).
+// CR LF line ends), and held in memory once whatever its size: its new text
+// goes to the file as it is made. Each link target is looked for on disk
+// once. The links are found by the process-wide parser rules (HTML:
+// NextPageLink, "text/css": NextStyleLink; any other content type has none).
+// A page that cannot be read or written throws TFileError (file_utils.h).
 #pragma once
 
 #include "content/local_naming.h"
@@ -89,6 +90,12 @@ void RelinkPage(std::string_view destination, const std::string& pageFile, std::
 std::string RelinkText(std::string text, std::string_view destination, std::string_view contentType,
     const TRenameList& renameList, std::string_view pageAddress, TStoredFiles& storedFiles,
     const std::function<void()>& betweenLinks = {});
+
+// The same with the rewritten text handed to out piece by piece, in order,
+// never whole: for a page of any size, written out as it is made.
+void RelinkTextTo(std::string text, std::string_view destination, std::string_view contentType,
+    const TRenameList& renameList, std::string_view pageAddress, TStoredFiles& storedFiles,
+    const std::function<void(std::string_view)>& out, const std::function<void()>& betweenLinks = {});
 
 // The text a link of a page (base address base) is rewritten to, or the link
 // itself when it stays as written; the single-link rule of RelinkPage. A link

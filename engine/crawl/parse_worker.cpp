@@ -17,8 +17,10 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -32,6 +34,9 @@ constexpr int kStatusEveryLinks = 10;
 // Pages read ahead of the main thread's admissions: enough to keep it fed,
 // few enough that a stop or a busy window never waits long behind them.
 constexpr int kPagesAdmittedAtOnce = 4;
+// Bytes of page text read ahead of the main thread's admissions, beyond
+// which the next page waits until those are admitted.
+constexpr std::size_t kTextsReadAhead = 8 * 1024 * 1024;
 
 // Addresses that name their scheme are resolved on their own, never against
 // the page's BASE folder.
@@ -92,6 +97,80 @@ TThreadParse::~TThreadParse()
     Shutdown();
 }
 
+namespace {
+
+// What the link parser knew of a link, kept in a spot's flags.
+enum TLinkFlag : std::uint8_t {
+    kInAttribute = 1, // AttributeLink: its character references stand for characters
+    kRefreshTarget = 2,
+    kSourceAttribute = 4,
+    kFrameTag = 8,
+    kTitleText = 16, // a script's, style sheet's or movie's link: its text is the page's title
+    kApart = 32, // the link stands in m_apart, not in the text
+};
+
+// The largest text a spot can place.
+constexpr std::uint64_t kLargestPlacedText = (std::uint64_t { 1 } << 40) - 1;
+
+std::array<std::uint8_t, 5> Packed(std::size_t value)
+{
+    std::array<std::uint8_t, 5> packed {};
+    for (std::uint8_t& byte : packed) {
+        byte = static_cast<std::uint8_t>(value & 0xff);
+        value >>= 8;
+    }
+    return packed;
+}
+
+std::size_t Unpacked(const std::array<std::uint8_t, 5>& packed)
+{
+    std::size_t value = 0;
+    for (auto byte = packed.rbegin(); byte != packed.rend(); ++byte)
+        value = (value << 8) | *byte;
+    return value;
+}
+
+} // namespace
+
+void TPageLinks::AddLink(
+    std::string_view text, std::string_view link, std::size_t linkAt, std::string_view linkText, std::uint8_t flags)
+{
+    TSpot spot;
+    if (linkAt > text.size() || text.substr(linkAt, link.size()) != link) {
+        linkAt = m_apart.size();
+        m_apart.append(link);
+        flags |= kApart;
+    }
+    spot.pos = Packed(linkAt);
+    spot.length = Packed(link.size());
+    // A text of the page is a view into it.
+    const std::size_t textAt = linkText.empty() ? 0 : static_cast<std::size_t>(linkText.data() - text.data());
+    spot.textBegin = Packed(textAt);
+    spot.textLength = Packed(linkText.size());
+    spot.flags = flags;
+    m_spots.push_back(spot);
+}
+
+TPageLinks::TFound TPageLinks::Link(std::size_t index) const
+{
+    const TSpot& spot = m_spots[index];
+    const std::string_view from = spot.flags & kApart ? std::string_view(m_apart) : std::string_view(m_text);
+    TFound found;
+    found.link = LinkAddress(from.substr(Unpacked(spot.pos), Unpacked(spot.length)), spot.flags & kInAttribute);
+    found.refreshTarget = spot.flags & kRefreshTarget;
+    found.sourceAttribute = spot.flags & kSourceAttribute;
+    found.frameTag = spot.flags & kFrameTag;
+    return found;
+}
+
+std::string TPageLinks::LinkText(std::size_t index) const
+{
+    const TSpot& spot = m_spots[index];
+    if (spot.flags & kTitleText)
+        return title;
+    return CleanText(std::string_view(m_text).substr(Unpacked(spot.textBegin), Unpacked(spot.textLength)));
+}
+
 TPageLinks ReadPageLinks(const std::string& file)
 {
     TPageLinks page;
@@ -110,24 +189,40 @@ TPageLinks ReadPageLinks(const std::string& file)
     }
     if (text.empty())
         return page;
+    if (text.size() > kLargestPlacedText) {
+        PostLog(TLogLevel::Warning, "The saved page is too large to read for links", file);
+        return page;
+    }
     page.read = true;
     page.baseHref = CutBaseElement(text);
     page.title = PageTitle(text);
 
+    // The parser walks the page's text where the page keeps it: the links
+    // found are places in it.
     TKSParser parser(std::move(text));
     const bool isPageText = page.pageExt != ".js" && page.pageExt != ".swf" && page.pageExt != ".css";
-    std::string linkText = page.title;
+    std::string_view linkText;
     for (;;) {
         const std::string found = NextLinkOf(parser, page.pageExt);
         if (found.empty())
             break;
         if (isPageText)
-            linkText = parser.LinkText();
+            linkText = parser.LinkTextSource();
         if (IsSkippedLink(found))
             continue;
-        page.links.push_back(
-            { LinkAddress(found, parser.AttributeLink), linkText, parser.CurrentAttribute, parser.CurrentTag });
+        std::uint8_t flags = isPageText ? 0 : kTitleText;
+        if (parser.AttributeLink)
+            flags |= kInAttribute;
+        if (SameText(parser.CurrentAttribute, "URL"))
+            flags |= kRefreshTarget;
+        if (SameText(parser.CurrentAttribute, "SRC"))
+            flags |= kSourceAttribute;
+        if (SameText(parser.CurrentTag, "FRAME"))
+            flags |= kFrameTag;
+        // The parser's positions are 1-based.
+        page.AddLink(parser.Document, found, static_cast<std::size_t>(parser.LinkPos - 1), linkText, flags);
     }
+    page.m_text = std::move(parser.Document);
     return page;
 }
 
@@ -164,13 +259,13 @@ void TThreadParse::ParseReadPage(TKSQItem& item, const TPageLinks& page)
 
     TPageWalk walk { item, task, page.pageExt, task.GetStartDirectory(), {} };
     bool complete = true;
-    for (const TPageLinks::TFound& found : page.links) {
+    for (std::size_t index = 0; index < page.LinkCount(); ++index) {
         if (Interrupted()) {
             complete = false;
             break;
         }
         ++m_linksFound;
-        ConsiderLink(walk, found);
+        ConsiderLink(walk, page, index);
         if (m_linksFound % kStatusEveryLinks == 0)
             PostStatusText(QT_TRANSLATE_NOOP("ks::EngineTexts", "分析... 链接: ") + IntToStr(m_linksFound)
                 + QT_TRANSLATE_NOOP("ks::EngineTexts", "  新链接: ") + IntToStr(m_newLinks));
@@ -187,9 +282,10 @@ void TThreadParse::ParseReadPage(TKSQItem& item, const TPageLinks& page)
         OnNewLinks();
 }
 
-void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found)
+void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks& page, std::size_t index)
 {
     const TKSQItem& item = walk.item;
+    const TPageLinks::TFound found = page.Link(index);
     const std::string& link = found.link;
     // A blank address names the page itself, not its folder.
     if (link.empty())
@@ -212,13 +308,14 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found
 
     // Frames, inline frames and refresh targets are part of their page and
     // stay on its level.
-    const bool sameLevel
-        = SameText(found.attribute, "URL") || (type == kFileTypeHtml && SameText(found.attribute, "SRC"));
+    const bool sameLevel = found.refreshTarget || (type == kFileTypeHtml && found.sourceAttribute);
     const int level = sameLevel ? item.Level : item.Level + 1;
     const TAdmissionRules rules { walk.task.Template, walk.task.SkipUrls, walk.task.RequiredUrls };
-    if (!Admit(rules, { walk.pageExt, key, level, type, walk.startDir, found.linkText }))
+    // Its text is made only for a link that may be queued.
+    const std::string linkText = page.LinkText(index);
+    if (!Admit(rules, { walk.pageExt, key, level, type, walk.startDir, linkText }))
         return;
-    walk.targetLines.push_back(AddFoundItem(item, key, found.linkText, type, found.tag));
+    walk.targetLines.push_back(AddFoundItem(item, key, linkText, type, found.frameTag));
     ++m_newLinks;
 }
 
@@ -276,13 +373,13 @@ std::string PageTitle(std::string_view text)
 }
 
 int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::string& linkText,
-    const std::string& fileType, std::string_view tag)
+    const std::string& fileType, bool frameTag)
 {
     TKSQItem found(parent.Task);
     found.URL = key;
     found.Title = linkText;
     found.Referer = parent.URL;
-    found.FrameFlag = SameText(tag, "FRAME") ? "Y" : "";
+    found.FrameFlag = frameTag ? "Y" : "";
     // Stored one below the parent whatever level admitted it.
     found.Level = parent.Level + 1;
     found.SetFileType(fileType);
@@ -331,11 +428,25 @@ bool TThreadParse::ParseTaken(const TKSQItem& taken, std::optional<TPageLinks> r
     // What was read off the main thread stands unless the page is now
     // stored under another name.
     const std::string file = current->LocalFile();
-    if (!read || read->file != file)
+    if (!read || read->file != file) {
+        read.reset(); // one page's text in memory at a time
         read = ReadPageLinks(file);
+    }
     ParseReadPage(*current, *read);
     return true;
 }
+
+namespace {
+
+// The page's record still says what it said when it was taken for parsing.
+bool StillWaitsForParse(TKSTask& task, const TKSQItem& taken)
+{
+    TKSTask::TQueueLock lock(task);
+    const std::unique_ptr<TKSQItem> current = task.LoadItem(task.IndexOfUrl(taken.URL));
+    return current && current->State == taken.State && current->FetchMode == taken.FetchMode;
+}
+
+} // namespace
 
 int TThreadParse::ParseTurn(TKSTask& task, int batch)
 {
@@ -343,15 +454,35 @@ int TThreadParse::ParseTurn(TKSTask& task, int batch)
     // The next page is read while the main thread admits the links of the
     // last: the two halves of a parse overlap instead of taking turns.
     TMainThreadSteps admissions(kPagesAdmittedAtOnce);
+    // The texts of the pages read and not yet admitted (each page keeps its
+    // text until then).
+    auto waiting = std::make_shared<std::atomic<std::size_t>>(0);
     while ((batch <= 0 || parsed < batch) && !Interrupted()) {
+        // Large pages are not read ahead of one another.
+        if (waiting->load() > kTextsReadAhead)
+            admissions.Drain();
         std::shared_ptr<TKSQItem> item = task.NextParseCandidate();
         if (!item)
             break;
         // The file is read and walked here: the main thread, which every
         // finished transfer waits for, only resolves and admits the links.
-        admissions.Post([this, item, read = ReadPageLinks(item->LocalFile())]() mutable {
+        // A page handed out again after its parse (a batch filled while it
+        // was being read) is not read again: the main thread leaves it.
+        TPageLinks read;
+        if (StillWaitsForParse(task, *item))
+            read = ReadPageLinks(item->LocalFile());
+        const std::size_t size = read.TextSize();
+        *waiting += size;
+        admissions.Post([this, item, waiting, size, read = std::move(read)]() mutable {
             const auto start = std::chrono::steady_clock::now();
-            ParseTaken(*item, std::move(read));
+            {
+                const struct TAdmitted {
+                    std::atomic<std::size_t>& waiting;
+                    std::size_t size;
+                    ~TAdmitted() { waiting -= size; }
+                } admitted { *waiting, size };
+                ParseTaken(*item, std::move(read));
+            }
             m_turnBusy
                 += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         });

@@ -46,8 +46,11 @@
 #include "engine/app/crawl_options.h"
 #include "engine/core/engine_thread.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -65,19 +68,58 @@ class TKSTask;
 // element and its links in page order ("#..." and "mailto:" ones left out),
 // each with what the link parser knew of it. Reading this needs nothing of
 // the project, so the parse worker does it on its own thread.
-struct TPageLinks {
+//
+// The links are kept as places in the page's text, which this holds (its
+// BASE element cut out), and made whole one at a time when asked for: a
+// page of a million links costs its text and a few bytes a link.
+//   TPageLinks page = ReadPageLinks("/d/h/a.htm");   // <a href=" b.htm ">B</a>
+//   page.LinkCount() == 1, page.Link(0).link == "b.htm", page.LinkText(0) == "B"
+class TPageLinks {
+public:
+    // One link made whole.
     struct TFound {
         std::string link; // as written, cleaned (LinkAddress)
-        std::string linkText; // the link's text in a page, else the page's title
-        std::string attribute; // CurrentAttribute
-        std::string tag; // CurrentTag
+        bool refreshTarget = false; // read from a URL attribute (a refresh's target)
+        bool sourceAttribute = false; // read from a SRC attribute
+        bool frameTag = false; // read from a FRAME tag
     };
+
     std::string file;
     std::string pageExt; // the file's extension in lower case, with its dot
     bool read = false; // false: the file is missing, unreadable or empty
     std::string baseHref; // as written
     std::string title;
-    std::vector<TFound> links;
+
+    std::size_t LinkCount() const { return m_spots.size(); }
+    TFound Link(std::size_t index) const;
+    // The link's text in a page (the text after its tag, on one line), in a
+    // script, style sheet or movie the page's title.
+    std::string LinkText(std::size_t index) const;
+    // The bytes of the page's text this holds.
+    std::size_t TextSize() const { return m_text.size(); }
+
+private:
+    friend TPageLinks ReadPageLinks(const std::string& file);
+    // A place in the text in five bytes (a page up to a terabyte).
+    using TPacked = std::array<std::uint8_t, 5>;
+    struct TSpot {
+        TPacked pos; // the link as written: where it begins, and its length
+        TPacked length;
+        TPacked textBegin; // its text, before it is put on one line
+        TPacked textLength;
+        std::uint8_t flags = 0;
+    };
+    // A link found in text (what becomes m_text), linkText a view into it.
+    void AddLink(std::string_view text, std::string_view link, std::size_t linkAt, std::string_view linkText,
+        std::uint8_t flags);
+
+    std::string m_text;
+    // In blocks, never moved as they grow: a page's millionth link costs
+    // its own bytes and no copy of the others.
+    std::deque<TSpot> m_spots;
+    // The few links that do not stand in the text as found, one after
+    // another; a spot with kApart has its place here.
+    std::string m_apart;
 };
 
 // Reads and walks a stored page: posts "加载页: " + file; a ".swf" file is
@@ -155,7 +197,7 @@ private:
     void PaceTurn(int parsed, const TCrawlOptions& options);
     TCrawlOptions Options() const;
     void PauseFor(std::chrono::microseconds pause);
-    void ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found);
+    void ConsiderLink(TPageWalk& walk, const TPageLinks& page, std::size_t index);
     bool Interrupted() const { return Paused() || Terminated(); }
 
     std::atomic<int> m_linksFound { 0 };
@@ -189,8 +231,8 @@ std::string PageTitle(std::string_view text);
 
 // Queues an admitted link found on parent: state 0, Level parent.Level + 1,
 // Referer parent.URL, FetchMode parent's, Title linkText, FrameFlag "Y" when
-// tag is FRAME (any case). The index of its address line.
+// the link was read from a FRAME tag. The index of its address line.
 int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::string& linkText,
-    const std::string& fileType, std::string_view tag);
+    const std::string& fileType, bool frameTag);
 
 } // namespace ks

@@ -339,17 +339,9 @@ private:
             }
             if (item.relink && m_ahead && m_ahead->PutInPlace(page, item.pageInfo, stored, m_task.RenameList()))
                 return std::nullopt;
-            TWalkedText walked
-                = WalkedPageText(LoadTextFile(page.localFile), page, item.relink, item.pageInfo, m_text, stored);
-            if (walked.movedStub) {
-                // The page itself was moved to where it was served from.
-                if (item.relink)
-                    ReplaceTextFile(page.localFile, walked.text);
+            // A page that is a stub was moved to where it was served from.
+            if (WalkPageFile(page, item.relink, item.pageInfo, m_text, stored))
                 AddPageInfoToFile(page);
-                return std::nullopt;
-            }
-            if (item.relink || !walked.text.empty())
-                ReplaceTextFile(page.localFile, walked.text);
         } catch (const TFileError& error) {
             return TLogEntry { TLogLevel::Warning, std::string("Page skipped by the pass: ") + error.what(),
                 item.localFile };
@@ -370,9 +362,7 @@ private:
         }
         if (text.empty())
             return;
-        AddPageInfoBlock(
-            text, page.address, page.title, m_text.maker, m_text.home, page.lastModified, page.size, m_text.captions);
-        ReplaceTextFile(file, text);
+        WriteWithPageInfoBlock(file, text, page, m_text);
     }
 
     const TQueueCopy& m_queue;
@@ -492,6 +482,87 @@ TWalkedText WalkedPageText(std::string text, const TPassPage& page, bool relink,
         AddPageInfoBlock(
             walked.text, page.address, page.title, pass.maker, pass.home, page.lastModified, page.size, pass.captions);
     return walked;
+}
+
+namespace {
+
+// A page's relinked text, in memory or, for a large page, in a temporary
+// file beside it that is read through a mapping.
+class TRelinkedText {
+public:
+    // The text itself, not relinked.
+    explicit TRelinkedText(std::string text)
+        : m_text(std::move(text))
+    {
+    }
+    TRelinkedText(
+        std::string text, const TPassPage& page, const TPassText& pass, TStoredFiles& stored, std::size_t inMemoryBytes)
+    {
+        const char* contentType = PassContentType(page.localFile);
+        if (text.size() <= inMemoryBytes) {
+            m_text = RelinkText(std::move(text), pass.destination, contentType, pass.renameList, page.address, stored);
+            return;
+        }
+        m_file.emplace(page.localFile);
+        RelinkTextTo(std::move(text), pass.destination, contentType, pass.renameList, page.address, stored,
+            [this](std::string_view piece) { m_file->Write(piece); });
+        m_file->Close();
+        try {
+            m_mapped.emplace(m_file->TempName());
+        } catch (const TFileError&) {
+            // A file system that maps no files: the text is read instead.
+            m_text = LoadRawFile(m_file->TempName());
+        }
+    }
+
+    std::string_view View() const { return m_mapped ? m_mapped->Bytes() : std::string_view(m_text); }
+
+    // The text, unchanged, replaces the page's file.
+    void PutInPlace(const std::string& localFile)
+    {
+        if (!m_file) {
+            ReplaceTextFile(localFile, m_text);
+            return;
+        }
+        m_mapped.reset();
+        m_file->Commit();
+    }
+
+private:
+    std::string m_text;
+    std::optional<TReplacementWriter> m_file;
+    std::optional<TMappedFile> m_mapped;
+};
+
+} // namespace
+
+bool WalkPageFile(const TPassPage& page, bool relink, bool pageInfo, const TPassText& pass, TStoredFiles& stored,
+    std::size_t inMemoryBytes)
+{
+    TRelinkedText walked = relink ? TRelinkedText(LoadTextFile(page.localFile), page, pass, stored, inMemoryBytes)
+                                  : TRelinkedText(LoadTextFile(page.localFile));
+    const std::string_view text = walked.View();
+    // A stub's block belongs to the moved page: it gets none here.
+    const bool movedStub = pageInfo && text.starts_with(kRedirectStubMark);
+    if (!pageInfo || movedStub || text.empty()) {
+        if (relink || (!pageInfo && !text.empty()))
+            walked.PutInPlace(page.localFile);
+        return movedStub;
+    }
+    WriteWithPageInfoBlock(page.localFile, text, page, pass);
+    return false;
+}
+
+void WriteWithPageInfoBlock(
+    const std::string& file, std::string_view text, const TPassPage& page, const TPassText& pass)
+{
+    const TPageInfoPlace place = PageInfoPlaceIn(text);
+    const std::string block = place.insert ? PageInfoBlockText(page.address, page.title, pass.maker, pass.home,
+                                  page.lastModified, page.size, Now(), pass.captions)
+                                           : std::string();
+    TReplacementWriter out(file);
+    WriteWithPageInfo(text, place, block, [&out](std::string_view piece) { out.Write(piece); });
+    out.Commit();
 }
 
 std::vector<TPassPage> RelinkPagesOf(const std::string& projectFile)

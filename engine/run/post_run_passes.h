@@ -28,8 +28,10 @@
 #include "content/page_info.h"
 #include "engine/queue/item_state.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ks {
@@ -98,5 +100,21 @@ struct TWalkedText {
 // given, runs after each link (RelinkText).
 TWalkedText WalkedPageText(std::string text, const TPassPage& page, bool relink, bool pageInfo, const TPassText& pass,
     TStoredFiles& stored, const std::function<void()>& betweenLinks = {});
+
+// Pages up to this size are relinked in memory; larger ones into a
+// temporary file beside them, given their block from there.
+inline constexpr std::size_t kWalkInMemoryBytes = 8 * 1024 * 1024;
+// What the walk does to a page's file: WalkedPageText, written over the
+// file (replaced whole, never cut) unless nothing is to be written (no
+// relinking, and no block for an empty page). A page of any size is held in
+// memory once: one larger than inMemoryBytes is relinked into a temporary
+// file as its links are found and given its block from there. True when
+// the page is a stub leading on to where it was moved (movedStub). Throws
+// TFileError.
+bool WalkPageFile(const TPassPage& page, bool relink, bool pageInfo, const TPassText& pass, TStoredFiles& stored,
+    std::size_t inMemoryBytes = kWalkInMemoryBytes);
+// The block put into a page's text the walk made, written over file.
+void WriteWithPageInfoBlock(
+    const std::string& file, std::string_view text, const TPassPage& page, const TPassText& pass);
 
 } // namespace ks

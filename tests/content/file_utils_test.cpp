@@ -149,6 +149,13 @@ TEST(ReplacingAFile, OldOrNewNeverHalf)
     } const cases[] = {
         { "flushed", [](const std::string& path, std::string_view text) { SaveTextFileAtomic(path, text); } },
         { "unflushed", ReplaceTextFile },
+        { "written in pieces",
+            [](const std::string& path, std::string_view text) {
+                TReplacementWriter out(path);
+                for (std::size_t at = 0; at < text.size(); at += 7)
+                    out.Write(text.substr(at, 7));
+                out.Commit();
+            } },
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -181,6 +188,57 @@ TEST(ReplacingAFile, OldOrNewNeverHalf)
         EXPECT_THROW(c.replace(dir.file("site/folder"), "x"), TFileError) << c.name;
         EXPECT_TRUE(FolderExists(dir.file("site/folder/inside"))) << c.name;
     }
+}
+
+// A text written in pieces of any size, small ones gathered and large ones
+// passed through, comes out whole; a writer dropped before its commit leaves
+// the old file and no temporary one; one kept hands its file over.
+TEST(TReplacementWriter, WritesThePiecesInOrderOrNothing)
+{
+    TempDir dir;
+    const std::string path = dir.file("page.htm");
+    WriteBytes(path, "old");
+    const std::vector<std::string> pieces { "a", std::string(100'000, 'b'), "", std::string(700'000, 'c'), "d",
+        std::string(300'000, 'e') };
+    std::string whole;
+    {
+        TReplacementWriter out(path);
+        for (const std::string& piece : pieces) {
+            out.Write(piece);
+            whole += piece;
+        }
+        EXPECT_EQ(ReadBytes(path), "old") << "not in place before the commit";
+        out.Commit();
+    }
+    EXPECT_EQ(ReadBytes(path), whole);
+
+    {
+        TReplacementWriter dropped(path);
+        dropped.Write(std::string(400'000, 'x'));
+    }
+    EXPECT_EQ(ReadBytes(path), whole);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    std::string kept;
+    {
+        TReplacementWriter out(path);
+        out.Write("kept");
+        kept = out.Keep();
+    }
+    EXPECT_EQ(ReadBytes(kept), "kept");
+    PutReplacementInPlace(kept, path);
+    EXPECT_EQ(ReadBytes(path), "kept");
+}
+
+TEST(TMappedFile, ReadsTheBytesOfAnySizeAndAnEmptyFile)
+{
+    TempDir dir;
+    const std::string bytes = std::string(3 * 4096 + 5, 'm') + '\0' + "end";
+    WriteBytes(dir.file("big"), bytes);
+    WriteBytes(dir.file("empty"), "");
+    EXPECT_EQ(TMappedFile(dir.file("big")).Bytes(), bytes);
+    EXPECT_TRUE(TMappedFile(dir.file("empty")).Bytes().empty());
+    EXPECT_THROW(TMappedFile(dir.file("missing")), TFileError);
 }
 
 // A process killed between writing a replacement and renaming it into

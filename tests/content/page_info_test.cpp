@@ -117,6 +117,40 @@ TEST(PageInfoBlock, HandEditedMarkersKeepTheOldBlockAndAddASecond)
     EXPECT_EQ(Count(page, kPageInfoOpenMarker), 2u);
 }
 
+// The earlier block goes first and the new one follows the first "<body"
+// of what is left, whole or joined across the gap; written in pieces from
+// the text as it stands, the page comes out as when changed in memory.
+TEST(PageInfoBlock, GoesAfterTheBodyTagOfTheTextWithoutTheEarlierBlock)
+{
+    const std::string open(kPageInfoOpenMarker);
+    const std::string close(kPageInfoCloseMarker);
+    const std::string block = PageInfoBlockText(
+        "http://host/a.htm", "Title", "Kestrow 7.0.0.1", "https://kestrow.org/", "", "12 KB", kInsertedAt);
+    struct Case {
+        const char* name;
+        std::string page;
+        std::string expected;
+    } const cases[] = {
+        { "no earlier block", "<body>x", "<body>" + block + "x" },
+        { "earlier block after the body tag", "<body>" + open + "old" + close + "x", "<body>" + block + "x" },
+        { "body tag split by the earlier block", "<bo" + open + "old" + close + "dy>x", "<body>" + block + "x" },
+        { "its closing bracket inside the earlier block", "<body" + open + "a>b" + close + " id=1>x",
+            "<body id=1>" + block + "x" },
+        { "a body tag only inside the earlier block", open + "<body>" + close + "text", "text" },
+        { "closing marker first: nothing is a block", close + "<body>" + open, close + "<body>" + block + open },
+        { "earlier block far after the body tag", "<body>y" + open + "z" + close, "<body>" + block + "y" },
+        { "no closing bracket after the tag", "<body" + open + close, "<body" },
+        { "its closing bracket right before the earlier block", "<BODY>" + open + close + "x", "<BODY>" + block + "x" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Insert(c.page), c.expected) << c.name;
+        std::string pieces;
+        WriteWithPageInfo(
+            c.page, PageInfoPlaceIn(c.page), block, [&pieces](std::string_view piece) { pieces += piece; });
+        EXPECT_EQ(pieces, c.expected) << c.name;
+    }
+}
+
 TEST(PageInfoBlock, AddressAndTitleFromTheWebCannotBreakOutOfTheMarkup)
 {
     const std::string page = Insert("<body>", "http://h/a\"><script>x()</script>", "<img src=x onerror=y()> &amp; B");

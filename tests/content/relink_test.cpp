@@ -111,6 +111,18 @@ TEST_F(RelinkPageTest, RewritesEachLinkOfAPage)
     for (const Case& c : cases) {
         EXPECT_EQ(Relink("http://host/a/b/p.htm", c.written + "\r\n"), c.relinked + "\r\n") << c.name;
     }
+
+    // The same rows again and again, in a page far larger than what its new
+    // text is written out in at once: each row comes out as on its own.
+    std::string page;
+    std::string relinked;
+    for (std::size_t row = 0; page.size() < 3 * 1024 * 1024; ++row) {
+        const Case& c = cases[row % std::size(cases)];
+        const std::string text = "<p>" + std::string(row % 97, 'w') + "</p>\r\n";
+        page += c.written + text;
+        relinked += c.relinked + text;
+    }
+    EXPECT_TRUE(Relink("http://host/a/b/p.htm", page) == relinked) << "a page of " << page.size() << " bytes";
 }
 
 // Addresses too long to follow are not stored, but their links still lead

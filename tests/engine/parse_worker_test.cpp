@@ -3,7 +3,10 @@
 
 #include "engine/crawl/parse_worker.h"
 
+#include "content/attribute_value.h"
+#include "content/file_utils.h"
 #include "content/link_parser.h"
+#include "content/text_utils.h"
 #include "engine/app/app_context.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
@@ -446,16 +449,75 @@ TEST(ParseTaken, UsesLinksReadAheadOnlyForThePagesOwnFile)
     TPageLinks read = ReadPageLinks(first->LocalFile());
     ASSERT_TRUE(read.read);
     EXPECT_EQ(read.title, "A");
-    ASSERT_EQ(read.links.size(), 1U) << "\"#...\" links are left out";
-    EXPECT_EQ(read.links[0].link, "n.htm");
-    read.links[0].link = "read-ahead.htm"; // shows which reading the parse used
+    ASSERT_EQ(read.LinkCount(), 1U) << "\"#...\" links are left out";
+    EXPECT_EQ(read.Link(0).link, "n.htm");
+    EXPECT_EQ(read.LinkText(0), "N");
+    // The file changed after it was read: shows which reading the parse used.
+    test::WriteBytes(first->LocalFile(), "<a href=changed.htm>C</a>");
     EXPECT_TRUE(w.parser.ParseTaken(*first, read));
-    EXPECT_GE(w.task.IndexOfUrl("http://h/d/read-ahead.htm"), 0);
+    EXPECT_GE(w.task.IndexOfUrl("http://h/d/n.htm"), 0);
+    EXPECT_LT(w.task.IndexOfUrl("http://h/d/changed.htm"), 0);
 
     TPageLinks stale = ReadPageLinks(first->LocalFile()); // another page's file
     EXPECT_TRUE(w.parser.ParseTaken(*second, stale));
     EXPECT_GE(w.task.IndexOfUrl("http://h/d/m.htm"), 0) << "the page's own file is read again";
     EXPECT_EQ(w.Reloaded(second->URL)->State, TItemState::Parsed);
+}
+
+// A page's links are kept as places in its text and made whole when asked
+// for: each comes out as the link parser gave it while walking the page,
+// with its text and what its tag and attribute say, however many there are.
+TEST(ReadPageLinks, GivesEachLinkAsTheParserFoundIt)
+{
+    ParseWorld w;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+    } const cases[] = {
+        { "a page of every kind of link", "p.htm",
+            "<title>T</title><base href=/b/><frameset><frame src=f.htm></frameset>"
+            "<meta http-equiv=refresh content=\"0; URL=r.htm\"><a href=\" a&amp;b.htm \">\n  A\ttext </a>"
+            "<img src=i.gif><script>go('s.htm')</script><a href=#top>T</a><a href=mailto:x@h>M</a>"
+            "<body background=bg.jpg onload=\"w('h.htm')\">" },
+        { "a script: the page's title is each link's text", "s.js", "<title>S</title> x = 'a.htm'; y = \"b.gif\";" },
+        { "a style sheet", "c.css", "body { background: url(p.gif) } @import 'more.css';" },
+    };
+    for (const Case& c : cases) {
+        std::string rows;
+        for (int i = 0; rows.size() < 300 * 1024; ++i)
+            rows += c.text + "\n<p>" + std::to_string(i) + "</p>\n";
+        const std::string file = w.world.Path(c.file);
+        SaveTextFile(file, rows);
+        const TPageLinks read = ReadPageLinks(file);
+        ASSERT_TRUE(read.read) << c.name;
+
+        // The walk as the worker makes it, each link made whole at once.
+        std::string text = LoadTextFile(file);
+        CutBaseElement(text);
+        TKSParser parser(std::move(text));
+        const std::string ext = ExtractFileExt(file);
+        std::size_t index = 0;
+        for (;;) {
+            const std::string found = ext == ".js" ? parser.NextScriptLink()
+                : ext == ".css"                    ? parser.NextStyleLink()
+                                                   : parser.NextPageLink();
+            if (found.empty())
+                break;
+            if (found.front() == '#' || found.find("mailto:") != std::string::npos)
+                continue;
+            ASSERT_LT(index, read.LinkCount()) << c.name;
+            const TPageLinks::TFound link = read.Link(index);
+            EXPECT_EQ(link.link, LinkAddress(found, parser.AttributeLink)) << c.name << " " << index;
+            EXPECT_EQ(read.LinkText(index), ext == ".htm" ? parser.LinkText() : read.title) << c.name << " " << index;
+            EXPECT_EQ(link.refreshTarget, SameText(parser.CurrentAttribute, "URL")) << c.name << " " << index;
+            EXPECT_EQ(link.sourceAttribute, SameText(parser.CurrentAttribute, "SRC")) << c.name << " " << index;
+            EXPECT_EQ(link.frameTag, SameText(parser.CurrentTag, "FRAME")) << c.name << " " << index;
+            ++index;
+        }
+        EXPECT_EQ(index, read.LinkCount()) << c.name;
+        EXPECT_GT(index, 1000U) << c.name;
+    }
 }
 
 // The thread itself: pages are handed to the main thread, a pause holds

@@ -5,6 +5,7 @@
 #include "content/file_utils.h"
 #include "content/link_parser.h"
 #include "content/page_info.h"
+#include "content/relink.h"
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
 #include "tests/support/recording_observer.h"
@@ -251,6 +252,66 @@ TEST_F(LargeStoredProject, OneWalkLeavesThePagesAsTheTwoPassesDo)
     EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
     EXPECT_LE(progress.positions.back(), progress.maximum);
     EXPECT_EQ(progress.ends, 1);
+}
+
+// A page larger than what the walk relinks in memory is relinked into a
+// temporary file as its links are found and given its block from there: it
+// comes out as the same page done in memory, whatever the walk does to it,
+// and no temporary file stays.
+TEST_F(LargeStoredProject, ALargePageComesOutAsTheSamePageDoneInMemory)
+{
+    const std::string folder = world.Path("walk") + "/big.test/";
+    TRenameList names;
+    const TPassText pass { world.Path("walk") + "/", names, "Kestrow 7", "https://kestrow.org/", {} };
+    std::string rows;
+    for (int i = 0; rows.size() < 300 * 1024; ++i)
+        rows += "<a href=\"/s" + std::to_string(i % 4) + "/p" + std::to_string(i) + ".htm\">p" + std::to_string(i)
+            + "</a> <img src=\"../img/pic.gif\">\n";
+    const std::string earlier = std::string(kPageInfoOpenMarker) + "old" + std::string(kPageInfoCloseMarker);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool relink;
+        bool pageInfo;
+        bool moved;
+    } const cases[] = {
+        { "relinked, with a block for an earlier one", "<html><body bgcolor=white>" + earlier + rows + "</body>", true,
+            true, false },
+        { "relinked only", "<body>" + rows, true, false, false },
+        { "a block only", "<body>" + rows, false, true, false },
+        { "no body tag", rows, true, true, false },
+        { "a stub leading on", std::string(kRedirectStubMark) + "\n<body>" + rows, true, true, true },
+        { "empty", "", true, true, false },
+    };
+    for (const Case& c : cases) {
+        const std::string inMemory = folder + "memory.htm";
+        const std::string throughFile = folder + "file.htm";
+        SaveTextFile(inMemory, c.text);
+        SaveTextFile(throughFile, c.text);
+        auto page = [](const std::string& file) {
+            return TPassPage { "http://big.test/s1/big.htm", file, "", "Big", "300 KB" };
+        };
+        TStoredFiles stored;
+        EXPECT_EQ(WalkPageFile(page(inMemory), c.relink, c.pageInfo, pass, stored), c.moved) << c.name;
+        EXPECT_EQ(WalkPageFile(page(throughFile), c.relink, c.pageInfo, pass, stored, 0), c.moved) << c.name;
+        // The block, where there is one, is near the top.
+        auto timeLeftOut = [](const std::string& text) {
+            constexpr std::size_t kTop = 8 * 1024;
+            return WithoutInsertionTime(text.substr(0, kTop)) + text.substr(std::min(kTop, text.size()));
+        };
+        const std::string expected = timeLeftOut(LoadRawFile(inMemory));
+        EXPECT_TRUE(timeLeftOut(LoadRawFile(throughFile)) == expected) << c.name;
+        if (c.relink && !c.text.empty()) {
+            EXPECT_THAT(expected, HasSubstr("href=\"http://big.test/s3/p7.htm\"")) << c.name;
+        }
+        if (c.pageInfo && !c.moved && !c.text.empty()) {
+            EXPECT_EQ(expected.find(std::string(kPageInfoOpenMarker)) != std::string::npos,
+                c.text.find("<body") != std::string::npos)
+                << c.name;
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2)
+            << c.name;
+    }
 }
 
 // A page is never written over in place: a reader that opened it before the
