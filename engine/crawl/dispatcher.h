@@ -45,6 +45,14 @@
 // run: the reason is logged as an Error, nothing more is handed out, and
 // once the requests under way have ended the run is brought to its end,
 // where RunFailure() gives the reason.
+//
+// A run with the project's login session fails the same way, once, when the
+// session is found expired: an answer redirected to a login address, or a
+// page refused with 401 or 403. The item goes back to the queue with
+// kSessionExpiredResult, for the run that has a renewed session; so the
+// site's login page is never stored in the place of its pages. Without a
+// session, an answer redirected to a login address fails its item, and the
+// log says once per run how to give the project a session.
 #pragma once
 
 #include "engine/core/engine_thread.h"
@@ -54,6 +62,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace ks {
@@ -66,6 +75,13 @@ struct TSocketFields;
 
 // How often one address may break off in one run before it stays failed.
 inline constexpr int kMaxBreaksPerRun = 5;
+inline constexpr int kHttpUnauthorized = 401;
+inline constexpr int kHttpForbidden = 403;
+// The result an item keeps when the session expired before it was fetched.
+inline constexpr std::string_view kSessionExpiredResult = "Not fetched: the login session has expired";
+
+// What the log, the run's end and kestrow-cli say of an expired session.
+std::string SessionExpiredText(const std::string& address, const TSocketFields& answer);
 
 class TThreadDownload : public TEngineThread {
 public:
@@ -122,10 +138,15 @@ private:
     // The active run's download is complete: the scheduler ends the run.
     void EndDownload(TKSTask& task);
     void RecordOutcome(TKSQItem& item, TSocketFields& w);
+    // The answer shows that the run's session has expired.
+    static bool SessionLost(const TKSTask& task, const TKSQItem& item, const TSocketFields& w);
+    // Said once per run: pages led to the login page for want of a session.
+    void HintLoginNeeded(const TKSTask& task, const std::string& address, const std::string& login);
 
     TConnectionPool& m_pool;
     std::atomic<unsigned> m_queueChanges { 0 };
     std::unordered_map<std::string, int> m_breaks; // per address, this run; main thread
+    bool m_loginHinted = false; // this run; main thread
     std::atomic<bool> m_runFailed { false };
     mutable std::mutex m_failureMutex;
     std::string m_runFailure; // guarded by m_failureMutex

@@ -4,6 +4,7 @@
 #include "content/file_types.h"
 #include "content/file_utils.h"
 #include "content/link_parser.h"
+#include "content/session_links.h"
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/app/app_context.h"
@@ -218,6 +219,13 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found
     const TAdmissionRules rules { walk.task.Template, walk.task.SkipUrls, walk.task.RequiredUrls };
     if (!Admit(rules, { walk.pageExt, key, level, type, walk.startDir, found.linkText }))
         return;
+    // Fetching it would log the crawl out: kept, unmarked, with why, unless
+    // the user's own filters ask for it.
+    if (walk.task.RunCarriesSession && WouldEndSession(key) && !UserFiltersNameSessionEnd(rules, key)) {
+        walk.targetLines.push_back(AddSessionEndingItem(item, key, found.linkText, type));
+        PostLog(TLogLevel::Info, std::string(kSessionEndingResult), key);
+        return;
+    }
     walk.targetLines.push_back(AddFoundItem(item, key, found.linkText, type, found.tag));
     ++m_newLinks;
 }
@@ -289,6 +297,21 @@ int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::stri
     found.FetchMode = parent.FetchMode;
     found.State = TItemState::Queued;
     return found.SaveItem();
+}
+
+int AddSessionEndingItem(
+    const TKSQItem& parent, const std::string& key, const std::string& linkText, const std::string& fileType)
+{
+    TKSQItem skipped(parent.Task);
+    skipped.URL = key;
+    skipped.Title = linkText;
+    skipped.Referer = parent.URL;
+    skipped.Level = parent.Level + 1;
+    skipped.FileType = fileType;
+    skipped.FetchMode = TFetchMode::Unmarked;
+    skipped.State = TItemState::Queued;
+    skipped.ResultText = kSessionEndingResult;
+    return parent.Task->SaveUncountedItem(skipped);
 }
 
 // --- the thread ---
