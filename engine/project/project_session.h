@@ -15,6 +15,8 @@
 // the cookies from CookieFileOf, the one place that names the file.
 #pragma once
 
+#include "content/cookie_header.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -24,7 +26,6 @@
 namespace ks {
 
 class THttpCookieJar;
-struct TBrowserCookie;
 
 inline constexpr std::string_view kSessionFileExt = ".cookies";
 

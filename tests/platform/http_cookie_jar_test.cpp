@@ -28,10 +28,12 @@ std::string CookieSentTo(const TestHttpServer& server, const std::string& path)
     return requests.empty() ? std::string("(not asked)") : requests.back().Header("Cookie");
 }
 
-void Get(THttpClient& client, const std::string& address)
+// A request as the crawl makes one: every setting afresh, the jar among them.
+void Get(THttpClient& client, const std::string& address, const std::shared_ptr<THttpCookieJar>& jar = nullptr)
 {
     client.ResetHeaders();
     client.SetURL(address);
+    client.SetCookieJar(jar);
     client.Get();
 }
 
@@ -61,16 +63,15 @@ TEST_F(HttpCookieJar, LoadedCookiesGoOnlyWhereTheyBelong)
     auto jar = std::make_shared<THttpCookieJar>();
     EXPECT_EQ(jar->Load(file), 2u);
     THttpClient client;
-    client.SetCookieJar(jar);
-    Get(client, server.Url("/members/a.htm"));
+    Get(client, server.Url("/members/a.htm"), jar);
     EXPECT_EQ(CookieSentTo(server, "/members/a.htm"), "sid=first");
     for (const char* path : { "/", "/membersonly.htm" }) {
-        Get(client, server.Url(path));
+        Get(client, server.Url(path), jar);
         EXPECT_EQ(CookieSentTo(server, path), "") << path;
     }
     // Another host name for the same server is another site.
     server.ClearRequests();
-    Get(client, "http://localhost:" + std::to_string(server.Port()) + "/members/a.htm");
+    Get(client, "http://localhost:" + std::to_string(server.Port()) + "/members/a.htm", jar);
     EXPECT_EQ(CookieSentTo(server, "/members/a.htm"), "");
 }
 
@@ -81,15 +82,13 @@ TEST_F(HttpCookieJar, ConnectionsShareOneJarAndItsRenewals)
     auto jar = std::make_shared<THttpCookieJar>();
     jar->Load(file);
     std::vector<std::unique_ptr<THttpClient>> clients;
-    for (int n = 0; n < 3; ++n) {
+    for (int n = 0; n < 3; ++n)
         clients.push_back(std::make_unique<THttpClient>());
-        clients.back()->SetCookieJar(jar);
-    }
-    std::thread renewing([&] { Get(*clients[0], server.Url("/renew.htm")); });
+    std::thread renewing([&] { Get(*clients[0], server.Url("/renew.htm"), jar); });
     renewing.join();
     std::vector<std::thread> readers;
     for (int n = 1; n < 3; ++n)
-        readers.emplace_back([&, n] { Get(*clients[n], server.Url("/members/a.htm")); });
+        readers.emplace_back([&, n] { Get(*clients[n], server.Url("/members/a.htm"), jar); });
     for (std::thread& reader : readers)
         reader.join();
     for (const test::RecordedRequest& request : server.RequestsFor("/members/a.htm"))
@@ -112,10 +111,9 @@ TEST_F(HttpCookieJar, AClientWithoutTheJarKeepsItsOwnCookies)
 {
     auto jar = std::make_shared<THttpCookieJar>();
     THttpClient shared;
-    shared.SetCookieJar(jar);
     THttpClient own;
     Get(own, server.Url("/renew.htm"));
-    Get(shared, server.Url("/members/a.htm"));
+    Get(shared, server.Url("/members/a.htm"), jar);
     EXPECT_EQ(CookieSentTo(server, "/members/a.htm"), "");
     EXPECT_EQ(jar->Count(), 0u);
     Get(own, server.Url("/members/a.htm"));
