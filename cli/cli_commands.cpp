@@ -12,8 +12,10 @@
 #include "engine/app/template_names.h"
 #include "engine/core/main_thread.h"
 #include "engine/project/project.h"
+#include "engine/project/project_session.h"
 #include "engine/project/start_page.h"
 #include "engine/run/kestrow_engine.h"
+#include "platform/http_cookie_jar.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -109,7 +111,7 @@ int ReportRunEnd(
     // A run that failed (a full disk) stopped and saved itself: why, then
     // what it did and what failed, as for any run.
     const bool runFailed = finished.outcome == TRunOutcome::Failed;
-    if (runFailed)
+    if (runFailed && !reporter.PrintedError(finished.reason))
         PrintError(finished.reason);
     const int failed = task.PageErrors + task.ResourceErrors;
     reporter.Note(std::string(interrupted || runFailed ? "Stopped: " : "Done: ") + IntToStr(task.PagesSaved)
@@ -157,6 +159,37 @@ std::string DamagedProjectText(const std::string& path, const TProjectProblem& p
     return "damaged project file " + path + ": " + problem.Text() + " (the file and its queue are left as they are)";
 }
 
+// --cookies: the file becomes the project's session before the run loads it.
+bool TakeSession(const std::string& projectFile, const TCliOptions& options, TProgressReporter& reporter)
+{
+    if (options.cookies.empty())
+        return true;
+    try {
+        const std::size_t count = KeepSessionFrom(projectFile, options.cookies);
+        reporter.Note(
+            "Session: " + std::to_string(count) + " cookies kept for the project in " + CookieFileOf(projectFile));
+        return true;
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+        return false;
+    }
+}
+
+// --save-cookies: the cookies the run ended with.
+bool SaveRunCookies(const TKSTask& task, const std::string& file, TProgressReporter& reporter)
+{
+    if (!task.RunCookies)
+        return true;
+    try {
+        task.RunCookies->SaveOwnerOnly(file);
+        reporter.Note("Cookies saved: " + file);
+        return true;
+    } catch (const std::exception& error) {
+        PrintError(std::string("cannot save the cookies: ") + error.what());
+        return false;
+    }
+}
+
 // Runs the project of path by runMethod until it ends, is stopped by a
 // signal, or fails to start.
 int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions& options, TProgressReporter& reporter)
@@ -173,6 +206,8 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
         PrintError(LockFailureText(lock, path));
         return kExitFailure;
     }
+    if (!TakeSession(path, options, reporter))
+        return kExitFailure;
     TSettingsOverride settings(options);
     TKSEngine engine(TKSEngine::TOptions { .scheduleStartDelayMs = 0, .startDueProjects = false });
     engine.Start();
@@ -189,6 +224,7 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
     }
     if (options.noVerify)
         task->VerifyCertificates = false; // stored by the run's first save
+    task->KeepRunCookies = !options.saveCookies.empty();
     task->RunMethod = RunMethodOf(method, *task);
     reporter.Note("Downloading " + task->ProjectName() + " (" + task->URL + ") into " + task->Destination);
     TRunFinished finished;
@@ -222,6 +258,8 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
     poll.start();
     QCoreApplication::exec();
     poll.stop();
+    if (!options.saveCookies.empty() && !SaveRunCookies(*task, options.saveCookies, reporter))
+        return kExitFailure;
     return ReportRunEnd(*task, reporter, interrupted, InterruptExitStatus(), finished);
 }
 
@@ -355,6 +393,10 @@ int StatusCommand(const TCliOptions& options)
     line("Destination:", task->Destination);
     line("Certificate:",
         task->VerifyCertificates ? "verified" : "NOT verified (the project's own choice: Verify Certificates=0)");
+    line("Session:",
+        CarriesSession(task->FileName) ? "login cookies kept in " + CookieFileOf(task->FileName)
+                + " (addresses that would log out are not fetched)"
+                                       : std::string("none"));
     line("Status:", ProjectStatusWords(task->Status) + " (" + IntToStr(StoredNumber(task->Status.load())) + ")");
     line("Schedule:", task->Schedule.empty() ? std::string("-") : task->Schedule);
     line("Next run:", date(task->NextRun));

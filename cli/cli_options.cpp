@@ -33,6 +33,11 @@ const std::vector<TOptionSpec> kOptionTable {
         "only (setting \"CA File\")" },
     { "no-verify", 0, TArgument::None, kMirror | kRun, TOptionId::NoVerify, nullptr,
         "do not verify the site's certificates: stored in the project, and said by status, the log and the report" },
+    { "cookies", 0, TArgument::Text, kMirror | kRun, TOptionId::Cookies, "FILE",
+        "log in with the cookies of this Netscape cookies.txt: kept as the project's session (its own file, "
+        "owner-only), renewed by each run; addresses that would log out are not fetched" },
+    { "save-cookies", 0, TArgument::Text, kMirror | kRun, TOptionId::SaveCookies, "FILE",
+        "write the run's cookies (Netscape format, owner-only) to FILE when it ends" },
     { "method", 'm', TArgument::Text, kRun, TOptionId::Method, "new|resume|update|recover",
         "how the run starts (default: resume when bytes were received, else new)" },
     { "quiet", 'q', TArgument::None, kRunning, TOptionId::Quiet, nullptr, "no progress output" },
@@ -188,6 +193,16 @@ std::string Apply(const TOptionSpec& spec, const std::string& value, TCliOptions
         if (std::error_code error; !std::filesystem::is_regular_file(value, error))
             return "--ca-file names no file: " + value;
         options.caFile = value;
+        break;
+    case TOptionId::Cookies:
+        if (std::error_code error; !std::filesystem::is_regular_file(value, error))
+            return "--cookies names no file: " + value;
+        options.cookies = value;
+        break;
+    case TOptionId::SaveCookies:
+        if (value.empty())
+            return "--save-cookies needs a file";
+        options.saveCookies = value;
         break;
     case TOptionId::LowSpeed:
         if (*number < 0)

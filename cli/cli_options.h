@@ -51,7 +51,9 @@ enum class TOptionId {
     Templates,
     Csv,
     Zip,
-    Chm
+    Chm,
+    Cookies,
+    SaveCookies
 };
 
 enum class TArgument { None, Text, Number };
@@ -93,6 +95,8 @@ struct TCliOptions {
     std::optional<std::string> caFile;
     bool noVerify = false; // stored in the project
     std::optional<int> parseBatch;
+    std::string cookies; // mirror, run: a Netscape cookie file taken as the project's session
+    std::string saveCookies; // mirror, run: where the run's cookies are written at its end
     TRunMethodChoice method = TRunMethodChoice::Default;
 };
 

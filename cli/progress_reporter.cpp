@@ -202,9 +202,17 @@ void TProgressReporter::Log(const TLogEntry& entry)
         return;
     const std::string line = LogLine(entry);
     std::lock_guard lock(m_outputMutex);
+    if (entry.level == TLogLevel::Error)
+        m_lastError = entry.text;
     FinishLineLocked();
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+}
+
+bool TProgressReporter::PrintedError(const std::string& text)
+{
+    std::lock_guard lock(m_outputMutex);
+    return !text.empty() && text == m_lastError;
 }
 
 } // namespace ks::cli

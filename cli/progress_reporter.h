@@ -54,6 +54,9 @@ public:
     void PassPosition(int position, const std::string& text) override;
     void PassEnd() override;
     void Log(const TLogEntry& entry) override;
+    // An error of the log with this text was printed (a run's failure is
+    // then not said a second time).
+    bool PrintedError(const std::string& text);
 
     static std::string CountersLine(const TKSTask& task, double seconds, std::int64_t bytesThisRun);
     // "kestrow-cli: warning: text (where)".
@@ -70,6 +73,7 @@ private:
     const bool m_terminal;
     std::mutex m_outputMutex; // guards stderr's lines and m_lineOpen: log lines come from any thread
     bool m_lineOpen = false;
+    std::string m_lastError; // the text of the last error printed; guarded by m_outputMutex
     bool m_running = false;
     std::chrono::steady_clock::time_point m_runStart;
     std::chrono::steady_clock::time_point m_lastPlainLine;

@@ -5,6 +5,7 @@
 #include "cli/project_lookup.h"
 #include "content/text_utils.h"
 #include "engine/project/project.h"
+#include "engine/project/project_session.h"
 #include "outputs/export/export_commands.h"
 #include "outputs/export/help_export.h"
 #include "outputs/export/zip_export.h"
@@ -95,6 +96,10 @@ int ReportCommand(const TCliOptions& options)
         folder.c_str(), std::string(kPageViewerPage).c_str());
     if (!task->VerifyCertificates)
         std::printf("Certificates: NOT verified for this project (its own choice: Verify Certificates=0)\n");
+    if (CarriesSession(task->FileName))
+        std::printf("Session: login cookies kept in %s; addresses that would log out are left unfetched (see the "
+                    "pages' DownloadResult)\n",
+            CookieFileOf(task->FileName).c_str());
     if (const int leftOut = PageReportItemsLeftOut(*task); leftOut > 0)
         std::printf("The page list names the first %d items; %d more are left out.\n", kPageReportMaxItems, leftOut);
     return kExitDone;

@@ -6,7 +6,7 @@
 namespace ks {
 namespace {
 
-bool DomainMatches(const std::string& host, const TBrowserCookie& cookie)
+bool DomainMatches(std::string_view host, const TBrowserCookie& cookie)
 {
     std::string domain = LowerCase(cookie.domain);
     if (!domain.empty() && domain.front() == '.')
@@ -29,6 +29,11 @@ bool PathMatches(const std::string& path, const std::string& cookiePath)
 }
 
 } // namespace
+
+bool CookieFitsHost(const TBrowserCookie& cookie, std::string_view host)
+{
+    return DomainMatches(LowerCase(host), cookie);
+}
 
 std::string CookieLineFor(std::string_view address, const std::vector<TBrowserCookie>& cookies)
 {

@@ -23,7 +23,12 @@ struct TBrowserCookie {
     std::string path; // "/" when empty
     bool secure = false;
     bool hostOnly = false; // set without a Domain attribute: its host only
+    bool httpOnly = false; // kept from scripts; sent like any other
+    long long expires = 0; // seconds since 1970; 0: ends with the browser session
 };
+
+// The cookie goes to host (domain matching as a browser does).
+bool CookieFitsHost(const TBrowserCookie& cookie, std::string_view host);
 
 // Empty when no cookie fits; otherwise "Cookie: a=1; b=2\r\n".
 std::string CookieLineFor(std::string_view address, const std::vector<TBrowserCookie>& cookies);

@@ -84,6 +84,11 @@ std::string THttpClient::URL() const
     return m_impl->Read(&TSettings::url);
 }
 
+void THttpClient::SetCookieJar(std::shared_ptr<THttpCookieJar> jar)
+{
+    m_impl->Write(&TSettings::cookieJar, std::move(jar));
+}
+
 void THttpClient::SetLocalFile(std::string value)
 {
     m_impl->Write(&TSettings::localFile, std::move(value));

@@ -36,7 +36,8 @@
 //   never held whole in memory; MaxBodySize bounds what decoding may
 //   produce. A request with a byte range asks for the
 //   uncompressed form, so that a resumed file continues the bytes it has.
-// - Cookies a site sets are kept for the object's life and sent back.
+// - Cookies a site sets are kept for the object's life and sent back, or
+//   kept in a jar shared with other clients (SetCookieJar).
 // - TLS peer and host verification are always on. HTTP/1.1 is spoken
 //   throughout, so status lines keep their reason phrase.
 // - The connection is kept for the next request of the same object.
@@ -109,6 +110,8 @@ struct THttpHeader {
 
     bool operator==(const THttpHeader&) const = default;
 };
+
+class THttpCookieJar;
 
 class THttpClient {
 public:
@@ -195,6 +198,9 @@ public:
     std::string ProxyUser() const;
     void SetProxyPassword(std::string password);
     std::string ProxyPassword() const;
+    // Cookies shared with other clients for this request (see
+    // http_cookie_jar.h); null (the default) uses the client's own cookies.
+    void SetCookieJar(std::shared_ptr<THttpCookieJar> jar);
     void SetFollowRedirects(bool follow);
     bool FollowRedirects() const;
     // With UnnamedBody set, a 2xx body announced at up to kUnnamedBodyLimit

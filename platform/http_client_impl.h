@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/http_client.h"
+#include "platform/http_cookie_jar.h"
 
 #include <curl/curl.h>
 
@@ -46,6 +47,7 @@ struct TSettings {
     std::string proxyPassword;
     bool followRedirects = true;
     bool unnamedBody = false;
+    std::shared_ptr<THttpCookieJar> cookieJar; // null: the client's own cookies
 };
 
 struct TResponse {

@@ -125,7 +125,8 @@ void THttpClient::TImpl::Configure(TSettings s, THttpClient& client, TSlist& hea
     // sites that set a cookie and redirect to themselves would otherwise
     // loop. The jar lives in a share because the cookie-file list must be
     // dropped after each request (Run), which would otherwise drop the jar.
-    curl_easy_setopt(easy, CURLOPT_SHARE, cookies);
+    // A jar of the caller's, shared with other clients, takes its place.
+    curl_easy_setopt(easy, CURLOPT_SHARE, s.cookieJar ? static_cast<CURLSH*>(s.cookieJar->Share()) : cookies);
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TImpl::OnHeaderLine);
@@ -214,6 +215,9 @@ CURLcode THttpClient::TImpl::Run()
             result = message->data.result;
     curl_multi_remove_handle(multi, easy);
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, nullptr);
+    // The share is let go between requests: a caller's jar may then go
+    // whenever its owner is done with it (the cookies stay in the share).
+    curl_easy_setopt(easy, CURLOPT_SHARE, nullptr);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/app/running_project.h"
 #include "engine/project/project.h"
 #include "engine/project/project_keys.h"
+#include "engine/project/project_session.h"
 #include "platform/app_folders.h"
 
 #include <QDir>
@@ -159,6 +160,10 @@ TTrashResult TrashProjectFiles(const std::string& projectFile)
     Trash(ExtractFilePath(projectFile) + FileNameNoExt(projectFile) + std::string(kDownloadStateExt), result);
     if (!result.Ok())
         return result;
+    // So is a session: the next project of that name would log in with it.
+    Trash(CookieFileOf(projectFile), result);
+    if (!result.Ok())
+        return result;
     Trash(projectFile, result);
     if (result.Ok())
         DropProjectReferences(projectFile);
@@ -181,7 +186,7 @@ TRoomResult MakeRoomForProject(const std::string& projectFile, const std::functi
             return result;
         }
         result.room = TRoomForProject::Replaced;
-    } else if (!FileExists(queueFile)) {
+    } else if (!FileExists(queueFile) && !CarriesSession(projectFile)) {
         return result;
     }
     TTrashResult trashed = TrashProjectFiles(projectFile);

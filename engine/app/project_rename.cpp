@@ -5,6 +5,7 @@
 #include "engine/app/project_references.h"
 #include "engine/app/running_project.h"
 #include "engine/project/project.h"
+#include "engine/project/project_session.h"
 
 #include <QtGlobal>
 #include <filesystem>
@@ -41,16 +42,19 @@ bool Move(const std::string& from, const std::string& to, std::string& reason)
     return !error;
 }
 
-// The project file first, then its queue file; when the second move fails
-// the first is undone, so the two never part.
+// The project file first, then its queue file and its session; when a later
+// move fails the earlier ones are undone, so the files never part.
 TRenameResult RenameProject(const std::string& path, const std::string& target)
 {
     const std::string queueFile = QueueFileOf(path);
     const std::string targetQueue = QueueFileOf(target);
+    const std::string sessionFile = CookieFileOf(path);
+    const std::string targetSession = CookieFileOf(target);
     const bool hasQueue = Exists(queueFile);
-    // A queue file of the new name without its project would be taken for
-    // this project's queue: that name is as taken as the project file's.
-    if (Exists(target) || Exists(targetQueue))
+    const bool hasSession = Exists(sessionFile);
+    // A queue file (or a session) of the new name without its project would
+    // be taken for this project's: that name is as taken as the project file's.
+    if (Exists(target) || Exists(targetQueue) || Exists(targetSession))
         return Refused(TRenameError::Exists, path,
             QT_TRANSLATE_NOOP("ks::EngineTexts", "这个名称已经存在: ") + FileNameNoExt(target));
     std::string reason;
@@ -58,6 +62,13 @@ TRenameResult RenameProject(const std::string& path, const std::string& target)
         return Refused(TRenameError::Failed, path, QT_TRANSLATE_NOOP("ks::EngineTexts", "不能改名: ") + reason);
     if (hasQueue && !Move(queueFile, targetQueue, reason)) {
         std::string ignored;
+        Move(target, path, ignored);
+        return Refused(TRenameError::Failed, path, QT_TRANSLATE_NOOP("ks::EngineTexts", "不能改名: ") + reason);
+    }
+    if (hasSession && !Move(sessionFile, targetSession, reason)) {
+        std::string ignored;
+        if (hasQueue)
+            Move(targetQueue, queueFile, ignored);
         Move(target, path, ignored);
         return Refused(TRenameError::Failed, path, QT_TRANSLATE_NOOP("ks::EngineTexts", "不能改名: ") + reason);
     }

@@ -1,6 +1,7 @@
 #include "engine/crawl/admission.h"
 
 #include "content/file_types.h"
+#include "content/session_links.h"
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "content/url_filter.h"
@@ -130,6 +131,20 @@ TAdmitRule AdmitDecision(const TAdmissionRules& rules, const TAdmitLink& link)
 bool Admit(const TAdmissionRules& rules, const TAdmitLink& link)
 {
     return IsAcceptRule(AdmitDecision(rules, link));
+}
+
+bool UserFiltersNameSessionEnd(const TAdmissionRules& rules, std::string_view link)
+{
+    const auto names = [&](std::string_view text) {
+        return NamesSessionEnding(text) && FindPattern(link, text) != std::string_view::npos;
+    };
+    for (const std::string& entry : rules.Template.IncludeFilters)
+        if (names(SplitFilter(entry).Text))
+            return true;
+    for (const std::string& entry : rules.RequiredUrls)
+        if (names(entry))
+            return true;
+    return false;
 }
 
 } // namespace ks

@@ -65,6 +65,11 @@ const char* AdmitRuleName(TAdmitRule rule);
 TAdmitRule AdmitDecision(const TAdmissionRules& rules, const TAdmitLink& link);
 bool Admit(const TAdmissionRules& rules, const TAdmitLink& link);
 
+// The user's own filters name this link: an include filter or a required
+// entry whose text holds a word of a session-ending address
+// (content/session_links.h) and is found in the link.
+bool UserFiltersNameSessionEnd(const TAdmissionRules& rules, std::string_view link);
+
 // Location test alone (mode 0 folder, 1 site, 2 anywhere, else reject).
 // Within the site means: the link's own scheme "://" host equals the start
 // folder's, letters folded (a port is not part of it). A start folder

@@ -1,6 +1,7 @@
 #include "engine/crawl/connection_worker.h"
 
 #include "content/file_utils.h"
+#include "content/session_links.h"
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/core/engine_observer.h"
@@ -78,6 +79,14 @@ bool MaySendLogin(const TSocketFields& request)
     return false;
 }
 
+// A redirection that ended at a login address the request did not name
+// itself: the site wants a session for the page.
+bool IsLoginRedirect(const std::string& requested, const std::string& finalUrl)
+{
+    return !finalUrl.empty() && !SameText(finalUrl, requested) && IsLoginAddress(finalUrl)
+        && !IsLoginAddress(requested);
+}
+
 // A write that failed for want of space: every other body would fail too.
 bool IsDiskFull(int errorNumber)
 {
@@ -149,6 +158,7 @@ bool TThreadSocket::StartRequest(TSocketFields request, std::unique_ptr<TKSQItem
         request.Outcome = {};
         request.BreakText.clear();
         request.DiskFull = false;
+        request.LoginRedirect = false;
         m_fields = std::move(request);
         m_item = std::move(item);
         m_task = std::move(task);
@@ -413,7 +423,9 @@ void TThreadSocket::Transfer(const TSocketFields& request)
         FlushHeldProgress();
     {
         std::lock_guard lock(m_mutex);
-        if (endedWell)
+        if (endedWell && m_fields.LoginRedirect)
+            FailLocked("Redirected to the login page " + m_fields.FinalURL);
+        else if (endedWell)
             EndAs(TRequestEnd::EndedWell); // a stop that came too late changes nothing
         if (m_end == TRequestEnd::Running) {
             EndAs(TRequestEnd::Failed);
@@ -457,6 +469,7 @@ void TThreadSocket::PrepareClient(const TSocketFields& request)
     http.SetCaFile(request.CaFile);
     http.SetVerifyPeer(request.VerifyCertificates);
     http.SetMaxBodySize(request.MaxFileSize);
+    http.SetCookieJar(request.Cookies);
     // No "Host:" line of our own: the client sends the host with its port.
     std::string extraHeaders;
     if (request.UseProxy && !request.ProxyServer.empty()) {
@@ -691,6 +704,13 @@ void TThreadSocket::HandleStartTransfer()
         m_fields.ResultText = kTransferConnected;
     m_fields.StatusText = StatusTextOf(statusLine);
     m_fields.FinalURL = finalUrl;
+    if (statusCode / 100 == 2 && IsLoginRedirect(m_fields.URL, finalUrl)) {
+        // The login form is read and dropped, never stored as the page.
+        m_fields.LoginRedirect = true;
+        m_http->SetLocalFile({});
+        m_http->SetUnnamedBody(false);
+        return;
+    }
     // The new part of a resumed body goes to a side file, so the part the
     // local file holds stays intact until the request has ended. Only a
     // request that asked for a range continues a file.

@@ -42,6 +42,10 @@
 //   StatusText; DiskFull says the reason was a full disk (or a file-size
 //   limit), which no other item could escape either.
 // - FinalURL: the address the answer came from after redirections.
+// - LoginRedirect: the answer was redirected to a login address (path with
+//   "login", "signin" ...) that the request itself did not name: the site
+//   asks for a session. The request fails with that reason and its body is
+//   not stored, so a login form never takes a page's place.
 //
 // Safety: the site login (User, Password) is sent only when the address's
 // host is one of LoginHosts; proxy credentials go to the proxy only; a
@@ -80,6 +84,7 @@
 namespace ks {
 
 class THttpClient;
+class THttpCookieJar;
 class THttpError;
 class TKSTask;
 class TThreadSocket;
@@ -143,6 +148,11 @@ struct TSocketFields {
     TTransferOutcome Outcome; // answer: set when the request completes, before OnDone
     std::string BreakText; // answer: why a body broke off (Outcome Incomplete)
     bool DiskFull = false; // answer: the body could not be written for want of space
+    std::shared_ptr<THttpCookieJar> Cookies; // request: the run's shared cookies; null: the client's own
+    // answer: a redirection ended at a login address the request did not
+    // name (the page needs a session the crawl has not got, or has lost);
+    // the body is not stored.
+    bool LoginRedirect = false;
 };
 
 class TThreadSocket : public TEngineThread {

@@ -20,8 +20,18 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace ks {
+
+std::string SessionExpiredText(const std::string& address, const TSocketFields& answer)
+{
+    const std::string how = answer.LoginRedirect ? "was sent to the login page " + answer.FinalURL
+                                                 : "was refused (" + answer.StatusText + ")";
+    return "The login session has expired: " + address + " " + how
+        + ". Nothing more is fetched from the site. Log in again, give the new cookies (kestrow-cli run PROJECT "
+          "--cookies FILE, or make the project again from a logged-in browser tab) and resume the run";
+}
 
 namespace {
 
@@ -321,6 +331,7 @@ void TThreadDownload::HandOver(
     request.URL = i.URL;
     request.Referer = i.Referer;
     request.AllowLocalCopy = StartsText(i.URL, "file://") && IsStartAddress(*task, i.URL);
+    request.Cookies = task->RunCookies;
 
     i.SaveItem(); // the queue shows state 1 (or 7)
     TKSQItem fallback = i;
@@ -396,10 +407,17 @@ void TThreadDownload::RecordOutcome(TKSQItem& i, TSocketFields& w)
         if (result == TTransferResult::Complete)
             i.LastModified = w.LastModified;
     }
-    if (result == TTransferResult::Failed || result == TTransferResult::HttpError) {
+    if (SessionLost(task, i, w)) {
+        // Kept for the run that has a renewed session; this one ends.
+        i.SetState(TItemState::Queued);
+        i.ResultText = std::string(kSessionExpiredResult) + ": " + w.StatusText;
+        FailRun(task, SessionExpiredText(i.URL, w));
+    } else if (result == TTransferResult::Failed || result == TTransferResult::HttpError) {
         i.SetState(TItemState::Error);
         if (w.DiskFull)
             FailRun(task, i.ResultText);
+        if (w.LoginRedirect)
+            HintLoginNeeded(task, i.URL, w.FinalURL);
     } else if (result == TTransferResult::Incomplete && BreaksExhausted(i)) {
         // A server that cuts this body short every time would be asked
         // again for ever: the item stays failed, with why.
@@ -429,6 +447,25 @@ void TThreadDownload::RecordOutcome(TKSQItem& i, TSocketFields& w)
     }
 }
 
+bool TThreadDownload::SessionLost(const TKSTask& task, const TKSQItem& item, const TSocketFields& w)
+{
+    if (!task.RunCarriesSession)
+        return false;
+    const bool refused = w.StatusCode == kHttpUnauthorized || w.StatusCode == kHttpForbidden;
+    return w.LoginRedirect || (refused && item.IsPage());
+}
+
+void TThreadDownload::HintLoginNeeded(const TKSTask& task, const std::string& address, const std::string& login)
+{
+    if (std::exchange(m_loginHinted, true))
+        return;
+    PostLog(TLogLevel::Warning,
+        "Pages behind a login are not stored: " + address + " led to the login page " + login
+            + ". Give the project a session: kestrow-cli --cookies FILE, or log in in a browser tab and make "
+              "the project from that tab",
+        task.Destination);
+}
+
 bool TThreadDownload::BreaksExhausted(const TKSQItem& item)
 {
     return ++m_breaks[item.URL] >= kMaxBreaksPerRun;
@@ -437,6 +474,7 @@ bool TThreadDownload::BreaksExhausted(const TKSQItem& item)
 void TThreadDownload::BeginRun()
 {
     m_breaks.clear();
+    m_loginHinted = false;
     std::lock_guard lock(m_failureMutex);
     m_runFailure.clear();
     m_runFailed.store(false, std::memory_order_release);

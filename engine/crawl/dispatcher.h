@@ -47,6 +47,14 @@
 // run: the reason is logged as an Error, nothing more is handed out, and
 // once the requests under way have ended the run is brought to its end,
 // where RunFailure() gives the reason.
+//
+// A run with the project's login session fails the same way, once, when the
+// session is found expired: an answer redirected to a login address, or a
+// page refused with 401 or 403. The item goes back to the queue with
+// kSessionExpiredResult, for the run that has a renewed session; so the
+// site's login page is never stored in the place of its pages. Without a
+// session, an answer redirected to a login address fails its item, and the
+// log says once per run how to give the project a session.
 #pragma once
 
 #include "engine/app/crawl_options.h"
@@ -57,6 +65,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace ks {
@@ -69,6 +78,13 @@ struct TSocketFields;
 
 // How often one address may break off in one run before it stays failed.
 inline constexpr int kMaxBreaksPerRun = 5;
+inline constexpr int kHttpUnauthorized = 401;
+inline constexpr int kHttpForbidden = 403;
+// The result an item keeps when the session expired before it was fetched.
+inline constexpr std::string_view kSessionExpiredResult = "Not fetched: the login session has expired";
+
+// What the log, the run's end and kestrow-cli say of an expired session.
+std::string SessionExpiredText(const std::string& address, const TSocketFields& answer);
 
 class TThreadDownload : public TEngineThread {
 public:
@@ -136,10 +152,15 @@ private:
     void EndDownload(TKSTask& task);
     void RecordOutcome(TKSQItem& item, TSocketFields& w);
     std::shared_ptr<TKSTask> Project() const;
+    // The answer shows that the run's session has expired.
+    static bool SessionLost(const TKSTask& task, const TKSQItem& item, const TSocketFields& w);
+    // Said once per run: pages led to the login page for want of a session.
+    void HintLoginNeeded(const TKSTask& task, const std::string& address, const std::string& login);
 
     TConnectionPool& m_pool;
     std::atomic<unsigned> m_queueChanges { 0 };
     std::unordered_map<std::string, int> m_breaks; // per address, this run; main thread
+    bool m_loginHinted = false; // this run; main thread
     std::atomic<bool> m_runFailed { false };
     mutable std::mutex m_failureMutex;
     std::string m_runFailure; // guarded by m_failureMutex

@@ -4,6 +4,7 @@
 #include "content/file_types.h"
 #include "content/file_utils.h"
 #include "content/link_parser.h"
+#include "content/session_links.h"
 #include "content/text_utils.h"
 #include "content/url.h"
 #include "engine/core/engine_observer.h"
@@ -315,6 +316,13 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks& page, std::si
     const std::string linkText = page.LinkText(index);
     if (!Admit(rules, { walk.pageExt, key, level, type, walk.startDir, linkText }))
         return;
+    // Fetching it would log the crawl out: kept, unmarked, with why, unless
+    // the user's own filters ask for it.
+    if (walk.task.RunCarriesSession && WouldEndSession(key) && !UserFiltersNameSessionEnd(rules, key)) {
+        walk.targetLines.push_back(AddSessionEndingItem(item, key, linkText, type));
+        PostLog(TLogLevel::Info, std::string(kSessionEndingResult), key);
+        return;
+    }
     walk.targetLines.push_back(AddFoundItem(item, key, linkText, type, found.frameTag));
     ++m_newLinks;
 }
@@ -386,6 +394,21 @@ int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::stri
     found.FetchMode = parent.FetchMode;
     found.State = TItemState::Queued;
     return found.SaveItem();
+}
+
+int AddSessionEndingItem(
+    const TKSQItem& parent, const std::string& key, const std::string& linkText, const std::string& fileType)
+{
+    TKSQItem skipped(parent.Task);
+    skipped.URL = key;
+    skipped.Title = linkText;
+    skipped.Referer = parent.URL;
+    skipped.Level = parent.Level + 1;
+    skipped.FileType = fileType;
+    skipped.FetchMode = TFetchMode::Unmarked;
+    skipped.State = TItemState::Queued;
+    skipped.ResultText = kSessionEndingResult;
+    return parent.Task->SaveUncountedItem(skipped);
 }
 
 // --- the thread ---

@@ -235,4 +235,13 @@ std::string PageTitle(std::string_view text);
 int AddFoundItem(const TKSQItem& parent, const std::string& key, const std::string& linkText,
     const std::string& fileType, bool frameTag);
 
+// The result a link keeps when a run with a login session does not fetch it
+// because fetching would end the session (content/session_links.h).
+inline constexpr std::string_view kSessionEndingResult = "Not fetched: it would end the login session";
+// Keeps such a link in the queue, unmarked (never fetched unless the user
+// marks it), with kSessionEndingResult, counted in no total. The index of
+// its address line.
+int AddSessionEndingItem(
+    const TKSQItem& parent, const std::string& key, const std::string& linkText, const std::string& fileType);
+
 } // namespace ks

@@ -46,6 +46,8 @@
 
 namespace ks {
 
+class THttpCookieJar;
+
 inline constexpr std::string_view kProjectFileExt = ".kprj";
 inline constexpr std::string_view kDownloadStateExt = ".dwn";
 inline constexpr std::string_view kRenameListFileName = "renamelist.txt";
@@ -99,6 +101,14 @@ public:
     TRunMethod RunMethod = TRunMethod::New;
     std::atomic<bool> HeadersOnly { false };
     std::atomic<int> SecondsSinceSave { 0 };
+
+    // --- the run's login session (project_session.h), set as a run starts,
+    // before its threads go; read by them, changed by none ---
+    // The cookies the run's connections share: the project's session, or an
+    // empty jar when KeepRunCookies asks for one; null otherwise.
+    std::shared_ptr<THttpCookieJar> RunCookies;
+    bool RunCarriesSession = false; // the run began with the project's session
+    bool KeepRunCookies = false; // a front end wants the run's cookies (kestrow-cli --save-cookies)
 
     // --- statistics (any thread reads; changed under the queue lock) ---
     std::atomic<int> PagesDispatched { 0 };
@@ -185,6 +195,10 @@ public:
     std::unique_ptr<TKSQItem> LoadItem(int index);
     // Writes item into the queue (see TKSQItem::SaveItem); the index of its address line.
     int SaveItem(const TKSQItem& item);
+    // As SaveItem, for an address kept only to say why it is not fetched
+    // (an unmarked item with its reason): a new one joins neither total, so
+    // a run still ends once everything it fetches is done.
+    int SaveUncountedItem(const TKSQItem& item);
     void LoadDownloadState();
     // Writes the queue file when the queue changed since it was last written.
     // The queue is locked only while its text is taken: the engine threads

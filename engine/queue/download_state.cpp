@@ -78,6 +78,15 @@ int TKSTask::SaveItem(const TKSQItem& item)
     return line;
 }
 
+int TKSTask::SaveUncountedItem(const TKSQItem& item)
+{
+    TQueueLock lock(*this);
+    bool added = false;
+    const int line = m_queue.Put(item, added);
+    Note({ TNote::QueueItemChanged, line, {}, 0, 0 });
+    return line;
+}
+
 void TKSTask::ResetInFlightItems()
 {
     TQueueLock lock(*this);

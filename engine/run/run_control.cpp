@@ -15,6 +15,7 @@
 #include "engine/run/destination_lock.h"
 #include "engine/run/post_run_passes.h"
 #include "engine/run/relink_ahead.h"
+#include "engine/run/run_session.h"
 #include "engine/run/scheduler.h"
 #include "platform/process_memory.h"
 
@@ -48,6 +49,7 @@ void PrepareRun(TKSTask& task)
             "Certificates are not verified for this project (its own choice, \"Verify Certificates=0\"): "
             "any server can pose as the site",
             task.FileName);
+    OpenRunSession(task);
     switch (task.RunMethod) {
     case TRunMethod::New:
         ShowStatusText(kStartingNewText, 0, 0);
@@ -124,6 +126,7 @@ void StopProject(TKSTask& task, const std::string& failure, bool showSummary, TS
 {
     PassKillPoint(TKillPoint::Stopping);
     task.ResetInFlightItems();
+    SaveRunSession(task);
     // A repeating schedule marks the project scheduled again; a run that
     // completed still shows as complete, not as one to be continued. A run
     // that failed (a full disk) is one to be continued.

@@ -163,6 +163,7 @@ struct TestHttpServer::Impl {
 
     mutable std::mutex lock; // guards pages and requests
     std::map<std::string, TestPage> pages;
+    std::map<std::string, std::function<TestPage(const RecordedRequest&)>> answers;
     std::vector<RecordedRequest> requests;
 
     std::mutex stopLock; // guards stopping
@@ -181,7 +182,8 @@ struct TestHttpServer::Impl {
 
 RecordedRequest TestHttpServer::Impl::Record(const httplib::Request& request)
 {
-    RecordedRequest recorded { request.method, request.target, PathOfTarget(request.target), {}, request.remote_port };
+    RecordedRequest recorded { request.method, request.target, PathOfTarget(request.target), {}, request.remote_port,
+        request.body };
     for (const auto& [field, value] : request.headers)
         recorded.headers.emplace_back(field, value);
     std::lock_guard guard(lock);
@@ -191,10 +193,20 @@ RecordedRequest TestHttpServer::Impl::Record(const httplib::Request& request)
 
 std::optional<TestPage> TestHttpServer::Impl::PageFor(const RecordedRequest& request) const
 {
-    std::lock_guard guard(lock);
-    for (const std::string& key : { request.path + QueryOfTarget(request.target), request.path })
-        if (const auto found = pages.find(key); found != pages.end())
-            return found->second;
+    std::function<TestPage(const RecordedRequest&)> answer;
+    {
+        std::lock_guard guard(lock);
+        for (const std::string& key : { request.path + QueryOfTarget(request.target), request.path }) {
+            if (const auto found = answers.find(key); found != answers.end()) {
+                answer = found->second;
+                break;
+            }
+            if (const auto found = pages.find(key); found != pages.end())
+                return found->second;
+        }
+    }
+    if (answer)
+        return answer(request); // outside the lock: it may take its own
     return std::nullopt;
 }
 
@@ -366,6 +378,12 @@ void TestHttpServer::Serve(const std::string& path, TestPage page)
 {
     std::lock_guard guard(m_impl->lock);
     m_impl->pages[path] = std::move(page);
+}
+
+void TestHttpServer::ServeBy(const std::string& path, std::function<TestPage(const RecordedRequest&)> answer)
+{
+    std::lock_guard guard(m_impl->lock);
+    m_impl->answers[path] = std::move(answer);
 }
 
 std::vector<RecordedRequest> TestHttpServer::Requests() const

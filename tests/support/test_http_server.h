@@ -12,6 +12,8 @@
 //   server.Serve("/cut.bin", {.body = big, .breakAfter = 100});         // broken body
 //   server.Serve("/gone.htm", {.status = 404});
 //   server.Serve("/stuck.htm", {.body = big, .stallAfter = 100});       // silent midway
+//   server.ServeBy("/me.htm", [](const RecordedRequest& r) {             // decides per request
+//       return TestPage {.status = r.Header("Cookie").empty() ? 401 : 200}; });
 //   ... fetch server.Url("/index.htm") ...
 //   server.Requests().back().Header("User-Agent") == "Kestrow"
 //
@@ -29,6 +31,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +66,7 @@ struct RecordedRequest {
     std::string path; // the target's path (origin removed, no query)
     std::vector<std::pair<std::string, std::string>> headers;
     int remotePort = 0; // the client's port: equal ports mean a reused connection
+    std::string body {}; // what the request sent (a form's fields)
 
     // Value of the first header of that name (letter case ignored), or "".
     std::string Header(std::string_view name) const;
@@ -95,6 +99,10 @@ public:
     // Declares (or replaces) the page at path; a path may carry a query
     // ("/search?q=1"), which then must match exactly.
     void Serve(const std::string& path, TestPage page);
+    // Declares a page that answers each request as answer says (a site that
+    // looks at cookies or form fields); answer runs on the server's threads.
+    // Matched like Serve's pages, and before them.
+    void ServeBy(const std::string& path, std::function<TestPage(const RecordedRequest&)> answer);
 
     std::vector<RecordedRequest> Requests() const;
     std::vector<RecordedRequest> RequestsFor(std::string_view path) const;

@@ -10,6 +10,7 @@
 #include "content/profile_file.h"
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
+#include "engine/project/project_session.h"
 #include "engine/run/kestrow_engine.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/temp_app.h"
@@ -25,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -308,6 +310,53 @@ TEST(ProjectEditorSave, ThePasswordIsNeverShownAndStaysOwnerOnly)
     const std::unique_ptr<TKSTask> cleared = TKSTask::LoadProject(task->FileName);
     EXPECT_EQ(cleared->Password, "");
     EXPECT_EQ(cleared->UserName, "");
+}
+
+// A project's login session: shown while the project carries one, moved
+// with the project, cancelled clears nothing, and cleared on save.
+TEST(ProjectEditorSave, TheSessionIsShownMovedAndClearedOnSave)
+{
+    test::TempApp world;
+    const std::unique_ptr<TKSTask> plain = SavedProject(world, "plain");
+    {
+        TdlgEditTask dialog;
+        dialog.Load(*plain, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        EXPECT_TRUE(dialog.Project().sessionLabel->isHidden()) << "no session, nothing said";
+        EXPECT_TRUE(dialog.Project().clearSession->isHidden());
+    }
+
+    const std::unique_ptr<TKSTask> task = SavedProject(world, "club");
+    KeepSessionLines(task->FileName, { "club.test\tFALSE\t/\tFALSE\t0\tsid\t42" });
+    fs::create_directories(world.ProjectsFolder() + "Other");
+    {
+        TdlgEditTask dialog;
+        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.FirstShow();
+        EXPECT_FALSE(dialog.Project().sessionLabel->isHidden());
+        EXPECT_TRUE(dialog.Project().clearSession->isEnabled());
+        dialog.Project().category->setEditText(QStringLiteral("Other"));
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    ASSERT_EQ(task->FileName, world.ProjectsFolder() + "Other/club.kprj");
+    EXPECT_TRUE(CarriesSession(task->FileName)) << "moved with its project";
+    EXPECT_FALSE(fs::exists(General(world, "club.cookies")));
+    {
+        TdlgEditTask dialog;
+        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Project().clearSession->click();
+        EXPECT_FALSE(dialog.Project().clearSession->isEnabled());
+        dialog.reject();
+    }
+    EXPECT_TRUE(CarriesSession(task->FileName)) << "a cancelled editor clears nothing";
+    {
+        TdlgEditTask dialog;
+        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Project().clearSession->click();
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_FALSE(CarriesSession(task->FileName));
 }
 
 TEST(ProjectEditorSave, ALoginWithoutAReadablePasswordIsKept)

@@ -1,5 +1,6 @@
 // The frame, its tabs and navigation.
 #include "ui/browser/frame_browser.h"
+#include "ui/page_saver/browser_cookies.h"
 
 #include "ui/browser/browser_profile.h"
 #include "ui/browser/browser_rules.h"
@@ -102,8 +103,14 @@ QWebEngineProfile& TframeBrowser::EnsureProfile()
         TCopySchemeHandler& copies = *CopySchemeHandler(*m_profile);
         copies.SiteFolders().SetFinder(&ProjectFolderHolding);
         copies.SetWelcomePage(&TWelcomePage::Html);
+        m_cookies = new TBrowserCookieJar(m_profile, this);
     }
     return *m_profile;
+}
+
+std::vector<TBrowserCookie> TframeBrowser::Cookies() const
+{
+    return m_cookies ? m_cookies->Cookies() : std::vector<TBrowserCookie> {};
 }
 
 QString TframeBrowser::CurrentLocation() const

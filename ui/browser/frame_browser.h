@@ -14,6 +14,7 @@
 // The browser engine starts with the first tab, not with the frame.
 #pragma once
 
+#include "content/cookie_header.h"
 #include "outputs/reports/report_browser.h"
 #include "ui/browser/bottom_strip.h"
 #include "ui/browser/browser_settings.h"
@@ -25,6 +26,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QMenu;
 class QMimeData;
@@ -37,6 +39,7 @@ class QWebEngineView;
 
 namespace ks {
 
+class TBrowserCookieJar;
 class TframeBrowserStatusBar;
 class TframeBrowserToolbar;
 class TWBTabSheet;
@@ -66,6 +69,8 @@ public:
     QWebEngineView* CurrentView() const;
     // The profile every tab's page uses (cookies, user agent); null before the first tab.
     QWebEngineProfile* Profile() const { return m_profile; }
+    // The cookies the profile holds (a login made in a tab); empty before the first tab.
+    std::vector<TBrowserCookie> Cookies() const;
     void ReadCurrentPageLinks(const std::function<void(const QList<TPageLink>&)>& done) const;
     // Links collected with Ctrl+click, in order.
     const QList<TPageLink>& CollectedLinks() const { return m_collected; }
@@ -176,6 +181,7 @@ private:
     // without a display): what CurrentLocation shows there.
     QString m_location;
     QWebEngineProfile* m_profile = nullptr;
+    TBrowserCookieJar* m_cookies = nullptr; // follows m_profile's cookie store from its start
     QTabWidget* m_tabs;
     TBrowserBottomStrip* m_strip;
     TframeBrowserStatusBar* m_status;

@@ -7,6 +7,7 @@
 #include "engine/app/project_delete.h"
 #include "engine/app/project_names.h"
 #include "engine/project/project.h"
+#include "engine/project/project_session.h"
 #include "ui/common/editor_rules.h"
 #include "ui/common/key_filter.h"
 #include "ui/common/link_label.h"
@@ -297,9 +298,13 @@ void TdlgNewProject::CreateProject(bool runNow)
     task->Status = runNow ? TProjectStatus::Scheduled : TProjectStatus::Idle;
     task->Schedule = runNow ? std::string(kScheduleNow) : std::string();
     try {
+        // The session first: a project saved to run now may start at once.
+        if (m_browserCookies)
+            KeepSiteSession(task->FileName, task->URL, m_browserCookies());
         task->SaveProject();
         App().TrackActiveProject(*task);
     } catch (const std::exception& error) {
+        ClearSession(task->FileName);
         QMessageBox::warning(this, tr(kCaption), FromStd(error.what()));
         return;
     }

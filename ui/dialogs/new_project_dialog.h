@@ -17,10 +17,14 @@
 // folder outside the projects folder, or a destination not named in full.
 #pragma once
 
+#include "content/cookie_header.h"
 #include "content/template.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -47,6 +51,13 @@ public:
     // 立即执行: the project saved to run now; the dialog closes with OK.
     void RunNow();
 
+    // Where the browser's cookies come from when the project is saved: those
+    // of the start address's site become the project's login session.
+    void SetBrowserCookies(std::function<std::vector<TBrowserCookie>()> cookies)
+    {
+        m_browserCookies = std::move(cookies);
+    }
+
     // The project file written; empty until a project was saved.
     QString ProjectFile() const { return m_projectFile; }
     QString PageTitle() const { return m_title; }
@@ -68,6 +79,7 @@ private:
 
     QString m_title;
     QString m_projectFile;
+    std::function<std::vector<TBrowserCookie>()> m_browserCookies;
     TKSTemplate m_template;
     QComboBox* m_address = nullptr;
     TLinkLabel* m_templateName = nullptr;

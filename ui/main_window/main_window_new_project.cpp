@@ -25,6 +25,9 @@ void TFormKestrow::OpenNewProjectWizard(const QString& templateFile)
         title.clear();
     }
     TdlgNewProject wizard(address, title, templateFile, this);
+    // A login made in the tab goes on in the project (its own site's cookies only).
+    if (!address.isEmpty())
+        wizard.SetBrowserCookies([this] { return m_browser->Cookies(); });
     if (wizard.exec() != QDialog::Accepted)
         return;
     // The new project becomes the selected one, as one made from an address

@@ -1,5 +1,6 @@
 #include "ui/page_saver/browser_cookies.h"
 
+#include <QDateTime>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 
@@ -31,7 +32,8 @@ std::vector<TBrowserCookie> TBrowserCookieJar::Cookies() const
         // A cookie set without a Domain attribute holds its host without the
         // leading dot, and goes to that host alone.
         cookies.push_back({ cookie.name().toStdString(), cookie.value().toStdString(), domain.toStdString(),
-            cookie.path().toStdString(), cookie.isSecure(), !domain.startsWith(QLatin1Char('.')) });
+            cookie.path().toStdString(), cookie.isSecure(), !domain.startsWith(QLatin1Char('.')), cookie.isHttpOnly(),
+            cookie.isSessionCookie() ? 0 : cookie.expirationDate().toSecsSinceEpoch() });
     }
     return cookies;
 }

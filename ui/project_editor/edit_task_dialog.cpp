@@ -211,6 +211,10 @@ void TdlgEditTask::ConnectChanges()
     });
     connect(m_project, &TProjectPage::destinationTyped, this, [this] { m_destinationTyped = true; });
     connect(m_project->password, &QLineEdit::textEdited, this, [this] { m_passwordMasked = false; });
+    connect(m_project->clearSession, &QPushButton::clicked, this, [this] {
+        m_clearSession = true;
+        m_project->ShowSession(true, true);
+    });
     connect(m_templateCombo, &QComboBox::activated, this, &TdlgEditTask::ChooseTemplate);
     connect(m_templateCombo, &QComboBox::editTextChanged, this, &TdlgEditTask::TemplateTextEdited);
     connect(m_saveTemplate, &QToolButton::clicked, this, &TdlgEditTask::SaveTemplateClicked);

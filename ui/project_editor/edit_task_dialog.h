@@ -161,6 +161,7 @@ private:
     QString m_oldCategory;
     std::string m_oldPassword;
     bool m_passwordMasked = false;
+    bool m_clearSession = false; // the user cleared the session: it goes with the save
     bool m_keepName = false;
     bool m_firstShown = false;
     bool m_showingTemplate = false;

@@ -5,6 +5,7 @@
 #include "engine/app/project_delete.h"
 #include "engine/app/project_names.h"
 #include "engine/project/project.h"
+#include "engine/project/project_session.h"
 #include "ui/common/editor_rules.h"
 #include "ui/common/key_filter.h"
 #include "ui/common/name_cleaning.h"
@@ -156,6 +157,9 @@ void TdlgEditTask::ShowValues()
     p.user->setText(Q(m_task->UserName));
     m_passwordMasked = storedPassword;
     p.password->setText(storedPassword ? kPasswordMask : QString());
+
+    m_clearSession = false;
+    p.ShowSession(CarriesSession(m_task->FileName));
 
     p.destination->setText(Q(m_task->Destination));
     p.saveFullPath->setChecked(m_task->SaveFullPath);
@@ -409,6 +413,8 @@ bool TdlgEditTask::SaveEdited()
         QMessageBox::critical(this, windowTitle(), Q(error.what()));
         return false;
     }
+    if (m_clearSession && !ClearSession(m_task->FileName))
+        QMessageBox::warning(this, windowTitle(), tr("不能删除文件: ") + Q(CookieFileOf(m_task->FileName)));
     m_moved = TidyCategory(m_project->category->currentText()) != TidyCategory(m_oldCategory);
     m_saved = true;
     return true;

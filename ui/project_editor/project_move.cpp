@@ -4,8 +4,12 @@
 #include "content/file_utils.h"
 #include "engine/app/app_context.h"
 #include "engine/project/project.h"
+#include "engine/project/project_session.h"
 
 #include <QCoreApplication>
+
+#include <filesystem>
+#include <system_error>
 
 namespace ks {
 
@@ -14,6 +18,14 @@ namespace {
 std::string QueueFileOf(const std::string& projectFile)
 {
     return ChangeFileExt(projectFile, kDownloadStateExt);
+}
+
+// The session is moved, never copied: a secret is kept in one place only.
+bool MoveSession(const std::string& fromProject, const std::string& toProject)
+{
+    std::error_code error;
+    std::filesystem::rename(CookieFileOf(fromProject), CookieFileOf(toProject), error);
+    return !error;
 }
 
 void SaveInPlace(TKSTask& task)
@@ -38,6 +50,13 @@ void SaveProjectAs(TKSTask& task, const std::string& newFile)
     const bool carriesQueue = oldProjectExists && FileExists(oldQueue);
     if (carriesQueue && (!ForceFolders(ExtractFilePath(newFile)) || !CopyFileForce(oldQueue, newQueue)))
         throw TFileError(QCoreApplication::translate("ks::TdlgEditTask", "不能写入文件: ").toStdString() + newQueue);
+    const bool carriesSession = oldProjectExists && CarriesSession(oldFile);
+    if (carriesSession && (!ForceFolders(ExtractFilePath(newFile)) || !MoveSession(oldFile, newFile))) {
+        if (carriesQueue)
+            DeleteFileIfExists(newQueue);
+        throw TFileError(
+            QCoreApplication::translate("ks::TdlgEditTask", "不能写入文件: ").toStdString() + CookieFileOf(newFile));
+    }
 
     task.FileName = newFile;
     try {
@@ -46,6 +65,8 @@ void SaveProjectAs(TKSTask& task, const std::string& newFile)
         task.FileName = oldFile;
         if (carriesQueue)
             DeleteFileIfExists(newQueue);
+        if (carriesSession)
+            MoveSession(newFile, oldFile);
         throw;
     }
     if (oldProjectExists) {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,6 +73,13 @@ TProjectPage::TProjectPage(QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*> { userLabel, user, passwordLabel, password })
         login->addWidget(w);
     linksLayout->addLayout(login);
+    auto* session = new QHBoxLayout;
+    sessionLabel = Named(new QLabel(links), "lblSession");
+    sessionLabel->setWordWrap(true);
+    clearSession = Named(new QPushButton(tr("清除会话"), links), "btnClearSession");
+    session->addWidget(sessionLabel, 1);
+    session->addWidget(clearSession);
+    linksLayout->addLayout(session);
     layout->addWidget(links, 1);
 
     QGroupBox* save = Group(QT_TRANSLATE_NOOP("ks::TProjectPage", "保存到文件夹: "), this);
@@ -95,6 +103,7 @@ TProjectPage::TProjectPage(QWidget* parent)
     connect(destination, &QLineEdit::textEdited, this, [this] { emit destinationTyped(); });
     connect(needsPassword, &QCheckBox::toggled, this, &TProjectPage::ShowLogin);
     ShowLogin(false);
+    ShowSession(false);
 }
 
 void TProjectPage::ShowLogin(bool on)
@@ -103,6 +112,15 @@ void TProjectPage::ShowLogin(bool on)
         w->setVisible(on);
         w->setEnabled(on);
     }
+}
+
+void TProjectPage::ShowSession(bool carries, bool cleared)
+{
+    sessionLabel->setText(cleared ? tr("保存方案时清除登录会话")
+                                  : tr("这个方案带有登录会话 (浏览器标签页或 Cookie 文件的 Cookie): 不下载注销链接"));
+    sessionLabel->setVisible(carries);
+    clearSession->setVisible(carries);
+    clearSession->setEnabled(carries && !cleared);
 }
 
 void TProjectPage::BrowseFolder()

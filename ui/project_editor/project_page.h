@@ -1,6 +1,6 @@
 // ui/project_editor/project_page.h — the editor's first page ("方案"): the
-// project's name and folder, its start links, the site login, the
-// destination folder and "保存完整路径".
+// project's name and folder, its start links, the site login, the login
+// session it carries, the destination folder and "保存完整路径".
 //
 // The page holds the controls; the dialog (edit_task_dialog.h) fills them,
 // reacts to their changes and reads them back.
@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
 
 namespace ks {
@@ -26,6 +27,10 @@ public:
     // Shows or hides the login edits: hidden, disabled and grey unless the
     // site needs a password.
     void ShowLogin(bool on);
+    // Shows whether the project carries a login session (the cookies of a
+    // browser tab or a cookie file, kept beside the project): hidden when
+    // it carries none; cleared says it goes when the project is saved.
+    void ShowSession(bool carries, bool cleared = false);
     // Chooses the destination folder in a folder dialog ("浏览文件夹").
     void BrowseFolder();
 
@@ -37,6 +42,8 @@ public:
     QLineEdit* user = nullptr;
     QLabel* passwordLabel = nullptr;
     QLineEdit* password = nullptr;
+    QLabel* sessionLabel = nullptr;
+    QPushButton* clearSession = nullptr;
     QLineEdit* destination = nullptr;
     QToolButton* browse = nullptr;
     QCheckBox* saveFullPath = nullptr;

@@ -1449,6 +1449,18 @@ Are you sure you want to stop it and exit?</translation>
         <source>浏览文件夹</source>
         <translation>Browse for Folder</translation>
     </message>
+    <message>
+        <source>清除会话</source>
+        <translation>Clear the session</translation>
+    </message>
+    <message>
+        <source>保存方案时清除登录会话</source>
+        <translation>The login session is cleared when the project is saved</translation>
+    </message>
+    <message>
+        <source>这个方案带有登录会话 (浏览器标签页或 Cookie 文件的 Cookie): 不下载注销链接</source>
+        <translation>This project carries a login session (the cookies of a browser tab or a cookie file): log-out links are not fetched</translation>
+    </message>
 </context>
 <context>
     <name>ks::TProjectStats</name>
