@@ -415,7 +415,10 @@ void TThreadDownload::RecordOutcome(TKSQItem& i, TSocketFields& w)
                 RecordRedirect(task.FileName, i.URL, w.FinalURL);
         }
         // The content type may have changed the item's local name.
-        MoveToFinalPath(w.LocalFile, i.LocalFile());
+        const std::string localFile = i.LocalFile();
+        MoveToFinalPath(w.LocalFile, localFile);
+        if (!w.HeadOnly && !notModified && AfterBodyStored)
+            AfterBodyStored(localFile);
     }
 }
 
