@@ -300,6 +300,9 @@ void TThreadParse::Execute()
         if (!WaitWhilePaused())
             break;
         int parsed = 0;
+        // A page saved while this turn looked for pages must not wait for
+        // the idle sleep's end.
+        m_turnMark = WakeMark();
         if (HasApp()) {
             // A copy for the turn: a project replaced meanwhile stays alive until we let go.
             if (const std::shared_ptr<TKSTask> task = App().ActiveTask()) {
@@ -410,7 +413,7 @@ void TThreadParse::PaceTurn(int parsed)
     if (Interrupted())
         return;
     if (parsed == 0) {
-        SleepFor(kParseIdleWaitMs); // until the next saved page wakes us
+        SleepFor(kParseIdleWaitMs, m_turnMark); // until the next saved page wakes us
         return;
     }
     if (HasApp() && App().ParseBatch() > 0)

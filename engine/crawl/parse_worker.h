@@ -149,6 +149,8 @@ private:
     std::chrono::microseconds m_turnBusy { 0 };
     // Pause owed but too short to sleep yet (thread's own).
     std::chrono::microseconds m_pauseOwed { 0 };
+    // The wake-ups counted when the current turn began (thread's own).
+    unsigned m_turnMark = 0;
 };
 
 // The page's BASE folder: a BASE element's HREF (CutBaseElement) resolved
