@@ -38,8 +38,9 @@ void SaveTextFileAtomic(const std::string& path, std::string_view text);
 void SaveTextFileAtomic(const std::string& path, std::string_view text, std::optional<unsigned> exactMode);
 // The same rename into place without flushing each file, for rewriting many
 // files that can be made again (relinked pages): a reader or a crash of the
-// program still sees the old file or the new one, never half of one; one
-// FlushFileSystemOf after the last file covers a power loss.
+// program still sees the old file or the new one, never half of one; a
+// flush after the last file (of each file written, or FlushFileSystemOf)
+// covers a power loss.
 void ReplaceTextFile(const std::string& path, std::string_view text);
 // ReplaceTextFile in two steps, for a caller that writes a page's new text
 // before it knows whether it will keep it: the new text in a temporary file

@@ -3,8 +3,8 @@
 # the same sites, each served in turn by a private nginx on 127.0.0.1.
 #
 #   bench/crawl/run.sh [--site generated|narrow-tree|narrow-chain|postgresql|python|all] [--pages N]
-#                      [--reps N] [--rep-limit S] [--port P] [--seed S]
-#                      [--rate R] [--cli PATH] [--only a,b] [--keep]
+#                      [--reps N] [--rep-limit S] [--port P] [--seed S] [--rate R]
+#                      [--latency MS] [--conns N|default] [--cli PATH] [--only a,b] [--keep]
 #
 # --site takes one name, a comma list or "all" (default: generated). The
 # generated site is made by gen_site.py (--pages, --seed); the narrow sites
@@ -13,15 +13,23 @@
 # as its way from a stored page to its links' requests; the others are
 # Debian documentation packages listed in sites.txt, installed when missing.
 # Copiers: kestrow (unpaced parsing), kestrow-default (the default parse
-# pacing), wget, wget2, httrack, and floor: curl fetching just the addresses
-# the kestrow run before it asked for, over as many connections, storing each
-# body and nothing else (no parsing, no link conversion) - what the transfers
-# and stored files alone cost here. A copier whose first run on a site takes
-# longer than --rep-limit seconds (default 180) runs only once there.
+# pacing), wget, wget2, httrack, and floor: a few-line Qt Core and libcurl
+# program (floor/floor.cpp, built here) fetching just the addresses the
+# kestrow run before it asked for, over as many connections, storing each
+# body and nothing else (no parsing, no link conversion) - what the
+# transfers, the stored files and the libraries alone cost here, peak memory
+# included. A copier whose first run on a site takes longer than
+# --rep-limit seconds (default 180) runs only once there.
+# --conns sets the connections of kestrow, wget2 and floor (default 4);
+# "default" leaves each at its own default (floor then takes kestrow's, 3).
+# wget always uses one.
 # --port defaults to 18089, or the next free port when that one is taken.
 # --rate makes the server send at most R bytes a second per connection
 # (nginx's limit_rate, e.g. 200k), as a slower server would: the copiers
 # then wait for the network instead of keeping the processors busy.
+# --latency MS puts a relay between the copiers and nginx (delay_proxy.py)
+# that passes every byte MS milliseconds late each way, per connection, and
+# makes each new connection wait a round trip, as a server that far away.
 #
 # Prints per site and copier the median wall time, CPU time, peak memory,
 # files and bytes stored and the share of internal links that reach a stored
@@ -30,7 +38,7 @@ set -euo pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 SRC=$(cd "$HERE/../.." && pwd)
-PAGES=2000 REPS=3 PORT="" SEED=7 KEEP=0 REP_LIMIT=180 SITE=generated RATE=0
+PAGES=2000 REPS=3 PORT="" SEED=7 KEEP=0 REP_LIMIT=180 SITE=generated RATE=0 LATENCY=0 CONNS=4
 ONLY="kestrow,kestrow-default,wget,wget2,httrack,floor"
 CLI="$SRC/build-crawlbench/cli/kestrow-cli"
 while [ $# -gt 0 ]; do
@@ -40,12 +48,14 @@ while [ $# -gt 0 ]; do
         --reps) REPS=$2; shift 2 ;;
         --rep-limit) REP_LIMIT=$2; shift 2 ;;
         --rate) RATE=$2; shift 2 ;;
+        --latency) LATENCY=$2; shift 2 ;;
+        --conns) CONNS=$2; shift 2 ;;
         --port) PORT=$2; shift 2 ;;
         --seed) SEED=$2; shift 2 ;;
         --cli) CLI=$2; shift 2 ;;
         --only) ONLY=$2; shift 2 ;;
         --keep) KEEP=1; shift ;;
-        -h|--help) sed -n 2,29p "$0"; exit 0 ;;
+        -h|--help) sed -n 2,39p "$0"; exit 0 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
 done
@@ -101,11 +111,22 @@ install_missing() {
 }
 install_missing
 [ -x "$CLI" ] || { echo "kestrow-cli not found at $CLI (build it in Release or pass --cli)" >&2; exit 1; }
+case "$CONNS" in default|[1-9]|[1-9][0-9]) ;; *) echo "--conns takes a number or default" >&2; exit 2 ;; esac
+
+# The floor program, built beside the benchmark's kestrow-cli.
+FLOOR="$SRC/build-crawlbench-floor/floor"
+case ",$ONLY," in *,floor,*)
+    { cmake -S "$HERE/floor" -B "$SRC/build-crawlbench-floor" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+        cmake --build "$SRC/build-crawlbench-floor" >/dev/null; } ||
+        { echo "the floor program did not build (bench/crawl/floor)" >&2; exit 1; } ;;
+esac
 
 WORK=$(mktemp -d /tmp/kestrow-crawlbench.XXXXXX)
 chmod 755 "$WORK"   # nginx workers started by root run as nobody
-NGINX_PID=""
+NGINX_PID="" RELAY_PID=""
 stop_nginx() {
+    if [ -n "$RELAY_PID" ]; then kill "$RELAY_PID" 2>/dev/null || true; wait "$RELAY_PID" 2>/dev/null || true; fi
+    RELAY_PID=""
     if [ -n "$NGINX_PID" ]; then kill "$NGINX_PID" 2>/dev/null || true; wait "$NGINX_PID" 2>/dev/null || true; fi
     NGINX_PID=""
     rm -f "$WORK/nginx/nginx.pid"
@@ -125,10 +146,16 @@ elif listening "$PORT"; then
     echo "port $PORT is busy" >&2; exit 1
 fi
 HOST="127.0.0.1:$PORT"
+SERVER_PORT=$PORT
+if [ "$LATENCY" != 0 ]; then
+    # The copiers reach the relay; nginx listens on the next free port.
+    SERVER_PORT=$((PORT + 1))
+    while listening "$SERVER_PORT"; do SERVER_PORT=$((SERVER_PORT + 1)); done
+fi
 
 start_nginx() {  # root url
     mkdir -p "$WORK/nginx"
-    sed -e "s|@ROOT@|$1|" -e "s|@PORT@|$PORT|" -e "s|@TMP@|$WORK/nginx|" -e "s|@RATE@|$RATE|" \
+    sed -e "s|@ROOT@|$1|" -e "s|@PORT@|$SERVER_PORT|" -e "s|@TMP@|$WORK/nginx|" -e "s|@RATE@|$RATE|" \
         "$HERE/nginx.conf" > "$WORK/nginx/nginx.conf"
     nginx -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -e "$WORK/nginx/error.log" &
     NGINX_PID=$!
@@ -140,7 +167,17 @@ start_nginx() {  # root url
         sleep 0.1
     done
     [ -s "$WORK/nginx/nginx.pid" ] && kill -0 "$NGINX_PID" 2>/dev/null ||
-        { echo "nginx did not start (port $PORT busy?)" >&2; NGINX_PID=""; exit 1; }
+        { echo "nginx did not start (port $SERVER_PORT busy?)" >&2; NGINX_PID=""; exit 1; }
+    [ "$LATENCY" = 0 ] && return
+    /usr/bin/python3 "$HERE/delay_proxy.py" --listen "$PORT" --to "$SERVER_PORT" --delay-ms "$LATENCY" \
+        > "$WORK/relay.out" 2>&1 &
+    RELAY_PID=$!
+    for _ in $(seq 100); do
+        grep -q ready "$WORK/relay.out" 2>/dev/null && break
+        kill -0 "$RELAY_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q ready "$WORK/relay.out" || { echo "the delaying relay did not start" >&2; RELAY_PID=""; exit 1; }
 }
 
 # A documentation package as a web server would hold it: symbolic links
@@ -165,20 +202,26 @@ run_copier() {  # name dest
             # The whole-site template that takes files from this site only, as
             # the peers do: the default one also fetches a page's files from
             # other hosts, which the doc sites name and the bench cannot reach.
-            local home="$WORK/home-$name" pace=(--parse-batch 0)
+            local home="$WORK/home-$name" pace=(--parse-batch 0) conns=(--connections "$CONNS")
             local template="$SRC/data/Templates/[1-]整个网站/[2]仅本站文件.ktpl"
             [ "$name" = kestrow-default ] && pace=()
+            [ "$CONNS" = default ] && conns=()
             rm -rf "$home"; mkdir -p "$home/.config"
             HOME="$home" XDG_CONFIG_HOME="$home/.config" KESTROW_DATA_DIR="$SRC/data" \
                 "$CLI" mirror "$URL" --dest "$dest" --template "$template" --depth -1 --delay 0 \
-                "${pace[@]}" --connections 4 --quiet ;;
+                "${pace[@]}" "${conns[@]}" --quiet ;;
         wget)
             (cd "$dest" && wget -q -r -l inf -np -k -p -E "$URL") ;;
         wget2)
-            (cd "$dest" && wget2 -q -r -l 0 -np -k -p -E --max-threads=4 --no-robots "$URL") ;;
+            local threads=(--max-threads="$CONNS")
+            [ "$CONNS" = default ] && threads=()
+            (cd "$dest" && wget2 -q -r -l 0 -np -k -p -E "${threads[@]}" --no-robots "$URL") ;;
         floor)
-            # curl's own parallel mode, one "url"/"output" pair per address.
-            (cd "$dest" && curl -s --no-progress-meter --parallel --parallel-max 4 --create-dirs -K "$WORK/floor.cfg") ;;
+            # As many connections as kestrow used (its default, 3, when
+            # --conns is "default").
+            local n=$CONNS
+            [ "$n" = default ] && n=3
+            (cd "$dest" && "$FLOOR" "$WORK/floor.list" "$n") ;;
         httrack)
             # Pacing off as far as httrack allows: no connections-per-second or
             # transfer-rate cap (-%! lifts its built-in ceilings).
@@ -187,14 +230,14 @@ run_copier() {  # name dest
     esac
 }
 
-# curl's config for the floor row: each address the kestrow run asked for,
-# once, stored under its path (a folder address as its index.html; one with
-# a query under its path and a number, so that every answer has a file).
-floor_config() {
+# The floor program's list: each address the kestrow run asked for, once,
+# stored under its path (a folder address as its index.html; one with a
+# query under its path and a number, so that every answer has a file).
+floor_list() {
     sort -u "$WORK/nginx/access.log" | awk -v host="$HOST" '
         { path = $0; q = index(path, "?"); if (q) path = substr(path, 1, q - 1) "-" NR
           if (path ~ /\/$/) path = path "index.html"
-          printf "url = \"http://%s%s\"\noutput = \".%s\"\n", host, $0, path }'
+          printf "http://%s%s\t.%s\n", host, $0, path }'
 }
 
 run_site() {  # site
@@ -234,6 +277,8 @@ run_site() {  # site
             "$site_files" "$(awk "BEGIN {printf \"%.1f\", $site_bytes / 1e6}")")
     fi
     [ "$RATE" = 0 ] || label="$label; server sends $RATE/s per connection"
+    [ "$LATENCY" = 0 ] || label="$label; $LATENCY ms each way (relay)"
+    label="$label; connections: $CONNS"
 
     start_nginx "$root" "$URL"
     local results="$WORK/results-$site.tsv" notes="$WORK/notes-$site.txt"
@@ -248,10 +293,11 @@ run_site() {  # site
             [ "$name" = kestrow ] && : > "$WORK/nginx/access.log"
             status=0
             /usr/bin/time -v -o "$WORK/time-$name.txt" bash -c "$(declare -f run_copier); \
-                WORK='$WORK' SRC='$SRC' CLI='$CLI' URL='$URL' HOST='$HOST' run_copier $name '$dest'" \
+                WORK='$WORK' SRC='$SRC' CLI='$CLI' URL='$URL' HOST='$HOST' CONNS='$CONNS' FLOOR='$FLOOR' \
+                run_copier $name '$dest'" \
                 || status=$?
             [ "$status" = 0 ] || echo "  $name exited with $status" >&2
-            [ "$name" = kestrow ] && floor_config > "$WORK/floor.cfg"
+            [ "$name" = kestrow ] && floor_list > "$WORK/floor.list"
             # A doc site links to files it does not ship, so "some items
             # failed" (kestrow 3) and "the server answered an error" (wget 8,
             # a code wget2 shares) are what a whole copy ends with there;

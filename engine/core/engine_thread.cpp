@@ -55,11 +55,21 @@ bool TEngineThread::WaitWhilePaused()
 
 void TEngineThread::SleepFor(int ms)
 {
+    SleepFor(ms, WakeMark());
+}
+
+unsigned TEngineThread::WakeMark()
+{
+    std::lock_guard lock(m_mutex);
+    return m_wakeCount;
+}
+
+void TEngineThread::SleepFor(int ms, unsigned mark)
+{
     if (ms <= 0 || Terminated())
         return;
     std::unique_lock lock(m_mutex);
-    const unsigned seen = m_wakeCount;
-    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_wakeCount != seen || Terminated(); });
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_wakeCount != mark || Terminated(); });
 }
 
 void TEngineThread::WaitUntil(const std::function<bool()>& ready)

@@ -60,6 +60,13 @@ protected:
     // Sleeps up to ms milliseconds; returns early on Wake, Terminate or a
     // change of the Paused flag.
     void SleepFor(int ms);
+    // The same, and returns at once when woken since mark (WakeMark()): a
+    // body takes the mark before it looks for work, so that work handed over
+    // while it looked is not slept through.
+    //   const unsigned mark = WakeMark();
+    //   if (!FoundWork()) SleepFor(50, mark);
+    unsigned WakeMark();
+    void SleepFor(int ms, unsigned mark);
     // Blocks until ready() (checked under the thread's own mutex after every
     // Wake), Terminate or a pause. ready() must be cheap and must not take
     // locks that are held while calling Wake().

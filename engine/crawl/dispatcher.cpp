@@ -182,12 +182,15 @@ void TThreadDownload::Execute()
             WaitWhilePaused(); // resumed by the next start of a run
             continue;
         }
+        // Taken before the dispatch: a wake-up while it ran ends the sleep
+        // below at once instead of being slept through.
+        const unsigned mark = WakeMark();
         const unsigned changesSeen = m_queueChanges.load(std::memory_order_acquire);
         while (!Paused() && !Terminated() && DispatchCaught()) { }
         Rest(quarter);
         Rest(quarter);
         if (quarter == 0 && !Paused() && m_queueChanges.load(std::memory_order_acquire) == changesSeen)
-            SleepFor(kIdleWaitMs); // a Wake() ends it at once
+            SleepFor(kIdleWaitMs, mark); // a Wake() ends it at once
     }
 }
 
@@ -443,7 +446,10 @@ void TThreadDownload::RecordOutcome(TKSQItem& i, TSocketFields& w)
                 RecordRedirect(task.FileName, i.URL, w.FinalURL);
         }
         // The content type may have changed the item's local name.
-        MoveToFinalPath(w.LocalFile, i.LocalFile());
+        const std::string localFile = i.LocalFile();
+        MoveToFinalPath(w.LocalFile, localFile);
+        if (!w.HeadOnly && !notModified && AfterBodyStored)
+            AfterBodyStored(localFile);
     }
 }
 

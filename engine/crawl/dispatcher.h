@@ -127,6 +127,11 @@ public:
     void SetOptions(const TCrawlOptions& options);
     TCrawlOptions Options() const;
 
+    // Called on the main thread, queue lock held, once a body was stored
+    // whole under localFile (its final name): the engine makes the run's
+    // files durable at its end. Must be quick. Set before the thread starts.
+    std::function<void(const std::string& localFile)> AfterBodyStored;
+
     // Counts a reason to look at the queue again and wakes the thread.
     void NotifyQueueChanged();
 

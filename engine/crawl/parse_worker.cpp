@@ -420,6 +420,9 @@ void TThreadParse::Execute()
         if (!WaitWhilePaused())
             break;
         int parsed = 0;
+        // A page saved while this turn looked for pages must not wait for
+        // the idle sleep's end.
+        m_turnMark = WakeMark();
         const TCrawlOptions options = Options();
         // A copy for the turn: a project replaced meanwhile stays alive until we let go.
         if (const std::shared_ptr<TKSTask> task = ActiveProject ? ActiveProject() : nullptr) {
@@ -575,7 +578,7 @@ void TThreadParse::PaceTurn(int parsed, const TCrawlOptions& options)
     if (Interrupted())
         return;
     if (parsed == 0) {
-        SleepFor(kParseIdleWaitMs); // until the next saved page wakes us
+        SleepFor(kParseIdleWaitMs, m_turnMark); // until the next saved page wakes us
         return;
     }
     if (options.parseBatch > 0)

@@ -209,6 +209,8 @@ private:
     std::chrono::microseconds m_pauseOwed { 0 };
     mutable std::mutex m_optionsMutex;
     TCrawlOptions m_options; // guarded by m_optionsMutex
+    // The wake-ups counted when the current turn began (thread's own).
+    unsigned m_turnMark = 0;
 };
 
 // The page's BASE folder: a BASE element's HREF (CutBaseElement) resolved

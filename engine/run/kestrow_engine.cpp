@@ -2,6 +2,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/crawl_options.h"
+#include "engine/core/durable_files.h"
 #include "engine/core/main_thread.h"
 #include "engine/crawl/connection_pool.h"
 #include "engine/crawl/dispatcher.h"
@@ -52,6 +53,12 @@ void TKSEngine::Start()
         // The worker that finished is idle again: worth a dispatch cycle now.
         m_dispatcher->NotifyQueueChanged();
     };
+    m_dispatcher->AfterBodyStored = [this](const std::string& localFile) {
+        // A page may still be rewritten by the walk after the run: flushed
+        // at the stop, once, with what the walk made of it.
+        if (m_runFiles)
+            m_runFiles->Add(localFile);
+    };
     // Links a parse queued are work for idle workers now, not after the
     // dispatcher's next rest.
     m_parser->OnNewLinks = [this] { m_dispatcher->NotifyQueueChanged(); };
@@ -85,6 +92,7 @@ void TKSEngine::Shutdown()
     if (m_parser)
         m_parser->Shutdown();
     m_ahead.reset();
+    m_runFiles.reset();
     m_scheduler.reset();
     m_dispatcher.reset();
     m_parser.reset();
@@ -93,7 +101,7 @@ void TKSEngine::Shutdown()
 
 TRunThreads TKSEngine::Threads()
 {
-    return TRunThreads { *m_dispatcher, *m_parser, *m_scheduler, *m_pool, m_ahead.get() };
+    return TRunThreads { *m_dispatcher, *m_parser, *m_scheduler, *m_pool, m_ahead.get(), m_runFiles.get() };
 }
 
 void TKSEngine::StartActiveProject()
@@ -101,6 +109,8 @@ void TKSEngine::StartActiveProject()
     if (!Started() || m_stopping)
         return;
     RefreshCrawlOptions();
+    const std::shared_ptr<TKSTask> task = App().ActiveTask();
+    m_runFiles = std::make_unique<TDurableFiles>(task ? task->Destination : std::string());
     ks::StartActiveProject(Threads());
 }
 
@@ -114,6 +124,7 @@ void TKSEngine::StopActiveProject(bool showSummary)
         ~TReset() { flag = false; }
     } reset { m_stopping };
     ks::StopActiveProject(Threads(), showSummary);
+    m_runFiles.reset();
 }
 
 bool TKSEngine::Run()

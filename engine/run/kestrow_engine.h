@@ -28,6 +28,7 @@
 namespace ks {
 
 class TConnectionPool;
+class TDurableFiles;
 class TRelinkAhead;
 class TThreadDownload;
 class TThreadParse;
@@ -92,6 +93,8 @@ private:
     std::unique_ptr<TThreadDownload> m_dispatcher;
     std::unique_ptr<TThreadSchedule> m_scheduler;
     std::unique_ptr<TRelinkAhead> m_ahead;
+    // The files the run under way stored, from its start to its stop (main thread).
+    std::unique_ptr<TDurableFiles> m_runFiles;
 };
 
 } // namespace ks

@@ -7,6 +7,7 @@
 #include "content/test_kill_point.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
+#include "engine/core/durable_files.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/version.h"
@@ -138,9 +139,10 @@ void LogSkippedPage(const std::optional<TLogEntry>& failure)
 // as "dir" to "dir/") holds links relative to that address. Stored under its
 // own address in another folder, no rewriting could make those links work
 // from there, so the page moves to where the address it was served from is
-// stored, is relinked there, and its own file leads on to it.
-void RelinkRedirectedPage(
-    TKSTask& task, const TPassPage& page, const std::string& servedFrom, const char* contentType, TStoredFiles& stored)
+// stored, is relinked there, and its own file leads on to it. Each file it
+// writes goes to durable.
+void RelinkRedirectedPage(TKSTask& task, const TPassPage& page, const std::string& servedFrom, const char* contentType,
+    TStoredFiles& stored, TDurableFiles& durable)
 {
     TRenameList& renameList = task.RenameList();
     const TLocalCopy own = LocalCopyOf(page.address, std::as_const(renameList));
@@ -156,6 +158,7 @@ void RelinkRedirectedPage(
     ReplaceTextFile(servedFile, body);
     stored = TStoredFiles {}; // a file was added: what was known missing may exist now
     RelinkPage(task.Destination, servedFile, contentType, renameList, servedFrom, stored);
+    durable.Add(servedFile);
     ReplaceTextFile(page.localFile, RedirectStub(LocalLinkTo(served, own)));
 }
 
@@ -170,7 +173,8 @@ void RelinkRedirectedPage(
 // own copy, and its rename list is only read.
 class TPagePass {
 public:
-    TPagePass(const TQueueCopy& queue, std::vector<TPassWork> work, std::string stepPrefix, TRelinkedAhead* ahead)
+    TPagePass(const TQueueCopy& queue, std::vector<TPassWork> work, std::string stepPrefix, TRelinkedAhead* ahead,
+        TDurableFiles& durable)
         : m_queue(queue)
         , m_task(*queue.task)
         , m_work(std::move(work))
@@ -179,6 +183,7 @@ public:
             PageInfoCaptionsNow() } // Looked at only where it decides something: a look per page.
         , m_independent((ahead != nullptr || WorthSharing()) && PagesIndependent())
         , m_ahead(m_independent ? ahead : nullptr)
+        , m_durable(durable)
     {
     }
 
@@ -322,8 +327,16 @@ private:
 
     // A page that can no longer be read or written is skipped: it keeps
     // its links and gets no block. What failed is returned for the log,
-    // which the caller writes once it holds no queue lock.
+    // which the caller writes once it holds no queue lock. The page is noted
+    // for the flush after the walk.
     std::optional<TLogEntry> FinishPage(const TPassWork& item, TStoredFiles& stored)
+    {
+        std::optional<TLogEntry> failure = RewritePage(item, stored);
+        m_durable.Add(item.localFile);
+        return failure;
+    }
+
+    std::optional<TLogEntry> RewritePage(const TPassWork& item, TStoredFiles& stored)
     {
         try {
             const TPassPage page = PageOf(m_queue, item);
@@ -331,7 +344,7 @@ private:
                 const char* contentType = PassContentType(page.localFile);
                 const std::string servedFrom = RedirectedUrlOf(m_task.FileName, page.address);
                 if (!servedFrom.empty()) {
-                    RelinkRedirectedPage(m_task, page, servedFrom, contentType, stored);
+                    RelinkRedirectedPage(m_task, page, servedFrom, contentType, stored, m_durable);
                     if (item.pageInfo)
                         AddPageInfoToFile(page);
                     return std::nullopt;
@@ -363,6 +376,7 @@ private:
         if (text.empty())
             return;
         WriteWithPageInfoBlock(file, text, page, m_text);
+        m_durable.Add(file);
     }
 
     const TQueueCopy& m_queue;
@@ -372,6 +386,7 @@ private:
     const TPassText m_text;
     const bool m_independent;
     TRelinkedAhead* const m_ahead; // pages done ahead, when they may be used
+    TDurableFiles& m_durable; // where each file the walk wrote goes
 };
 
 // A walk cut short by a crash may have left a page's new text beside it,
@@ -389,23 +404,21 @@ void RemoveLeftoversOfCutWalks(const std::string& destination, const std::vector
     RemoveAheadFolderIfEmpty(destination);
 }
 
-// Pages are renamed into place unflushed, each whole or not at all; one
-// flush after the walk puts them on disk against a power loss, far cheaper
-// than one per page.
-void FlushPages(const std::string& destination)
+// Pages are renamed into place unflushed, each whole or not at all; once
+// the walk is done, exactly the files it wrote are flushed, many at a time,
+// against a power loss (nothing else of the file system is).
+void FinishDurableFiles(TDurableFiles& durable, const std::string& destination)
 {
-    try {
-        FlushFileSystemOf(destination);
-    } catch (const TFileError& error) {
-        EngineObserver().Log({ TLogLevel::Warning, error.what(), destination });
-    }
+    for (const std::string& failure : durable.Finish())
+        EngineObserver().Log({ TLogLevel::Warning, "Cannot flush " + failure, destination });
 }
 
 // The chosen passes over the project of projectFile. With relinking the
 // progress display opens before the queue is read (as the relink pass
 // shows it); the page-information pass alone opens it only when it has
 // pages to do.
-void RunPasses(const std::string& projectFile, bool relink, bool pageInfo, TRelinkedAhead* ahead)
+void RunPasses(
+    const std::string& projectFile, bool relink, bool pageInfo, TRelinkedAhead* ahead, TDurableFiles* runFiles)
 {
     std::unique_ptr<TKSTask> loaded = LoadProjectWithQueue(projectFile);
     if (!loaded)
@@ -422,11 +435,13 @@ void RunPasses(const std::string& projectFile, bool relink, bool pageInfo, TReli
         scope.emplace(QT_TRANSLATE_NOOP("ks::EngineTexts", "页面信息: ") + queue.task->ProjectName());
     }
     EngineObserver().PassMaximum(static_cast<int>(work.size()));
-    const bool rewrites = !work.empty();
-    TPagePass(queue, std::move(work), relink ? QT_TRANSLATE_NOOP("ks::EngineTexts", "放弃: ") : "", ahead).Run();
+    std::optional<TDurableFiles> ownFiles;
+    TDurableFiles& durable = runFiles ? *runFiles : ownFiles.emplace();
+    TPagePass(queue, std::move(work), relink ? QT_TRANSLATE_NOOP("ks::EngineTexts", "放弃: ") : "", ahead, durable)
+        .Run();
     PassKillPoint(TKillPoint::Walked);
-    if (rewrites)
-        FlushPages(queue.task->Destination);
+    if (ownFiles)
+        FinishDurableFiles(*ownFiles, queue.task->Destination);
 }
 
 } // namespace
@@ -577,19 +592,19 @@ std::vector<TPassPage> PageInfoPagesOf(const std::string& projectFile)
     return queue.task ? PagesOf(queue, WorkOf(queue, false, true)) : std::vector<TPassPage> {};
 }
 
-void RelinkProject(const std::string& projectFile, TRelinkedAhead* ahead)
+void RelinkProject(const std::string& projectFile, TRelinkedAhead* ahead, TDurableFiles* runFiles)
 {
-    RunPasses(projectFile, true, false, ahead);
+    RunPasses(projectFile, true, false, ahead, runFiles);
 }
 
 void InsertPageInfoPass(const std::string& projectFile)
 {
-    RunPasses(projectFile, false, true, nullptr);
+    RunPasses(projectFile, false, true, nullptr, nullptr);
 }
 
-void RelinkProjectWithPageInfo(const std::string& projectFile, TRelinkedAhead* ahead)
+void RelinkProjectWithPageInfo(const std::string& projectFile, TRelinkedAhead* ahead, TDurableFiles* runFiles)
 {
-    RunPasses(projectFile, true, true, ahead);
+    RunPasses(projectFile, true, true, ahead, runFiles);
 }
 
 } // namespace ks

@@ -20,6 +20,9 @@
 // A missing project or queue file, or a page missing from the queue's
 // pages, is skipped; a page listed but unreadable or unwritable is skipped
 // with a Warning in the observer's log naming its file.
+// Each file a pass writes is flushed to disk (fdatasync, then its folder)
+// before the pass returns; with runFiles, the files of the run that just
+// ended, they go there instead, and its caller finishes it.
 // A large project's pages are shared between this thread and helper threads
 // (one per further core, up to three); the caller's thread alone reports
 // progress and runs events.
@@ -36,6 +39,7 @@
 
 namespace ks {
 
+class TDurableFiles;
 class TRelinkedAhead;
 class TRenameList;
 class TStoredFiles;
@@ -59,13 +63,14 @@ std::vector<TPassPage> PageInfoPagesOf(const std::string& projectFile);
 // ahead: pages of the run that just ended, relinked while it went on
 // (relink_ahead.h); each is put in place instead of being done again when
 // it is still what the walk would make of its page.
-void RelinkProject(const std::string& projectFile, TRelinkedAhead* ahead = nullptr);
+void RelinkProject(const std::string& projectFile, TRelinkedAhead* ahead = nullptr, TDurableFiles* runFiles = nullptr);
 void InsertPageInfoPass(const std::string& projectFile);
 // Both passes in one walk, as a finished run needs them: every page is read
 // once, relinked when RelinkProject would relink it, given the block when
 // InsertPageInfoPass would, and written once, so the pages come out as the
 // two passes one after the other leave them. Progress as RelinkProject's.
-void RelinkProjectWithPageInfo(const std::string& projectFile, TRelinkedAhead* ahead = nullptr);
+void RelinkProjectWithPageInfo(
+    const std::string& projectFile, TRelinkedAhead* ahead = nullptr, TDurableFiles* runFiles = nullptr);
 
 // --- what the walk does to one page, for doing it ahead of the walk ---
 

@@ -3,6 +3,7 @@
 #include "content/test_kill_point.h"
 #include "content/text_utils.h"
 #include "engine/app/app_context.h"
+#include "engine/core/durable_files.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
 #include "engine/crawl/connection_pool.h"
@@ -122,7 +123,8 @@ void StopConnections(const TRunThreads& threads, const std::shared_ptr<TKSTask>&
 }
 
 // The steps of a stop with a project; scope.finished says how it ended.
-void StopProject(TKSTask& task, const std::string& failure, bool showSummary, TStopScope& scope, TRelinkedAhead* ahead)
+void StopProject(TKSTask& task, const std::string& failure, bool showSummary, TStopScope& scope, TRelinkedAhead* ahead,
+    TDurableFiles* runFiles)
 {
     PassKillPoint(TKillPoint::Stopping);
     task.ResetInFlightItems();
@@ -143,10 +145,16 @@ void StopProject(TKSTask& task, const std::string& failure, bool showSummary, TS
     }
 
     if (App().InsertPageInfo())
-        RelinkProjectWithPageInfo(task.FileName, ahead);
+        RelinkProjectWithPageInfo(task.FileName, ahead, runFiles);
     else
-        RelinkProject(task.FileName, ahead);
+        RelinkProject(task.FileName, ahead, runFiles);
     StartPageStep(task);
+    // What the run stored and the walk rewrote goes to disk, and nothing
+    // else of the file system: a stop that returned lost nothing to a power
+    // loss.
+    if (runFiles)
+        for (const std::string& failure : runFiles->Finish())
+            PostLog(TLogLevel::Warning, "Cannot flush " + failure, task.Destination);
     scope.finished.showSummary = showSummary && App().ShowSummaryOnCompletion();
     const std::shared_ptr<TKSTask> selected = App().SelectedTask();
     if (selected && selected->FileName == task.FileName)
@@ -220,7 +228,7 @@ void StopActiveProject(const TRunThreads& threads, bool showSummary)
         return;
     scope.finished.projectFile = task->FileName;
     try {
-        StopProject(*task, threads.dispatcher.RunFailure(), showSummary, scope, ahead.get());
+        StopProject(*task, threads.dispatcher.RunFailure(), showSummary, scope, ahead.get(), threads.runFiles);
     } catch (const std::exception& error) {
         scope.finished = { task->FileName, TRunOutcome::Failed, error.what(), false, false };
         PostLog(TLogLevel::Error, std::string("Stopping the run failed: ") + error.what(), task->FileName);

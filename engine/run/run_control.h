@@ -25,6 +25,7 @@
 namespace ks {
 
 class TConnectionPool;
+class TDurableFiles;
 class TKSTask;
 class TRelinkAhead;
 class TThreadDownload;
@@ -48,6 +49,9 @@ struct TRunThreads {
     TConnectionPool& pool;
     // Relinks the run's pages while it goes on (optional).
     TRelinkAhead* ahead = nullptr;
+    // The files the run stored, made durable at its stop with those the walk
+    // after it writes (optional: without, only the walk's are).
+    TDurableFiles* runFiles = nullptr;
 };
 
 // Starts the download of App().ActiveTask() by its RunMethod. Nothing
