@@ -1,6 +1,6 @@
 // The frame, its tabs and navigation.
 #include "ui/browser/frame_browser.h"
-#include "ui/page_saver/browser_cookies.h"
+#include "ui/browser/browser_cookies.h"
 
 #include "ui/browser/browser_profile.h"
 #include "ui/browser/browser_rules.h"

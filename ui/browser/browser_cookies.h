@@ -1,4 +1,4 @@
-// ui/page_saver/browser_cookies.h — TBrowserCookieJar: the cookies a
+// ui/browser/browser_cookies.h — TBrowserCookieJar: the cookies a
 // browser profile holds, kept up to date as the profile adds and removes
 // them, so that the page saver fetches a page with the login the user has
 // in the browser.

@@ -1,4 +1,4 @@
-#include "ui/page_saver/browser_cookies.h"
+#include "ui/browser/browser_cookies.h"
 
 #include <QDateTime>
 #include <QWebEngineCookieStore>
