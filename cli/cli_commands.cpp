@@ -11,9 +11,11 @@
 #include "engine/app/new_project.h"
 #include "engine/app/template_names.h"
 #include "engine/core/main_thread.h"
+#include "engine/crawl/dispatcher.h"
 #include "engine/project/project.h"
 #include "engine/project/start_page.h"
 #include "engine/run/kestrow_engine.h"
+#include "render/client/renderer_pool.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -157,6 +159,20 @@ std::string DamagedProjectText(const std::string& path, const TProjectProblem& p
     return "damaged project file " + path + ": " + problem.Text() + " (the file and its queue are left as they are)";
 }
 
+// The renderer pool for projects that render their pages; null (and said)
+// when the renderer program is not where it is looked for. Its processes
+// start only when the first page is handed over.
+std::shared_ptr<TPageRenderer> MakePageRenderer()
+{
+    const QString program = render::FindRendererProgram();
+    if (program.isEmpty()) {
+        PrintError("cannot render pages: the renderer program kestrow-render was not found beside kestrow-cli "
+                   "(or where KESTROW_RENDER_PROGRAM says)");
+        return nullptr;
+    }
+    return std::make_shared<render::TRendererPool>(render::TRendererOptions { .program = program });
+}
+
 // Runs the project of path by runMethod until it ends, is stopped by a
 // signal, or fails to start.
 int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions& options, TProgressReporter& reporter)
@@ -189,6 +205,14 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
     }
     if (options.noVerify)
         task->VerifyCertificates = false; // stored by the run's first save
+    if (options.render)
+        task->RenderPages = true; // stored by the run's first save
+    if (task->RenderPages) {
+        std::shared_ptr<TPageRenderer> renderer = MakePageRenderer();
+        if (!renderer)
+            return kExitFailure;
+        engine.Dispatcher().SetPageRenderer(std::move(renderer));
+    }
     task->RunMethod = RunMethodOf(method, *task);
     reporter.Note("Downloading " + task->ProjectName() + " (" + task->URL + ") into " + task->Destination);
     TRunFinished finished;
@@ -355,6 +379,8 @@ int StatusCommand(const TCliOptions& options)
     line("Destination:", task->Destination);
     line("Certificate:",
         task->VerifyCertificates ? "verified" : "NOT verified (the project's own choice: Verify Certificates=0)");
+    if (task->RenderPages)
+        line("Rendering:", "each page rendered with its scripts before it is stored");
     line("Status:", ProjectStatusWords(task->Status) + " (" + IntToStr(StoredNumber(task->Status.load())) + ")");
     line("Schedule:", task->Schedule.empty() ? std::string("-") : task->Schedule);
     line("Next run:", date(task->NextRun));
@@ -401,6 +427,9 @@ int ScheduleCommand(const TCliOptions& options, TProgressReporter& reporter)
         ~TForgetHandlers() { reporter.SetRunHandlers({}, {}); }
     } forget { reporter };
     engine.Start();
+    // A due project may render its pages; the pool costs nothing until one does.
+    if (!render::FindRendererProgram().isEmpty())
+        engine.Dispatcher().SetPageRenderer(MakePageRenderer());
 
     std::shared_ptr<TKSTask> interrupted; // the announced run a signal stopped
     QTimer poll;

@@ -33,6 +33,9 @@ const std::vector<TOptionSpec> kOptionTable {
         "only (setting \"CA File\")" },
     { "no-verify", 0, TArgument::None, kMirror | kRun, TOptionId::NoVerify, nullptr,
         "do not verify the site's certificates: stored in the project, and said by status, the log and the report" },
+    { "render", 0, TArgument::None, kMirror | kRun, TOptionId::Render, nullptr,
+        "render each page with its scripts (an off-screen browser engine) before it is stored: stored in the "
+        "project" },
     { "method", 'm', TArgument::Text, kRun, TOptionId::Method, "new|resume|update|recover",
         "how the run starts (default: resume when bytes were received, else new)" },
     { "quiet", 'q', TArgument::None, kRunning, TOptionId::Quiet, nullptr, "no progress output" },
@@ -151,6 +154,9 @@ std::string Apply(const TOptionSpec& spec, const std::string& value, TCliOptions
         break;
     case TOptionId::NoVerify:
         options.noVerify = true;
+        break;
+    case TOptionId::Render:
+        options.render = true;
         break;
     case TOptionId::Chm:
         options.chm = true;

@@ -43,6 +43,7 @@ enum class TOptionId {
     LowSpeed,
     CaFile,
     NoVerify,
+    Render,
     MaxTime,
     Delay,
     ParseBatch,
@@ -92,6 +93,7 @@ struct TCliOptions {
     std::optional<int> transferTimeLimit; // seconds
     std::optional<std::string> caFile;
     bool noVerify = false; // stored in the project
+    bool render = false; // stored in the project
     std::optional<int> parseBatch;
     TRunMethodChoice method = TRunMethodChoice::Default;
 };

@@ -81,6 +81,7 @@ namespace ks {
 
 class THttpClient;
 class THttpError;
+class TPageRenderer;
 class TKSTask;
 class TThreadSocket;
 
@@ -143,6 +144,15 @@ struct TSocketFields {
     TTransferOutcome Outcome; // answer: set when the request completes, before OnDone
     std::string BreakText; // answer: why a body broke off (Outcome Incomplete)
     bool DiskFull = false; // answer: the body could not be written for want of space
+    // --- rendering (page_renderer.h) ---
+    // request: a stored HTML page is rendered with it and the rendered
+    // document stored in its place; null stores pages as fetched.
+    std::shared_ptr<TPageRenderer> Renderer;
+    std::string RenderCookieFile; // request: the browser's cookies; empty: none
+    std::vector<std::string> RenderedResources; // answer: what the page requested while rendering
+    // answer: why a page to render was stored as fetched, or that it was
+    // taken at its time limit; empty when it rendered and settled.
+    std::string RenderNote;
 };
 
 class TThreadSocket : public TEngineThread {
@@ -209,6 +219,10 @@ private:
     // The usual end, a whole body, moved into place on the worker's thread
     // before the completion step (which then finds it settled).
     void SettleWholeBody();
+    // A page stored whole by SettleWholeBody is rendered, when the request
+    // asks for it, and the rendered document replaces it (worker's thread).
+    void RenderStoredPage(const TSocketFields& request);
+    bool RendersStoredPage() const;
     // SettleWholeBody's work, m_mutex held: true when the body is stored.
     bool StoreWholeBody();
     // A body still without a name goes to the part file; false (the request

@@ -94,6 +94,18 @@ bool CanResume(const std::string& localFile, std::int64_t offset)
     return offset > 0 && FileExists(part) && FileSize64(part) == offset;
 }
 
+// A rendered page's requests wait for its parse; a page that could not be
+// rendered, or was taken unsettled, is said in the log and its result.
+void NoteRendering(TKSQItem& i, TSocketFields& w)
+{
+    if (!w.RenderNote.empty()) {
+        PostLog(TLogLevel::Warning, w.RenderNote, i.URL);
+        i.ResultText += " (" + w.RenderNote + ")";
+    }
+    if (i.Task && !w.RenderedResources.empty())
+        i.Task->NoteRenderedResources(i.URL, std::move(w.RenderedResources));
+}
+
 // Moves a finished body to the name its content type calls for.
 void MoveToFinalPath(const std::string& from, const std::string& to)
 {
@@ -311,6 +323,13 @@ void TThreadDownload::HandOver(
     request.URL = i.URL;
     request.Referer = i.Referer;
     request.AllowLocalCopy = StartsText(i.URL, "file://") && IsStartAddress(*task, i.URL);
+    if (task->RenderPages && !request.HeadOnly) {
+        request.Renderer = PageRenderer();
+        if (!request.Renderer && !m_saidNoRenderer.exchange(true))
+            PostLog(TLogLevel::Warning,
+                "The project renders its pages, but no renderer is at hand: pages are stored as fetched",
+                task->FileName);
+    }
 
     i.SaveItem(); // the queue shows state 1 (or 7)
     TKSQItem fallback = i;
@@ -416,6 +435,7 @@ void TThreadDownload::RecordOutcome(TKSQItem& i, TSocketFields& w)
         }
         // The content type may have changed the item's local name.
         MoveToFinalPath(w.LocalFile, i.LocalFile());
+        NoteRendering(i, w);
     }
 }
 
@@ -424,9 +444,22 @@ bool TThreadDownload::BreaksExhausted(const TKSQItem& item)
     return ++m_breaks[item.URL] >= kMaxBreaksPerRun;
 }
 
+void TThreadDownload::SetPageRenderer(std::shared_ptr<TPageRenderer> renderer)
+{
+    std::lock_guard lock(m_rendererMutex);
+    m_renderer = std::move(renderer);
+}
+
+std::shared_ptr<TPageRenderer> TThreadDownload::PageRenderer() const
+{
+    std::lock_guard lock(m_rendererMutex);
+    return m_renderer;
+}
+
 void TThreadDownload::BeginRun()
 {
     m_breaks.clear();
+    m_saidNoRenderer.store(false);
     std::lock_guard lock(m_failureMutex);
     m_runFailure.clear();
     m_runFailed.store(false, std::memory_order_release);

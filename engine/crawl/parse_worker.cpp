@@ -177,6 +177,7 @@ void TThreadParse::ParseReadPage(TKSQItem& item, const TPageLinks& page)
     }
     // Interrupted by a stop: the page stays saved (5) and is parsed again later.
     if (complete) {
+        ConsiderRenderedResources(walk);
         item.SetState(TItemState::Parsed);
         item.SaveItem();
         PostStatusText("");
@@ -220,6 +221,16 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found
         return;
     walk.targetLines.push_back(AddFoundItem(item, key, found.linkText, type, found.tag));
     ++m_newLinks;
+}
+
+// What the page requested while it was rendered (pictures its scripts put
+// in, style sheets, fonts, data) is admitted like any link of the page.
+void TThreadParse::ConsiderRenderedResources(TPageWalk& walk)
+{
+    for (std::string& resource : walk.task.TakeRenderedResources(walk.item.URL)) {
+        ++m_linksFound;
+        ConsiderLink(walk, { std::move(resource), walk.item.Title, "SRC", "IMG" });
+    }
 }
 
 std::string CutBaseElement(std::string& text)

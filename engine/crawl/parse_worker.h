@@ -38,7 +38,9 @@
 // "mailto:" ones) is made absolute against the page's BASE element or its
 // own folder, given a level (frames, inline frames and refresh targets stay
 // on their page's level), checked against the queue (letter case ignored)
-// and then against admission (engine/admission.h).
+// and then against admission (engine/admission.h). What a rendered page
+// requested while it rendered (TKSTask::TakeRenderedResources) follows its
+// links, as pictures of the page.
 #pragma once
 
 #include "engine/core/engine_thread.h"
@@ -140,6 +142,7 @@ private:
     void PaceTurn(int parsed);
     void PauseFor(std::chrono::microseconds pause);
     void ConsiderLink(TPageWalk& walk, const TPageLinks::TFound& found);
+    void ConsiderRenderedResources(TPageWalk& walk);
     bool Interrupted() const { return Paused() || Terminated(); }
 
     std::atomic<int> m_linksFound { 0 };
