@@ -11,11 +11,13 @@
 #include "engine/app/new_project.h"
 #include "engine/app/template_names.h"
 #include "engine/core/main_thread.h"
+#include "engine/crawl/dispatcher.h"
 #include "engine/project/project.h"
 #include "engine/project/project_session.h"
 #include "engine/project/start_page.h"
 #include "engine/run/kestrow_engine.h"
 #include "platform/http_cookie_jar.h"
+#include "render/client/renderer_pool.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -190,6 +192,20 @@ bool SaveRunCookies(const TKSTask& task, const std::string& file, TProgressRepor
     }
 }
 
+// The renderer pool for projects that render their pages; null (and said)
+// when the renderer program is not where it is looked for. Its processes
+// start only when the first page is handed over.
+std::shared_ptr<TPageRenderer> MakePageRenderer()
+{
+    const QString program = render::FindRendererProgram();
+    if (program.isEmpty()) {
+        PrintError("cannot render pages: the renderer program kestrow-render was not found beside kestrow-cli "
+                   "(or where KESTROW_RENDER_PROGRAM says)");
+        return nullptr;
+    }
+    return std::make_shared<render::TRendererPool>(render::TRendererOptions { .program = program });
+}
+
 // Runs the project of path by runMethod until it ends, is stopped by a
 // signal, or fails to start.
 int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions& options, TProgressReporter& reporter)
@@ -225,6 +241,14 @@ int RunToEnd(const std::string& path, TRunMethodChoice method, const TCliOptions
     if (options.noVerify)
         task->VerifyCertificates = false; // stored by the run's first save
     task->KeepRunCookies = !options.saveCookies.empty();
+    if (options.render)
+        task->RenderPages = true; // stored by the run's first save
+    if (task->RenderPages) {
+        std::shared_ptr<TPageRenderer> renderer = MakePageRenderer();
+        if (!renderer)
+            return kExitFailure;
+        engine.Dispatcher().SetPageRenderer(std::move(renderer));
+    }
     task->RunMethod = RunMethodOf(method, *task);
     reporter.Note("Downloading " + task->ProjectName() + " (" + task->URL + ") into " + task->Destination);
     TRunFinished finished;
@@ -397,6 +421,8 @@ int StatusCommand(const TCliOptions& options)
         CarriesSession(task->FileName) ? "login cookies kept in " + CookieFileOf(task->FileName)
                 + " (addresses that would log out are not fetched)"
                                        : std::string("none"));
+    if (task->RenderPages)
+        line("Rendering:", "each page rendered with its scripts before it is stored");
     line("Status:", ProjectStatusWords(task->Status) + " (" + IntToStr(StoredNumber(task->Status.load())) + ")");
     line("Schedule:", task->Schedule.empty() ? std::string("-") : task->Schedule);
     line("Next run:", date(task->NextRun));
@@ -443,6 +469,9 @@ int ScheduleCommand(const TCliOptions& options, TProgressReporter& reporter)
         ~TForgetHandlers() { reporter.SetRunHandlers({}, {}); }
     } forget { reporter };
     engine.Start();
+    // A due project may render its pages; the pool costs nothing until one does.
+    if (!render::FindRendererProgram().isEmpty())
+        engine.Dispatcher().SetPageRenderer(MakePageRenderer());
 
     std::shared_ptr<TKSTask> interrupted; // the announced run a signal stopped
     QTimer poll;

@@ -38,6 +38,9 @@ const std::vector<TOptionSpec> kOptionTable {
         "owner-only), renewed by each run; addresses that would log out are not fetched" },
     { "save-cookies", 0, TArgument::Text, kMirror | kRun, TOptionId::SaveCookies, "FILE",
         "write the run's cookies (Netscape format, owner-only) to FILE when it ends" },
+    { "render", 0, TArgument::None, kMirror | kRun, TOptionId::Render, nullptr,
+        "render each page with its scripts (an off-screen browser engine) before it is stored: stored in the "
+        "project" },
     { "method", 'm', TArgument::Text, kRun, TOptionId::Method, "new|resume|update|recover",
         "how the run starts (default: resume when bytes were received, else new)" },
     { "quiet", 'q', TArgument::None, kRunning, TOptionId::Quiet, nullptr, "no progress output" },
@@ -156,6 +159,9 @@ std::string Apply(const TOptionSpec& spec, const std::string& value, TCliOptions
         break;
     case TOptionId::NoVerify:
         options.noVerify = true;
+        break;
+    case TOptionId::Render:
+        options.render = true;
         break;
     case TOptionId::Chm:
         options.chm = true;

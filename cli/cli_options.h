@@ -43,6 +43,7 @@ enum class TOptionId {
     LowSpeed,
     CaFile,
     NoVerify,
+    Render,
     MaxTime,
     Delay,
     ParseBatch,
@@ -94,6 +95,7 @@ struct TCliOptions {
     std::optional<int> transferTimeLimit; // seconds
     std::optional<std::string> caFile;
     bool noVerify = false; // stored in the project
+    bool render = false; // stored in the project
     std::optional<int> parseBatch;
     std::string cookies; // mirror, run: a Netscape cookie file taken as the project's session
     std::string saveCookies; // mirror, run: where the run's cookies are written at its end

@@ -6,6 +6,7 @@
 #include "content/url.h"
 #include "engine/core/engine_observer.h"
 #include "engine/core/main_thread.h"
+#include "engine/crawl/page_renderer.h"
 #include "engine/crawl/transfer_outcome.h"
 #include "engine/queue/queue_item.h"
 #include "platform/http_client.h"
@@ -159,6 +160,8 @@ bool TThreadSocket::StartRequest(TSocketFields request, std::unique_ptr<TKSQItem
         request.BreakText.clear();
         request.DiskFull = false;
         request.LoginRedirect = false;
+        request.RenderedResources.clear();
+        request.RenderNote.clear();
         m_fields = std::move(request);
         m_item = std::move(item);
         m_task = std::move(task);
@@ -434,6 +437,7 @@ void TThreadSocket::Transfer(const TSocketFields& request)
         }
     }
     SettleWholeBody();
+    RenderStoredPage(request);
     // Held progress goes out in the same trip as the completion: nothing
     // has changed the counts since a body that ended well.
     RunOnMainThread([this] {
@@ -596,6 +600,48 @@ void TThreadSocket::SettleWholeBody()
     m_bodySettled = StoreWholeBody();
     // Anything else goes where the main thread's step looks: the part file.
     KeepBodyAsPartLocked();
+}
+
+bool TThreadSocket::RendersStoredPage() const
+{
+    std::lock_guard lock(m_mutex);
+    const bool html
+        = SameText(m_fields.ContentType, "text/html") || SameText(m_fields.ContentType, "application/xhtml+xml");
+    return m_bodySettled && m_fields.Renderer && html && m_fields.StatusCode == kHttpOk && !StopRequested();
+}
+
+// The page is rendered from its address (the final one after redirects, so
+// its relative links mean what they meant in the fetched copy), and the
+// rendered document replaces the stored copy in one step. Anything that
+// keeps it from rendering leaves the fetched copy, and says why.
+void TThreadSocket::RenderStoredPage(const TSocketFields& request)
+{
+    if (!RendersStoredPage())
+        return;
+    std::string address;
+    {
+        std::lock_guard lock(m_mutex);
+        address = m_fields.FinalURL.empty() ? m_fields.URL : m_fields.FinalURL;
+    }
+    TRenderedPage page = request.Renderer->Render(
+        { address, request.RenderCookieFile }, [this] { return StopRequested() || Terminated(); });
+    std::string note;
+    if (page.rendered) {
+        try {
+            SaveTextFileAtomic(request.LocalFile, page.document);
+        } catch (const std::exception& error) {
+            page.rendered = false;
+            page.failure = std::string("cannot store the rendered page: ") + error.what();
+        }
+    }
+    if (!page.rendered)
+        note = "Stored as fetched, not rendered: " + page.failure;
+    else if (!page.settled)
+        note = "Still busy when its time was up: stored as it was then";
+    std::lock_guard lock(m_mutex);
+    if (page.rendered)
+        m_fields.RenderedResources = std::move(page.resources);
+    m_fields.RenderNote = std::move(note);
 }
 
 bool TThreadSocket::KeepBodyAsPartLocked()

@@ -86,6 +86,7 @@ namespace ks {
 class THttpClient;
 class THttpCookieJar;
 class THttpError;
+class TPageRenderer;
 class TKSTask;
 class TThreadSocket;
 
@@ -153,6 +154,15 @@ struct TSocketFields {
     // name (the page needs a session the crawl has not got, or has lost);
     // the body is not stored.
     bool LoginRedirect = false;
+    // --- rendering (page_renderer.h) ---
+    // request: a stored HTML page is rendered with it and the rendered
+    // document stored in its place; null stores pages as fetched.
+    std::shared_ptr<TPageRenderer> Renderer;
+    std::string RenderCookieFile; // request: the browser's cookies; empty: none
+    std::vector<std::string> RenderedResources; // answer: what the page requested while rendering
+    // answer: why a page to render was stored as fetched, or that it was
+    // taken at its time limit; empty when it rendered and settled.
+    std::string RenderNote;
 };
 
 class TThreadSocket : public TEngineThread {
@@ -219,6 +229,10 @@ private:
     // The usual end, a whole body, moved into place on the worker's thread
     // before the completion step (which then finds it settled).
     void SettleWholeBody();
+    // A page stored whole by SettleWholeBody is rendered, when the request
+    // asks for it, and the rendered document replaces it (worker's thread).
+    void RenderStoredPage(const TSocketFields& request);
+    bool RendersStoredPage() const;
     // SettleWholeBody's work, m_mutex held: true when the body is stored.
     bool StoreWholeBody();
     // A body still without a name goes to the part file; false (the request

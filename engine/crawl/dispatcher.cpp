@@ -12,6 +12,7 @@
 #include "engine/crawl/connection_worker.h"
 #include "engine/crawl/redirect_bases.h"
 #include "engine/project/project.h"
+#include "engine/project/project_session.h"
 #include "engine/queue/queue_item.h"
 
 #include <algorithm>
@@ -101,6 +102,18 @@ bool CanResume(const std::string& localFile, std::int64_t offset)
         std::filesystem::rename(localFile + ":part", part, ignored);
     }
     return offset > 0 && FileExists(part) && FileSize64(part) == offset;
+}
+
+// A rendered page's requests wait for its parse; a page that could not be
+// rendered, or was taken unsettled, is said in the log and its result.
+void NoteRendering(TKSQItem& i, TSocketFields& w)
+{
+    if (!w.RenderNote.empty()) {
+        PostLog(TLogLevel::Warning, w.RenderNote, i.URL);
+        i.ResultText += " (" + w.RenderNote + ")";
+    }
+    if (i.Task && !w.RenderedResources.empty())
+        i.Task->NoteRenderedResources(i.URL, std::move(w.RenderedResources));
 }
 
 // Moves a finished body to the name its content type calls for.
@@ -335,6 +348,16 @@ void TThreadDownload::HandOver(
     request.Referer = i.Referer;
     request.AllowLocalCopy = StartsText(i.URL, "file://") && IsStartAddress(*task, i.URL);
     request.Cookies = task->RunCookies;
+    if (task->RenderPages && !request.HeadOnly) {
+        request.Renderer = PageRenderer();
+        // The renderer logs in as the crawl does: with the project's session.
+        if (task->RunCarriesSession)
+            request.RenderCookieFile = CookieFileOf(task->FileName);
+        if (!request.Renderer && !m_saidNoRenderer.exchange(true))
+            PostLog(TLogLevel::Warning,
+                "The project renders its pages, but no renderer is at hand: pages are stored as fetched",
+                task->FileName);
+    }
 
     i.SaveItem(); // the queue shows state 1 (or 7)
     TKSQItem fallback = i;
@@ -448,6 +471,7 @@ void TThreadDownload::RecordOutcome(TKSQItem& i, TSocketFields& w)
         // The content type may have changed the item's local name.
         const std::string localFile = i.LocalFile();
         MoveToFinalPath(w.LocalFile, localFile);
+        NoteRendering(i, w);
         if (!w.HeadOnly && !notModified && AfterBodyStored)
             AfterBodyStored(localFile);
     }
@@ -477,10 +501,23 @@ bool TThreadDownload::BreaksExhausted(const TKSQItem& item)
     return ++m_breaks[item.URL] >= kMaxBreaksPerRun;
 }
 
+void TThreadDownload::SetPageRenderer(std::shared_ptr<TPageRenderer> renderer)
+{
+    std::lock_guard lock(m_rendererMutex);
+    m_renderer = std::move(renderer);
+}
+
+std::shared_ptr<TPageRenderer> TThreadDownload::PageRenderer() const
+{
+    std::lock_guard lock(m_rendererMutex);
+    return m_renderer;
+}
+
 void TThreadDownload::BeginRun()
 {
     m_breaks.clear();
     m_loginHinted = false;
+    m_saidNoRenderer.store(false);
     std::lock_guard lock(m_failureMutex);
     m_runFailure.clear();
     m_runFailed.store(false, std::memory_order_release);

@@ -73,6 +73,7 @@ namespace ks {
 class TConnectionPool;
 class TKSQItem;
 class TKSTask;
+class TPageRenderer;
 class TThreadSocket;
 struct TSocketFields;
 
@@ -137,6 +138,12 @@ public:
 
     // A run begins: no breaks counted, no failure (main thread).
     void BeginRun();
+
+    // The renderer a project that renders its pages hands its stored pages
+    // to (engine/crawl/page_renderer.h); without one such a project's pages
+    // are stored as fetched, which the log says once a run. Any thread.
+    void SetPageRenderer(std::shared_ptr<TPageRenderer> renderer);
+    std::shared_ptr<TPageRenderer> PageRenderer() const;
     // Why the run failed (a full disk); empty when it did not. Any thread.
     std::string RunFailure() const;
 
@@ -171,6 +178,9 @@ private:
     std::string m_runFailure; // guarded by m_failureMutex
     mutable std::mutex m_optionsMutex;
     TCrawlOptions m_options; // guarded by m_optionsMutex
+    mutable std::mutex m_rendererMutex;
+    std::shared_ptr<TPageRenderer> m_renderer; // guarded by m_rendererMutex
+    std::atomic<bool> m_saidNoRenderer { false }; // this run
 };
 
 // Wakes every living dispatcher: items were queued or a worker became idle.

@@ -273,6 +273,7 @@ void TThreadParse::ParseReadPage(TKSQItem& item, const TPageLinks& page)
     }
     // Interrupted by a stop: the page stays saved (5) and is parsed again later.
     if (complete) {
+        ConsiderRenderedResources(walk);
         item.SetState(TItemState::Parsed);
         item.SaveItem();
         PostStatusText("");
@@ -285,8 +286,13 @@ void TThreadParse::ParseReadPage(TKSQItem& item, const TPageLinks& page)
 
 void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks& page, std::size_t index)
 {
+    ConsiderFound(walk, page.Link(index), [&] { return page.LinkText(index); });
+}
+
+void TThreadParse::ConsiderFound(
+    TPageWalk& walk, const TPageLinks::TFound& found, const std::function<std::string()>& textOfLink)
+{
     const TKSQItem& item = walk.item;
-    const TPageLinks::TFound found = page.Link(index);
     const std::string& link = found.link;
     // A blank address names the page itself, not its folder.
     if (link.empty())
@@ -313,7 +319,7 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks& page, std::si
     const int level = sameLevel ? item.Level : item.Level + 1;
     const TAdmissionRules rules { walk.task.Template, walk.task.SkipUrls, walk.task.RequiredUrls };
     // Its text is made only for a link that may be queued.
-    const std::string linkText = page.LinkText(index);
+    const std::string linkText = textOfLink();
     if (!Admit(rules, { walk.pageExt, key, level, type, walk.startDir, linkText }))
         return;
     // Fetching it would log the crawl out: kept, unmarked, with why, unless
@@ -325,6 +331,17 @@ void TThreadParse::ConsiderLink(TPageWalk& walk, const TPageLinks& page, std::si
     }
     walk.targetLines.push_back(AddFoundItem(item, key, linkText, type, found.frameTag));
     ++m_newLinks;
+}
+
+// What the page requested while it was rendered (pictures its scripts put
+// in, style sheets, fonts, data) is admitted like any link of the page.
+void TThreadParse::ConsiderRenderedResources(TPageWalk& walk)
+{
+    for (std::string& resource : walk.task.TakeRenderedResources(walk.item.URL)) {
+        ++m_linksFound;
+        const TPageLinks::TFound found { .link = std::move(resource), .sourceAttribute = true };
+        ConsiderFound(walk, found, [&] { return walk.item.Title; });
+    }
 }
 
 std::string CutBaseElement(std::string& text)

@@ -40,7 +40,9 @@
 // "mailto:" ones) is made absolute against the page's BASE element or its
 // own folder, given a level (frames, inline frames and refresh targets stay
 // on their page's level), checked against the queue (letter case ignored)
-// and then against admission (engine/admission.h).
+// and then against admission (engine/admission.h). What a rendered page
+// requested while it rendered (TKSTask::TakeRenderedResources) follows its
+// links, as pictures of the page.
 #pragma once
 
 #include "engine/app/crawl_options.h"
@@ -198,6 +200,10 @@ private:
     TCrawlOptions Options() const;
     void PauseFor(std::chrono::microseconds pause);
     void ConsiderLink(TPageWalk& walk, const TPageLinks& page, std::size_t index);
+    // A link as found, its text made only when the link may be queued.
+    void ConsiderFound(
+        TPageWalk& walk, const TPageLinks::TFound& found, const std::function<std::string()>& textOfLink);
+    void ConsiderRenderedResources(TPageWalk& walk);
     bool Interrupted() const { return Paused() || Terminated(); }
 
     std::atomic<int> m_linksFound { 0 };

@@ -42,6 +42,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ks {
@@ -86,6 +87,9 @@ public:
     // False only by the user's explicit choice: the site's certificates are
     // then not checked, and status, the log and the report say so each time.
     bool VerifyCertificates = true;
+    // Each page is rendered with its scripts (engine/crawl/page_renderer.h)
+    // before its links are read and it is stored; off unless asked for.
+    bool RenderPages = false;
     std::string Server;
     bool CanUpdate = false;
     std::string Destination; // folder that receives the site, ends with "/"
@@ -236,6 +240,12 @@ public:
     // LocalFileOf for an address of this project (rename list under the lock).
     std::string LocalFileOfAddress(const std::string& address, const std::string& contentType);
 
+    // What a rendered page requested while it rendered, kept from its
+    // storing to its parse (which takes it); in memory only, so a page
+    // stored before a stop is parsed later without them. Any thread.
+    void NoteRenderedResources(const std::string& pageUrl, std::vector<std::string> resources);
+    std::vector<std::string> TakeRenderedResources(const std::string& pageUrl);
+
 private:
     friend class TKSQItem;
 
@@ -296,6 +306,8 @@ private:
     std::string m_queueDamage; // why the queue file was not read; guarded by m_queueMutex
     std::mutex m_queueFileMutex; // taken with or without m_queueMutex, never the other way round
     std::uint64_t m_queueFileGeneration = 0; // guarded by m_queueFileMutex
+    std::mutex m_renderedMutex;
+    std::unordered_map<std::string, std::vector<std::string>> m_renderedResources; // guarded by m_renderedMutex
 };
 
 } // namespace ks

@@ -68,6 +68,7 @@ const TProjectKey kProjectKeys[] = {
     { "Selected Start Page", &TKSTask::SelectedStartPage, TKeyKind::Text },
     { "Create Autorun", &TKSTask::CreateAutorun, TKeyKind::Bool, true },
     { "Verify Certificates", &TKSTask::VerifyCertificates, TKeyKind::RareBool, true },
+    { "Render Pages", &TKSTask::RenderPages, TKeyKind::RareBool, false },
     { "Total Bytes", &TKSTask::TotalBytes, TKeyKind::Count, 0 },
     { "Total Pages", &TKSTask::TotalPages, TKeyKind::Int, 0 },
     { "Total Resources", &TKSTask::TotalResources, TKeyKind::Int, 0 },

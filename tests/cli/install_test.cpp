@@ -66,6 +66,10 @@ TEST(CliInstall, InstalledProgramUsesTheDataInstalledBesideIt)
         EXPECT_TRUE(fs::exists(file)) << file;
     for (const char* folder : { "man", "doc" })
         EXPECT_FALSE(fs::exists(share / "kestrow" / folder)) << folder;
+    // The renderer that kestrow-cli starts for --render goes beside it.
+    if (fs::exists(kBuildDir / "render" / "kestrow-render")) {
+        EXPECT_TRUE(fs::exists(prefix.path() / "bin" / "kestrow-render"));
+    }
     // The desktop program's launcher, file types, icons, description for
     // software centres and manual page, when it is built.
     if (fs::exists(prefix.path() / "bin" / "kestrow")) {

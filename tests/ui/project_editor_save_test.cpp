@@ -193,6 +193,30 @@ TEST(ProjectEditorSave, ATypedAddressOfAnotherSchemeIsRefused)
 
 // The next run is shown in the short date form of the schedule texts (and
 // of the schedule dialog), and comes back unchanged when the project is saved.
+// The project's own choice, on the links page: kept in the project file
+// under a key of its own only while it is on, so older readers never meet it.
+TEST(ProjectEditorSave, RenderingPagesIsTheProjectsChoiceAndKeptInItsFile)
+{
+    test::TempApp world;
+    const std::unique_ptr<TKSTask> task = SavedProject(world, "scripted");
+    for (const bool render : { true, false }) {
+        SCOPED_TRACE(render);
+        std::unique_ptr<TKSTask> loaded = TKSTask::LoadProject(task->FileName);
+        TdlgEditTask dialog;
+        dialog.Load(*loaded, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        auto* box = dialog.Links().findChild<QCheckBox*>(QStringLiteral("cbRenderPages"));
+        ASSERT_TRUE(box);
+        EXPECT_NE(box->isChecked(), render) << "shows what the file holds";
+        box->click();
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(TKSTask::LoadProject(task->FileName)->RenderPages, render);
+        const std::string text = LoadTextFile(task->FileName);
+        EXPECT_EQ(text.find("Render Pages=1") != std::string::npos, render);
+        EXPECT_EQ(text.find("Render Pages") != std::string::npos, render);
+    }
+}
+
 TEST(ProjectEditorSave, TheNextRunIsShownInTheShortDateFormAndKept)
 {
     test::TempApp world;

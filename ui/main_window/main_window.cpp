@@ -3,10 +3,12 @@
 #include "engine/app/app_context.h"
 #include "engine/core/engine_clock.h"
 #include "engine/core/version.h"
+#include "engine/crawl/dispatcher.h"
 #include "engine/project/project.h"
 #include "engine/run/kestrow_engine.h"
 #include "platform/app_folders.h"
 #include "platform/settings.h"
+#include "render/client/renderer_pool.h"
 #include "ui/bridge/engine_bridge.h"
 #include "ui/common/link_label.h"
 #include "ui/common/project_stats.h"
@@ -85,6 +87,11 @@ TFormKestrow::TFormKestrow(QWidget* parent)
     HostSaveList();
     ShowStartupStep(QT_TRANSLATE_NOOP("ks::TFormKestrow", "创建应用多线程..."));
     m_engine->Start();
+    // Projects that render their pages hand them to it; its browser engines
+    // start with the first such page.
+    if (const QString renderer = render::FindRendererProgram(); !renderer.isEmpty())
+        m_engine->Dispatcher().SetPageRenderer(
+            std::make_shared<render::TRendererPool>(render::TRendererOptions { .program = renderer }));
     UpdateActions();
     // After the first paint: what the window does not need to appear.
     QTimer::singleShot(0, this, [this] {

@@ -8,10 +8,10 @@
 #include "engine/page_saver/page_saver_project.h"
 #include "engine/project/project.h"
 #include "engine/run/post_run_passes.h"
+#include "render/browser/inert_document.h"
 #include "ui/browser/browser_cookies.h"
 #include "ui/common/key_filter.h"
 #include "ui/common/ui_texts.h"
-#include "ui/page_saver/inert_document.h"
 #include "ui/page_saver/project_name_rules.h"
 #include "ui/page_saver/thumbnail_strip.h"
 

@@ -63,6 +63,7 @@ struct TEditedFields {
     std::string category, url, userName, password, destination, description, keywords, schedule;
     std::vector<std::string> urls;
     bool saveFullPath = true;
+    bool renderPages = false;
     TProjectStatus status = TProjectStatus::Idle;
     TDateTime nextRun {};
     TRunMethod runMethod = TRunMethod::New;
@@ -79,6 +80,7 @@ struct TEditedFields {
         , schedule(t.Schedule)
         , urls(t.URLs)
         , saveFullPath(t.SaveFullPath)
+        , renderPages(t.RenderPages)
         , status(t.Status)
         , nextRun(t.NextRun)
         , runMethod(t.RunMethod)
@@ -98,6 +100,7 @@ struct TEditedFields {
         t.Schedule = schedule;
         t.URLs = urls;
         t.SaveFullPath = saveFullPath;
+        t.RenderPages = renderPages;
         t.Status = status;
         t.NextRun = nextRun;
         t.RunMethod = runMethod;
@@ -163,6 +166,7 @@ void TdlgEditTask::ShowValues()
 
     p.destination->setText(Q(m_task->Destination));
     p.saveFullPath->setChecked(m_task->SaveFullPath);
+    m_links->SetRenderPages(m_task->RenderPages);
     m_notes->SetNotes(Q(m_task->Description), Q(m_task->Keywords));
     m_schedule->SetSchedule(m_task->Schedule, m_task->NextRun);
 
@@ -374,6 +378,7 @@ void TdlgEditTask::CollectValues(TKSTask& task) const
     }
     task.Destination = WithTrailingSlash(p.destination->text()).toStdString();
     task.SaveFullPath = p.saveFullPath->isChecked();
+    task.RenderPages = m_links->RenderPages();
     task.Description = m_notes->Description().toStdString();
     task.Keywords = m_notes->Keywords().toStdString();
 

@@ -4,6 +4,7 @@
 #include "content/template.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -92,6 +93,13 @@ TLinksPage::TLinksPage(QWidget* parent)
     locations->addWidget(pages);
     locations->addWidget(media);
     layout->addLayout(locations);
+
+    // Pages whose text, links or pictures come from their scripts are empty
+    // shells as fetched; rendered, they are stored as the browser shows them.
+    m_renderPages = new QCheckBox(tr("用脚本渲染网页"), this);
+    m_renderPages->setObjectName(QStringLiteral("cbRenderPages"));
+    m_renderPages->setToolTip(tr("先在浏览器引擎里运行网页的脚本，再保存网页和它请求的图片、样式表和数据"));
+    layout->addWidget(m_renderPages);
     layout->addStretch();
 
     auto changed = [this] {
@@ -146,6 +154,16 @@ std::uint8_t TLinksPage::PageLocation() const
 std::uint8_t TLinksPage::ResourceLocation() const
 {
     return CheckedIndex(m_resourceLocation);
+}
+
+void TLinksPage::SetRenderPages(bool render)
+{
+    m_renderPages->setChecked(render);
+}
+
+bool TLinksPage::RenderPages() const
+{
+    return m_renderPages->isChecked();
 }
 
 QString TLinksPage::DepthCaption() const

@@ -7,6 +7,8 @@
 //   page.Depth() == 2;  page.DepthCaption() == "这个网页和 2 层"
 //
 // A change of any of its buttons or of the level number is a rule change.
+// The page also holds the project's own choice (no rule of its template)
+// whether its pages are rendered with their scripts before they are stored.
 #pragma once
 
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include <cstdint>
 
 class QButtonGroup;
+class QCheckBox;
 class QRadioButton;
 class QSpinBox;
 
@@ -34,6 +37,10 @@ public:
     std::uint8_t PageLocation() const;
     std::uint8_t ResourceLocation() const;
 
+    // The project's choice: pages rendered with their scripts.
+    void SetRenderPages(bool render);
+    bool RenderPages() const;
+
     // What the summary shows of the three choices.
     QString DepthCaption() const;
     QString PageLocationCaption() const;
@@ -48,6 +55,7 @@ private:
     QRadioButton* m_levels = nullptr;
     QRadioButton* m_allLevels = nullptr;
     QSpinBox* m_levelCount = nullptr;
+    QCheckBox* m_renderPages = nullptr;
     std::array<QRadioButton*, 3> m_pageLocation {};
     std::array<QRadioButton*, 3> m_resourceLocation {};
     bool m_setting = false;

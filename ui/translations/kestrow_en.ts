@@ -1348,6 +1348,14 @@ Are you sure you want to stop it and exit?</translation>
         <source> 层</source>
         <translation> levels</translation>
     </message>
+    <message>
+        <source>用脚本渲染网页</source>
+        <translation>Render pages with scripts</translation>
+    </message>
+    <message>
+        <source>先在浏览器引擎里运行网页的脚本，再保存网页和它请求的图片、样式表和数据</source>
+        <translation>Run each page&apos;s scripts in a browser engine before storing the page and the pictures, style sheets and data it asked for</translation>
+    </message>
 </context>
 <context>
     <name>ks::TNotesPage</name>

@@ -1,4 +1,4 @@
-#include "ui/page_saver/inert_document.h"
+#include "render/browser/inert_document.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -14,8 +14,17 @@ constexpr char kMakeInert[] = R"JS(
     for (const script of Array.from(document.querySelectorAll('script')))
         script.remove();
     for (const meta of Array.from(document.querySelectorAll('meta[http-equiv]')))
-        if (/refresh/i.test(meta.httpEquiv))
+        if (/refresh|content-type/i.test(meta.httpEquiv))
             meta.remove();
+    // The document is handed over as Unicode and stored as UTF-8, whatever
+    // the page was served in: it says so itself.
+    for (const meta of Array.from(document.querySelectorAll('meta[charset]')))
+        meta.remove();
+    if (document.head) {
+        const charset = document.createElement('meta');
+        charset.setAttribute('charset', 'utf-8');
+        document.head.prepend(charset);
+    }
     const addressNames = /^(href|src|action|formaction|xlink:href|data)$/i;
     for (const element of Array.from(document.querySelectorAll('*'))) {
         for (const attribute of Array.from(element.attributes)) {
@@ -27,7 +36,7 @@ constexpr char kMakeInert[] = R"JS(
     }
     for (const frame of Array.from(document.querySelectorAll('iframe[srcdoc]')))
         frame.removeAttribute('srcdoc');
-    return true;
+    return document.doctype ? new XMLSerializer().serializeToString(document.doctype) : '';
 })();
 )JS";
 
@@ -37,10 +46,18 @@ void TakeInertDocument(QWebEnginePage& page, std::function<void(const QString& h
 {
     QPointer<QWebEnginePage> guard(&page);
     page.runJavaScript(QString::fromLatin1(kMakeInert), QWebEngineScript::ApplicationWorld,
-        [guard, done = std::move(done)](const QVariant&) {
+        [guard, done = std::move(done)](const QVariant& doctype) {
             if (guard)
-                guard->toHtml(done);
+                guard->toHtml(
+                    [doctype = doctype.toString(), done](const QString& html) { done(WithDoctype(html, doctype)); });
         });
+}
+
+QString WithDoctype(const QString& html, const QString& doctype)
+{
+    if (doctype.isEmpty() || html.trimmed().startsWith(QStringLiteral("<!doctype"), Qt::CaseInsensitive))
+        return html;
+    return doctype + QLatin1Char('\n') + html;
 }
 
 } // namespace ks
