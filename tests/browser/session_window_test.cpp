@@ -73,7 +73,8 @@ TEST(SessionWindow, AProjectMadeFromALoggedInTabCopiesTheMembersPages)
     ASSERT_TRUE(test::WaitFor([&] { return browser.CurrentUrl().endsWith(QStringLiteral("/login")); }));
     ASSERT_TRUE(test::WaitFor([&] { return !server.RequestsFor("/login").empty(); }, std::chrono::seconds(20)))
         << "the tab did not ask the site";
-    ASSERT_TRUE(test::WaitFor([&] { return browser.CurrentTitle() == QStringLiteral("Log in"); }, std::chrono::seconds(20)))
+    ASSERT_TRUE(
+        test::WaitFor([&] { return browser.CurrentTitle() == QStringLiteral("Log in"); }, std::chrono::seconds(20)))
         << browser.CurrentTitle().toStdString() << " " << browser.CurrentUrl().toStdString();
     RunScript(*browser.CurrentPage(),
         QStringLiteral("document.getElementById('user').value = 'member';"

@@ -203,7 +203,7 @@ TEST(ProjectEditorSave, RenderingPagesIsTheProjectsChoiceAndKeptInItsFile)
         SCOPED_TRACE(render);
         std::unique_ptr<TKSTask> loaded = TKSTask::LoadProject(task->FileName);
         TdlgEditTask dialog;
-        dialog.Load(*loaded, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*loaded, { TProjectEditMode::AddAddresses, {} });
         auto* box = dialog.Links().findChild<QCheckBox*>(QStringLiteral("cbRenderPages"));
         ASSERT_TRUE(box);
         EXPECT_NE(box->isChecked(), render) << "shows what the file holds";
@@ -344,7 +344,7 @@ TEST(ProjectEditorSave, TheSessionIsShownMovedAndClearedOnSave)
     const std::unique_ptr<TKSTask> plain = SavedProject(world, "plain");
     {
         TdlgEditTask dialog;
-        dialog.Load(*plain, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*plain, { TProjectEditMode::AddAddresses, {} });
         EXPECT_TRUE(dialog.Project().sessionLabel->isHidden()) << "no session, nothing said";
         EXPECT_TRUE(dialog.Project().clearSession->isHidden());
     }
@@ -354,7 +354,7 @@ TEST(ProjectEditorSave, TheSessionIsShownMovedAndClearedOnSave)
     fs::create_directories(world.ProjectsFolder() + "Other");
     {
         TdlgEditTask dialog;
-        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
         dialog.FirstShow();
         EXPECT_FALSE(dialog.Project().sessionLabel->isHidden());
         EXPECT_TRUE(dialog.Project().clearSession->isEnabled());
@@ -367,7 +367,7 @@ TEST(ProjectEditorSave, TheSessionIsShownMovedAndClearedOnSave)
     EXPECT_FALSE(fs::exists(General(world, "club.cookies")));
     {
         TdlgEditTask dialog;
-        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
         dialog.Project().clearSession->click();
         EXPECT_FALSE(dialog.Project().clearSession->isEnabled());
         dialog.reject();
@@ -375,7 +375,7 @@ TEST(ProjectEditorSave, TheSessionIsShownMovedAndClearedOnSave)
     EXPECT_TRUE(CarriesSession(task->FileName)) << "a cancelled editor clears nothing";
     {
         TdlgEditTask dialog;
-        dialog.Load(*task, { QString::fromUtf8(kEditProjectCaption), false, {} });
+        dialog.Load(*task, { TProjectEditMode::AddAddresses, {} });
         dialog.Project().clearSession->click();
         dialog.accept();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
