@@ -57,8 +57,11 @@ TEST_F(CliTransferLimits, ASlowServerNoLongerDecidesHowLongATransferTakes)
             .contentType = "application/octet-stream",
             .chunkSize = 16 * 1024,
             .chunkDelay = 20ms });
+    // Two seconds of patience, and a limit twice that: a loaded machine that
+    // holds the steady body back for a moment must not make it "too slow".
+    App().Settings().idleTimeout.Set(2);
     const test::CliResult run = test::RunCli({ "mirror", server.Url("/s/index.htm"), "--dest", world.Path("slow") + "/",
-        "--name", "slow", "--max-time", "2", "--verbose", "--quiet" });
+        "--name", "slow", "--max-time", "4", "--verbose", "--quiet" });
     EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_THAT(run.err, HasSubstr("Operation too slow. Less than 1000 bytes/sec"));
     EXPECT_THAT(run.err, HasSubstr("Operation timed out after"));
