@@ -44,6 +44,17 @@ function(kestrow_folder_sources out_var)
     set(${out_var} ${_all} PARENT_SCOPE)
 endfunction()
 
+# The sources and headers of a sub-folder of the current layer, each made a
+# configure dependency so an include rule is checked again when it changes.
+function(_kestrow_checked_files out_var folder)
+    file(GLOB _files CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+    foreach(_file IN LISTS _files)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_file})
+    endforeach()
+    set(${out_var} ${_files} PARENT_SCOPE)
+endfunction()
+
 # kestrow_forbid_includes(FOLDERS folder... FORBID folder...): stops the
 # configuration when a source or header in one of FOLDERS (sub-folders of the
 # current layer) includes a header from one of the FORBID folders, e.g.
@@ -53,10 +64,8 @@ function(kestrow_forbid_includes)
     cmake_parse_arguments(_arg "" "" "FOLDERS;FORBID" ${ARGN})
     file(RELATIVE_PATH _layer ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     foreach(_folder IN LISTS _arg_FOLDERS)
-        file(GLOB _files CONFIGURE_DEPENDS
-            ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.h)
+        _kestrow_checked_files(_files ${_folder})
         foreach(_file IN LISTS _files)
-            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_file})
             file(STRINGS ${_file} _includes REGEX "^#include \"")
             foreach(_above IN LISTS _arg_FORBID)
                 if(_includes MATCHES "#include \"${_layer}/${_above}/")
@@ -73,10 +82,8 @@ endfunction()
 function(kestrow_forbid_headers)
     cmake_parse_arguments(_arg "" "WHY" "FOLDERS;HEADERS" ${ARGN})
     foreach(_folder IN LISTS _arg_FOLDERS)
-        file(GLOB _files CONFIGURE_DEPENDS
-            ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.h)
+        _kestrow_checked_files(_files ${_folder})
         foreach(_file IN LISTS _files)
-            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_file})
             file(STRINGS ${_file} _includes REGEX "^#include \"")
             foreach(_header IN LISTS _arg_HEADERS)
                 if(_includes MATCHES "#include \"${_header}\"")
