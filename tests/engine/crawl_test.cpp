@@ -145,6 +145,17 @@ private:
 
 // --- a whole site ---
 
+// A setting changed while the engine runs reaches its threads at once: the
+// user's new pacing or proxy applies to the crawl under way.
+TEST_F(Crawl, ASettingChangedWhileTheEngineRunsReachesTheCrawl)
+{
+    world.app().Settings().downloadDelayMS.Set(700);
+    world.app().Settings().transferTimeLimit.SetForThisProcess(9);
+    const TCrawlOptions options = engine.Dispatcher().Options();
+    EXPECT_EQ(options.downloadDelayMs, 700);
+    EXPECT_EQ(options.connection.transferTimeLimit, 9);
+}
+
 TEST_F(Crawl, StoredSiteBrowsesOffline)
 {
     server.Serve("/site/index.htm",
